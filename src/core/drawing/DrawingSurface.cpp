@@ -1,0 +1,112 @@
+// The drawing surface's shared behaviour: flags, scale mapping, current point and printing.
+#include "drawing/DrawingSurface.h"
+
+#include <algorithm>
+#include <cmath>
+
+void DrawingSurface::ensureScale() {
+  // A fresh surface is in twips over its whole canvas.
+  if (scaleKnown_) return;
+  scaleKnown_ = true;
+  if (scaleMode_ == 1) {
+    scaleLeft_ = scaleTop_ = 0;
+    scaleWidth_ = canvasWidthTw();
+    scaleHeight_ = canvasHeightTw();
+  }
+}
+
+void DrawingSurface::setScaleMode(int16_t mode) {
+  ensureScale();
+  scaleModeSetting(mode);
+  scaleMode_ = mode;
+  if (mode == 1) {
+    scaleLeft_ = scaleTop_ = 0;
+    scaleWidth_ = canvasWidthTw();
+    scaleHeight_ = canvasHeightTw();
+  }
+}
+
+void DrawingSurface::setScaleLeft(double v) { ensureScale(); scaleMode_ = 0; scaleLeft_ = v; }
+void DrawingSurface::setScaleTop(double v) { ensureScale(); scaleMode_ = 0; scaleTop_ = v; }
+void DrawingSurface::setScaleWidth(double v) { ensureScale(); scaleMode_ = 0; scaleWidth_ = v; }
+void DrawingSurface::setScaleHeight(double v) { ensureScale(); scaleMode_ = 0; scaleHeight_ = v; }
+
+PointTw DrawingSurface::toTwips(double x, double y) const {
+  if (scaleMode_ == 1 || !scaleKnown_) return {x, y};
+  double sx = scaleWidth_ != 0 ? canvasWidthTw() / scaleWidth_ : 1;
+  double sy = scaleHeight_ != 0 ? canvasHeightTw() / scaleHeight_ : 1;
+  return {(x - scaleLeft_) * sx, (y - scaleTop_) * sy};
+}
+
+double DrawingSurface::lengthToTwipsX(double v) const {
+  if (scaleMode_ == 1 || !scaleKnown_ || scaleWidth_ == 0) return v;
+  return v * canvasWidthTw() / std::fabs(scaleWidth_);
+}
+
+Pen DrawingSurface::currentPen(Rgb colour) const {
+  Pen p;
+  p.width = std::max<int>(1, DrawWidth);
+  // A pattern only shows with a one-pixel pen; wider pens draw solid.
+  p.style = p.width == 1 ? DrawStyle : 0;
+  p.colour = colour;
+  return p;
+}
+
+void DrawingSurface::Line(int flags, double x1, double y1, double x2, double y2, Rgb colour) {
+  ensureScale();
+  double sx = (flags & Given) ? x1 : CurrentX;
+  double sy = (flags & Given) ? y1 : CurrentY;
+  double ex = (flags & Relative) ? sx + x2 : x2;
+  double ey = (flags & Relative) ? sy + y2 : y2;
+  CurrentX = ex;
+  CurrentY = ey;
+  // Nothing unbounded ever reaches a device.
+  if (!std::isfinite(sx) || !std::isfinite(sy) || !std::isfinite(ex) || !std::isfinite(ey)) return;
+  Rgb c = (flags & Colour) ? colour : ForeColor;
+  beginOutput();
+  PointTw a = toTwips(sx, sy), b = toTwips(ex, ey);
+  if (flags & (Box | Filled)) {
+    PointTw lo{std::min(a.x, b.x), std::min(a.y, b.y)}, hi{std::max(a.x, b.x), std::max(a.y, b.y)};
+    rectangle(lo, hi, currentPen(c), (flags & Filled) != 0);
+  } else {
+    segment(a, b, currentPen(c));
+  }
+}
+
+void DrawingSurface::Circle(int flags, double x, double y, double radius, double a0, double a1) {
+  ensureScale();
+  CurrentX = x;
+  CurrentY = y;
+  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(radius) || !(radius > 0)) return;
+  bool isArc = (flags & 192) == 192;
+  if (isArc && (!std::isfinite(a0) || !std::isfinite(a1))) return;
+  beginOutput();
+  arc(toTwips(x, y), lengthToTwipsX(radius), isArc ? a0 : 0, isArc ? a1 : 2 * M_PI, !isArc,
+      currentPen(ForeColor));
+}
+
+std::string DrawingSurface::numberText(double value, char decimal) {
+  std::string digits = formatNumber(value, decimal);
+  return (digits[0] == '-' ? "" : " ") + digits + " ";
+}
+
+void DrawingSurface::Print(const std::string& s) {
+  ensureScale();
+  beginOutput();
+  FontSpec f = currentFont();
+  if (!s.empty() && std::isfinite(CurrentX) && std::isfinite(CurrentY)) text(toTwips(CurrentX, CurrentY), s, f, ForeColor);
+  // The line end: back to the left edge, one text line down (in scale units).
+  double lineTw = lineHeightTw(f);
+  double perTwipY = 1;
+  if (scaleMode_ != 1 && scaleHeight_ != 0) perTwipY = scaleHeight_ / canvasHeightTw();
+  CurrentX = scaleMode_ == 1 ? 0 : scaleLeft_;
+  CurrentY += lineTw * perTwipY;
+}
+
+void DrawingSurface::Print(double number) { Print(numberText(number, locale.decimal)); }
+void DrawingSurface::Print() { Print(std::string()); }
+
+void DrawingSurface::Cls() {
+  clear();
+  CurrentX = CurrentY = 0;
+}

@@ -1,0 +1,91 @@
+// The one drawing surface every picture goes through: state, scale and the six operations.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "form/Form.h"
+#include "util/Numbers.h"
+
+struct PointTw {
+  double x = 0, y = 0;  // twips from the top-left corner of the canvas
+};
+
+struct Pen {
+  int width = 1;  // device pixels
+  int style = 0;  // 0 solid, 3 dash-dot (only shows with width 1)
+  Rgb colour;
+};
+
+class DrawingSurface {
+ public:
+  virtual ~DrawingSurface() = default;
+
+  double CurrentX = 0, CurrentY = 0;
+  int16_t DrawWidth = 1, DrawStyle = 0;
+  Rgb ForeColor{0, 0, 0};
+  std::string Font = "MS Sans Serif";
+  double FontSize = 8;
+  bool FontBold = false, FontItalic = false;
+  // Printer settings; a window canvas ignores them.
+  int16_t PrintQuality = 0, PaperSize = 0;
+  // Decimal separator used when a number is printed.
+  NumberLocale locale;
+
+  // Scale: reading is free; writing follows the rules of the surface.
+  int16_t ScaleMode() const { return scaleMode_; }
+  double ScaleLeft() const { return scaleLeft_; }
+  double ScaleTop() const { return scaleTop_; }
+  double ScaleWidth() const { return scaleWidth_; }
+  double ScaleHeight() const { return scaleHeight_; }
+  void setScaleMode(int16_t mode);
+  void setScaleLeft(double v);
+  void setScaleTop(double v);
+  void setScaleWidth(double v);
+  void setScaleHeight(double v);
+
+  // Line flags: 4 first point given, 8 second point relative, 2 colour given,
+  // 16 rectangle outline, 32 filled rectangle.
+  enum LineFlags { Given = 4, Relative = 8, Colour = 2, Box = 16, Filled = 32 };
+  void Line(int flags, double x1, double y1, double x2, double y2, Rgb colour = {});
+  // Flags 0: full circle; 192: arc from a0 to a1 (radians, counter-clockwise on the canvas).
+  void Circle(int flags, double x, double y, double radius, double a0 = 0, double a1 = 0);
+  void Print(const std::string& text);
+  void Print(double number);
+  void Print();
+  virtual void Cls();
+  virtual void EndDoc() {}
+
+  // Text of a printed number: " 12.5 ", "-3 ".
+  static std::string numberText(double value, char decimal);
+
+  // Canvas size in twips (what ScaleMode 1 spans).
+  virtual double canvasWidthTw() const = 0;
+  virtual double canvasHeightTw() const = 0;
+  // Height of one text line in the current font, in twips.
+  virtual double lineHeightTw(const FontSpec& font) const = 0;
+
+ protected:
+  // What a backend draws; coordinates in twips from the canvas's top-left corner.
+  virtual void segment(PointTw a, PointTw b, const Pen& pen) = 0;
+  virtual void rectangle(PointTw a, PointTw b, const Pen& pen, bool filled) = 0;
+  virtual void arc(PointTw centre, double radiusTw, double a0, double a1, bool full, const Pen& pen) = 0;
+  virtual void text(PointTw topLeft, const std::string& text, const FontSpec& font, Rgb colour) = 0;
+  virtual void clear() = 0;
+  // Called when ScaleMode is about to be set, with the scale still as it was.
+  virtual void scaleModeSetting(int16_t) {}
+  // Called before every output: a printer page starts its job here.
+  virtual void beginOutput() {}
+
+  PointTw toTwips(double x, double y) const;
+  double lengthToTwipsX(double v) const;
+  FontSpec currentFont() const { return {Font, FontSize, FontBold, FontItalic}; }
+  Pen currentPen(Rgb colour) const;
+
+ private:
+  void userScaleFromFields();
+  int16_t scaleMode_ = 1;
+  double scaleLeft_ = 0, scaleTop_ = 0, scaleWidth_ = 0, scaleHeight_ = 0;
+  bool scaleKnown_ = false;
+  void ensureScale();
+};

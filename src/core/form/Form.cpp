@@ -1,0 +1,133 @@
+// The state of one window's controls and the dispatch of their reactions.
+#include "form/Form.h"
+
+#include <stdexcept>
+
+Control& Form::add(Control control) {
+  if (byName_.count(control.name)) throw std::logic_error("control added twice: " + control.name);
+  if (control.place == Rect{}) control.place = control.design;
+  byName_[control.name] = static_cast<int>(controls_.size());
+  controls_.push_back(std::move(control));
+  return controls_.back();
+}
+
+int Form::index(std::string_view name) const {
+  auto it = byName_.find(std::string(name));
+  if (it == byName_.end()) throw std::logic_error("no control named " + std::string(name) + " in " + name_);
+  return it->second;
+}
+
+bool Form::has(std::string_view name) const { return byName_.count(std::string(name)) != 0; }
+Control& Form::at(std::string_view name) { return controls_[index(name)]; }
+const Control& Form::at(std::string_view name) const { return controls_[index(name)]; }
+
+void Form::notify(const Control& c, Change what) {
+  for (auto& v : views_) v(c, what);
+}
+
+void Form::react(const std::string& name) {
+  auto it = reactions_.find(name);
+  if (it == reactions_.end()) return;
+  // Copy: a reaction may register reactions or outlive a rehash of the map.
+  auto reaction = it->second;
+  reaction();
+}
+
+void Form::setText(std::string_view name, std::string text) {
+  Control& c = at(name);
+  if (c.text == text) return;
+  c.text = std::move(text);
+  std::string n = c.name;
+  notify(c, Change::Value);
+  react(n);
+}
+
+void Form::setCheck(std::string_view name, int value) {
+  Control& c = at(name);
+  if (c.check == value) return;
+  c.check = value;
+  std::string n = c.name;
+  notify(c, Change::Value);
+  react(n);
+}
+
+void Form::select(std::string_view name) {
+  int i = index(name);
+  if (controls_[i].selected) return;
+  const std::string group = controls_[i].group;
+  for (auto& other : controls_) {
+    if (other.kind == ControlKind::OptionButton && other.group == group && other.selected) {
+      other.selected = false;
+      notify(other, Change::Value);
+    }
+  }
+  controls_[i].selected = true;
+  std::string n = controls_[i].name;
+  notify(controls_[i], Change::Value);
+  react(n);
+}
+
+void Form::deselect(std::string_view name) {
+  Control& c = at(name);
+  if (!c.selected) return;
+  c.selected = false;
+  notify(c, Change::Value);
+}
+
+void Form::setListIndex(std::string_view name, int index) {
+  Control& c = at(name);
+  if (c.listIndex == index) return;
+  c.listIndex = index;
+  std::string n = c.name;
+  notify(c, Change::Value);
+  react(n);
+}
+
+void Form::setVisible(std::string_view name, bool visible) {
+  Control& c = at(name);
+  if (c.visible == visible) return;
+  c.visible = visible;
+  notify(c, Change::Visible);
+}
+
+void Form::setEnabled(std::string_view name, bool enabled) {
+  Control& c = at(name);
+  if (c.enabled == enabled) return;
+  c.enabled = enabled;
+  notify(c, Change::Enabled);
+}
+
+void Form::setCaption(std::string_view name, std::string caption) {
+  Control& c = at(name);
+  if (c.caption == caption) return;
+  c.caption = std::move(caption);
+  notify(c, Change::Caption);
+}
+
+void Form::setPlace(std::string_view name, Rect place) {
+  Control& c = at(name);
+  if (c.place == place) return;
+  c.place = place;
+  notify(c, Change::Place);
+}
+
+void Form::setFontSize(std::string_view name, double size) {
+  Control& c = at(name);
+  if (c.font.size == size) return;
+  c.font.size = size;
+  notify(c, Change::Font);
+}
+
+void Form::setItems(std::string_view name, std::vector<std::string> items) {
+  Control& c = at(name);
+  c.items = std::move(items);
+  notify(c, Change::Items);
+}
+
+void Form::click(std::string_view name) { react(at(name).name); }
+
+void Form::on(std::string_view name, std::function<void()> reaction) {
+  reactions_[at(name).name] = std::move(reaction);
+}
+
+void Form::observe(std::function<void(const Control&, Change)> view) { views_.push_back(std::move(view)); }

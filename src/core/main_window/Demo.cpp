@@ -1,0 +1,6 @@
+// The demonstration.
+#include "main_window/Demo.h"
+
+#include "main_window/Program.h"
+
+void Demonstration(Program&) {}

@@ -1,0 +1,6 @@
+// The demonstration: fifteen sample sheets, two seconds apart.
+#pragma once
+
+class Program;
+
+void Demonstration(Program& p);

@@ -1,0 +1,47 @@
+// Number conversions shared by fields, surfaces and files.
+#include "util/Numbers.h"
+
+#include <charconv>
+#include <cmath>
+
+double roundHalfEven(double value) { return std::nearbyint(value); }
+
+std::string formatNumber(double value, char decimal) {
+  if (!std::isfinite(value)) return "0";
+  if (value == 0) value = 0;  // no "-0"
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
+  std::string out(buf, res.ptr);
+  // to_chars writes exponents as "e+20"; keep the usual "E+20" look.
+  for (char& c : out) {
+    if (c == '.') c = decimal;
+    else if (c == 'e') c = 'E';
+  }
+  return out;
+}
+
+std::optional<double> parseNumber(std::string_view text, char decimal) {
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  if (text.empty()) return std::nullopt;
+  std::string s(text);
+  bool plus = s[0] == '+';
+  if (plus) s.erase(0, 1);
+  for (char& c : s) {
+    if (c == decimal) c = '.';
+    else if (c == '.' && decimal != '.') return std::nullopt;
+    else if (c == 'E') c = 'e';
+  }
+  if (s.empty() || s[0] == '+' || (plus && s[0] == '-')) return std::nullopt;
+  // from_chars takes neither "inf" nor "nan" as we want them refused here.
+  for (char c : s)
+    if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == 'e' || c == '+'))
+      return std::nullopt;
+  double v = 0;
+  auto res = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
+  if (res.ec != std::errc() || res.ptr != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+bool isFinite(double value) { return std::isfinite(value); }

@@ -1,0 +1,24 @@
+// Number conversions shared by fields, surfaces and files: locale-aware text, half-to-even rounding.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The user's number conventions; only the decimal separator matters to us.
+struct NumberLocale {
+  char decimal = '.';
+};
+
+// Rounds to the nearest integer, a half going to the even neighbour.
+double roundHalfEven(double value);
+
+// Shortest text with at most 15 significant digits, no trailing zeros, `decimal` as separator.
+std::string formatNumber(double value, char decimal = '.');
+
+// Reads a whole text as a number written with `decimal` as separator ("12,5" in French).
+// Leading and trailing blanks are allowed; anything else that is not part of the number fails.
+std::optional<double> parseNumber(std::string_view text, char decimal = '.');
+
+// True when the value can be drawn or shown (neither not-a-number nor infinite).
+bool isFinite(double value);

@@ -1,0 +1,96 @@
+// A scripted platform for tests: records messages and dialogs, answers them from queues.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "drawing/RecordingSurface.h"
+#include "platform/Platform.h"
+
+class FakePlatform : public Platform {
+ public:
+  struct Message {
+    std::string title, text;
+    MessageStyle style;
+  };
+  std::vector<Message> messages;
+  std::vector<FileDialogSettings> openDialogs, saveDialogs;
+  std::vector<PrintDialogSettings> printDialogs;
+  std::deque<std::optional<FileChoice>> openAnswers, saveAnswers;
+  std::deque<bool> printAnswers;
+  std::vector<std::string> links;
+  // Called for each message, e.g. to type into a field while the box is open.
+  std::function<void(const Message&)> onMessage;
+
+  ScreenMetrics metrics{0, 1040, 1920, 1080, 15, 15, 1080};
+  NumberLocale numberLocale{'.'};
+  Folders dirs{VANTORA_DATA_DIR, "", ""};
+  std::string today = "13/12/2026";
+
+  // The clock: each processEvents advances it; a hook may act during pauses.
+  double now = 1000;
+  double tick = 0.25;
+  int eventRuns = 0;
+  std::function<void()> onEvents;
+
+  bool quitCalled = false;
+  std::map<const Form*, std::unique_ptr<RecordingSurface>> canvases;
+  std::map<const Form*, bool> shown;
+  RecordingSurface printerPage{11906 * 1.0, 16838 * 1.0};
+
+  void message(const std::string& title, const std::string& text, MessageStyle style) override {
+    messages.push_back({title, text, style});
+    if (onMessage) onMessage(messages.back());
+  }
+  std::optional<FileChoice> openDialog(const FileDialogSettings& s) override {
+    openDialogs.push_back(s);
+    if (openAnswers.empty()) return std::nullopt;
+    auto a = openAnswers.front();
+    openAnswers.pop_front();
+    return a;
+  }
+  std::optional<FileChoice> saveDialog(const FileDialogSettings& s) override {
+    saveDialogs.push_back(s);
+    if (saveAnswers.empty()) return std::nullopt;
+    auto a = saveAnswers.front();
+    saveAnswers.pop_front();
+    return a;
+  }
+  DrawingSurface& printer() override { return printerPage; }
+  bool showPrinter(const PrintDialogSettings& s) override {
+    printDialogs.push_back(s);
+    if (printAnswers.empty()) return false;
+    bool a = printAnswers.front();
+    printAnswers.pop_front();
+    return a;
+  }
+  double seconds() override { return now; }
+  void processEvents() override {
+    ++eventRuns;
+    now += tick;
+    if (onEvents) onEvents();
+  }
+  ScreenMetrics screen() override { return metrics; }
+  std::string shortDate() override { return today; }
+  NumberLocale locale() override { return numberLocale; }
+  void openLink(const std::string& url) override { links.push_back(url); }
+  Folders folders() override { return dirs; }
+  DrawingSurface* createWindow(const WindowSpec& spec) override {
+    auto& s = canvases[spec.form];
+    s = std::make_unique<RecordingSurface>(spec.widthTw, spec.heightTw);
+    return s.get();
+  }
+  void showWindow(Form& form, bool visible) override { shown[&form] = visible; }
+  void destroyWindow(Form& form) override {
+    shown.erase(&form);
+    canvases.erase(&form);
+  }
+  void quit() override { quitCalled = true; }
+
+  RecordingSurface& canvasOf(const Form& f) { return *canvases.at(&f); }
+};
