@@ -8,7 +8,7 @@
 #include "drawing/RecordingSurface.h"
 #include "main_window/MainWindow.h"
 #include "main_window/Program.h"
-#include "support/FakePlatform.h"
+#include "platform/ScriptedPlatform.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ TEST(Layout, TaskbarAlongTheBottom) {
     double ratioEcran, scaleWidth;
   } cases[] = {{1040, 28800, 15600, 15600 / 10800.0, 19550}, {900, 28800, 13500, 1.25, 17888.25}};
   for (const auto& c : cases) {
-    FakePlatform fp;
+    ScriptedPlatform fp(VANTORA_DATA_DIR);
     fp.metrics.top = c.top;
     Program p(fp);
     DispositionEcran(p);
@@ -38,7 +38,7 @@ TEST(Layout, TaskbarAlongTheBottom) {
 }
 
 TEST(Layout, TextBoxesKeepTheirHeightAndGetAnEightPointFont) {
-  FakePlatform fp;
+  ScriptedPlatform fp(VANTORA_DATA_DIR);
   Program p(fp);
   DispositionEcran(p);
   const Control& haut = p.DESSIN.at("Hautw");
@@ -50,7 +50,7 @@ TEST(Layout, TextBoxesKeepTheirHeightAndGetAnEightPointFont) {
 }
 
 TEST(OptionsPanel, ShownThenHiddenByItsButtonWhichRedraws) {
-  FakePlatform fp;
+  ScriptedPlatform fp(VANTORA_DATA_DIR);
   Program p(fp);
   p.start();
   Form& f = p.DESSIN;
@@ -68,7 +68,7 @@ TEST(OptionsPanel, ShownThenHiddenByItsButtonWhichRedraws) {
 
 TEST(Commands, EveryMenuEntryAndButtonReachesItsAction) {
   // Every entry is wired: clicking one with nothing behind it would be a silent dead control.
-  FakePlatform fp;
+  ScriptedPlatform fp(VANTORA_DATA_DIR);
   Program p(fp);
   p.start();
   Form& f = p.DESSIN;
@@ -106,7 +106,7 @@ TEST(Commands, EveryMenuEntryAndButtonReachesItsAction) {
 }
 
 TEST(Commands, ReducedViewIsResetAfterItsRedraw) {
-  FakePlatform fp;
+  ScriptedPlatform fp(VANTORA_DATA_DIR);
   Program p(fp);
   p.start();
   p.DESSIN.click("CmdVueReduite");
@@ -115,7 +115,7 @@ TEST(Commands, ReducedViewIsResetAfterItsRedraw) {
 }
 
 TEST(Architecture, AFreshProgramInOneLineSharesNothing) {
-  FakePlatform a, b;
+  ScriptedPlatform a, b;
   Program p(a), q(b);
   p.DESSIN.setText("Hautw", "2100");
   EXPECT_EQ(q.DESSIN.text("Hautw"), "");

@@ -1,4 +1,5 @@
-// A scripted platform for tests: records messages and dialogs, answers them from queues.
+// A platform without a screen: records messages and dialogs and answers them from queues.
+// Tests script it; the command-line report runs the program on it.
 #pragma once
 
 #include <deque>
@@ -12,8 +13,10 @@
 #include "drawing/RecordingSurface.h"
 #include "platform/Platform.h"
 
-class FakePlatform : public Platform {
+class ScriptedPlatform : public Platform {
  public:
+  explicit ScriptedPlatform(std::string programData = {}) { dirs.programData = std::move(programData); }
+
   struct Message {
     std::string title, text;
     MessageStyle style;
@@ -29,7 +32,7 @@ class FakePlatform : public Platform {
 
   ScreenMetrics metrics{0, 1040, 1920, 1080, 15, 15, 1080};
   NumberLocale numberLocale{'.'};
-  Folders dirs{VANTORA_DATA_DIR, "", ""};
+  Folders dirs;
   std::string today = "13/12/2026";
 
   // The clock: each processEvents advances it; a hook may act during pauses.
