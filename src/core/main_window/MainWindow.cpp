@@ -12,6 +12,8 @@
 #include "geometry/Dessin.h"
 #include "geometry/Parametres.h"
 #include "main_window/Demo.h"
+#include "main_window/Limits.h"
+#include "main_window/Models.h"
 #include "main_window/Prix.h"
 #include "main_window/Program.h"
 #include "model/Transfer.h"
@@ -195,4 +197,6 @@ void wireDessin(Program& p) {
   f.on("Cmd_Sauvegarder", saveAs);
   f.on("Cmd_Demo", demo);
   f.on("Cmd_Quitter", quit);
+  wireModels(p);
+  wireLimits(p);
 }
