@@ -36,6 +36,9 @@ struct Control {
   Rect place;    // twips, after the layout ratios
   Rgb fore{0, 0, 0}, back{255, 255, 255}, border{0, 0, 0};
   bool transparent = false;     // labels drawn straight on their background
+  bool bordered = false;        // a single border line around the control
+  // Push buttons: background under the mouse and while pressed; `border` draws their outline.
+  Rgb hover{255, 230, 140}, pressed{200, 140, 40};
   FontSpec font;
   Align align = Align::Left;
   bool visible = true, enabled = true;
