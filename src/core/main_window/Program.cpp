@@ -15,6 +15,8 @@ Program::Program(Platform& platform_) : platform(platform_) {
   spec.maximised = true;
   spec.widthTw = (s.right - s.left) * s.twipsPerPixelX;
   spec.heightTw = s.top * s.twipsPerPixelY;
+  // Closing the main window through its frame ends the program, as "QUITTER" does.
+  spec.closeCommand = "Cmd_Quitter";
   canvas = platform.createWindow(spec);
   canvas->locale = platform.locale();
 }

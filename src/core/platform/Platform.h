@@ -52,6 +52,8 @@ struct WindowSpec {
   Rgb background{255, 255, 255};
   bool maximised = true;
   double widthTw = 0, heightTw = 0;  // client area
+  // The command its frame's close button runs; none hides the window.
+  std::string closeCommand;
 };
 
 class Platform {
