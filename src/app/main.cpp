@@ -1,1 +1,81 @@
-int main() { return 0; }
+// The command line: the desktop program by default, a sheet to open, a screenshot, a report.
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "qt/Application.h"
+#if __has_include("report/Report.h")
+#include "report/Report.h"
+#define HAVE_REPORT 1
+#endif
+
+namespace {
+
+void usage(std::ostream& out) {
+  out << "Usage : vantora [OPTIONS] [FICHE.des]\n"
+         "        vantora report FICHE.des\n\n"
+         "VANTORA dessine des portes d'entrée en bois massif.\n\n"
+         "  FICHE.des               ouvre cette fiche client au démarrage\n"
+         "  --screenshot SORTIE.png [FICHE.des]\n"
+         "                          dessine la fenêtre principale hors écran, l'enregistre en PNG et quitte\n"
+         "  report FICHE.des        affiche en JSON les valeurs de la fiche et le résultat du dessin\n"
+         "  --version               affiche la version\n"
+         "  --help                  affiche cette aide\n";
+}
+
+// The folder of the shipped sheets: beside the executable, or share/vantora when installed.
+std::string programDataFolder(const char* argv0) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path exe = fs::canonical("/proc/self/exe", ec);
+  if (ec) exe = fs::absolute(argv0, ec);
+  fs::path dir = exe.parent_path();
+  if (fs::exists(dir / "ParamQMB01.des")) return dir.string();
+  fs::path installed = dir / ".." / "share" / "vantora";
+  if (fs::exists(installed / "ParamQMB01.des")) return fs::weakly_canonical(installed).string();
+  return dir.string();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  RunOptions options;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+      usage(std::cout);
+      return 0;
+    }
+    if (a == "--version") {
+      std::cout << VANTORA_VERSION << "\n";
+      return 0;
+    }
+    if (a == "report") {
+      if (i + 1 >= argc) {
+        std::cerr << "vantora report : indiquez la fiche à lire.\n";
+        return 2;
+      }
+#ifdef HAVE_REPORT
+      return runReport(argv[i + 1], programDataFolder(argv[0]), std::cout, std::cerr);
+#else
+      return 2;
+#endif
+    }
+    if (a == "--screenshot") {
+      if (i + 1 >= argc) {
+        std::cerr << "vantora --screenshot : indiquez le fichier PNG à écrire.\n";
+        return 2;
+      }
+      options.screenshot = argv[++i];
+      continue;
+    }
+    if (!a.empty() && a[0] == '-') {
+      std::cerr << "Option inconnue : " << a << "\n";
+      usage(std::cerr);
+      return 2;
+    }
+    options.sheet = a;
+  }
+  return runDesktop(argc, argv, options);
+}

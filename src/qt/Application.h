@@ -1,0 +1,11 @@
+// Runs the program on the desktop: the main window, an optional sheet, an optional screenshot.
+#pragma once
+
+#include <string>
+
+struct RunOptions {
+  std::string sheet;       // a sheet to open after start-up, as the Open command would
+  std::string screenshot;  // write a PNG of the main window and exit
+};
+
+int runDesktop(int& argc, char** argv, const RunOptions& options);

@@ -1,0 +1,308 @@
+// A window as a view of its Form.
+#include "qt/FormWindow.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPainter>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <cmath>
+
+#include "qt/AnyButton.h"
+
+namespace {
+
+QColor qc(Rgb c) { return QColor(c.r, c.g, c.b); }
+
+QString css(Rgb c) { return QString("rgb(%1,%2,%3)").arg(c.r).arg(c.g).arg(c.b); }
+
+Qt::Alignment qalign(Align a) {
+  switch (a) {
+    case Align::Left: return Qt::AlignLeft | Qt::AlignVCenter;
+    case Align::Center: return Qt::AlignHCenter | Qt::AlignVCenter;
+    case Align::Right: return Qt::AlignRight | Qt::AlignVCenter;
+  }
+  return Qt::AlignLeft;
+}
+
+// A filled rectangle behind a group of controls.
+class ShapeWidget : public QWidget {
+ public:
+  ShapeWidget(const Control& c, QWidget* parent) : QWidget(parent), back_(qc(c.back)), border_(qc(c.border)) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), back_);
+    p.setPen(border_);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+  }
+
+ private:
+  QColor back_, border_;
+};
+
+// A titled box: its title on the box colour, a light border.
+class FrameWidget : public QWidget {
+ public:
+  FrameWidget(const Control& c, QWidget* parent)
+      : QWidget(parent), back_(qc(c.back)), border_(qc(c.border)), fore_(qc(c.fore)), caption_(QString::fromStdString(c.caption)) {
+    setFont(qtFont(c.font));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    QRect r = rect().adjusted(0, 0, -1, -1);
+    p.fillRect(r, back_);
+    p.setPen(QPen(border_, 1));
+    p.drawRect(r);
+    if (!caption_.isEmpty()) {
+      p.setPen(fore_);
+      p.setFont(font());
+      QFontMetrics fm(font());
+      p.drawText(QRect(6, 2, width() - 12, fm.height() + 2), Qt::AlignLeft | Qt::AlignVCenter, caption_);
+    }
+  }
+
+ private:
+  QColor back_, border_, fore_;
+  QString caption_;
+};
+
+}  // namespace
+
+CanvasWidget::CanvasWidget(CanvasSurface& surface, QWidget* parent) : QWidget(parent), surface_(surface) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void CanvasWidget::paintEvent(QPaintEvent* e) {
+  // Shown from the persistent image: an uncovered window is never redrawn.
+  QPainter p(this);
+  p.drawImage(e->rect(), surface_.image(), e->rect());
+}
+
+FormWindow::FormWindow(Form& form, QColor background, int widthPx, int heightPx, double tpp, std::string closeCommand)
+    : form_(form), tpp_(tpp), closeCommand_(std::move(closeCommand)) {
+  setWindowTitle(QString::fromStdString(form.caption.empty() ? form.name() : form.caption));
+  canvas_ = std::make_unique<CanvasSurface>(widthPx, heightPx, tpp, background);
+  canvasWidget_ = new CanvasWidget(*canvas_, this);
+  QPalette pal = canvasWidget_->palette();
+  pal.setColor(QPalette::Window, background);
+  canvasWidget_->setPalette(pal);
+  setCentralWidget(canvasWidget_);
+  canvas_->changed = [w = QPointer<QWidget>(canvasWidget_)] {
+    if (w) w->update();
+  };
+  build();
+  std::weak_ptr<bool> alive = alive_;
+  form_.observe([this, alive](const Control& c, Change what) {
+    if (auto a = alive.lock(); a && *a) mirror(c, what);
+  });
+  resize(widthPx, heightPx + (menuBar()->actions().isEmpty() ? 0 : menuBar()->sizeHint().height()));
+}
+
+FormWindow::~FormWindow() { *alive_ = false; }
+
+QWidget* FormWindow::widgetFor(const std::string& name) const {
+  auto it = widgets_.find(name);
+  return it == widgets_.end() ? nullptr : it->second.data();
+}
+
+void FormWindow::build() {
+  std::unordered_map<std::string, QMenu*> menus;
+  for (Control& c : form_.controls()) {
+    if (c.kind == ControlKind::Menu) {
+      QString caption = QString::fromStdString(c.caption);
+      if (c.parent.empty()) {
+        menus[c.name] = menuBar()->addMenu(caption);
+      } else {
+        QMenu* parent = menus.count(c.parent) ? menus[c.parent] : nullptr;
+        if (!parent) continue;
+        QAction* a = parent->addAction(caption);
+        if (!c.shortcut.empty()) a->setShortcut(QKeySequence(QString::fromStdString(c.shortcut)));
+        std::string name = c.name;
+        connect(a, &QAction::triggered, this, [this, name] { form_.click(name); });
+        actions_[c.name] = a;
+      }
+      continue;
+    }
+    QWidget* w = makeWidget(c, canvasWidget_);
+    if (!w) continue;
+    widgets_[c.name] = w;
+    applyPlace(w, c);
+    applyValue(w, c);
+    w->setVisible(c.visible);
+    w->setEnabled(c.enabled);
+    if (!c.tip.empty()) w->setToolTip(QString::fromStdString(c.tip));
+  }
+}
+
+QWidget* FormWindow::makeWidget(Control& c, QWidget* parent) {
+  const std::string name = c.name;
+  QString caption = QString::fromStdString(c.caption);
+  QWidget* w = nullptr;
+  switch (c.kind) {
+    case ControlKind::Shape: w = new ShapeWidget(c, parent); break;
+    case ControlKind::Frame: w = new FrameWidget(c, parent); break;
+    case ControlKind::PictureBox: w = new ShapeWidget(c, parent); break;
+    case ControlKind::Label: {
+      auto* l = new QLabel(caption, parent);
+      l->setAlignment(qalign(c.align));
+      l->setWordWrap(false);
+      QString style = QString("QLabel{color:%1;%2%3}")
+                          .arg(css(c.fore))
+                          .arg(c.transparent ? "background:transparent;" : "background:" + css(c.back) + ";")
+                          .arg(c.bordered ? "border:1px solid black;" : "");
+      l->setStyleSheet(style);
+      l->setAttribute(Qt::WA_TransparentForMouseEvents);
+      w = l;
+      break;
+    }
+    case ControlKind::TextBox: {
+      auto* e = new QLineEdit(parent);
+      e->setAlignment(qalign(c.align));
+      e->setStyleSheet(QString("QLineEdit{background:%1;color:%2;border:1px solid rgb(90,90,90);padding:0px;}"
+                               "QLineEdit:disabled{background:rgb(230,230,200);color:rgb(60,60,60);}")
+                           .arg(css(c.back))
+                           .arg(css(c.fore)));
+      connect(e, &QLineEdit::textEdited, this, [this, name](const QString& t) { form_.setText(name, t.toStdString()); });
+      w = e;
+      break;
+    }
+    case ControlKind::CheckBox: {
+      auto* b = new QCheckBox(caption, parent);
+      b->setTristate(true);
+      QPalette pal = b->palette();
+      pal.setColor(QPalette::WindowText, qc(c.fore));
+      b->setPalette(pal);
+      connect(b, &QCheckBox::clicked, this, [this, name, b](bool) {
+        // A click toggles between checked and unchecked; the greyed state is the program's.
+        int v = form_.check(name) == 1 ? 0 : 1;
+        form_.setCheck(name, v);
+        QSignalBlocker block(b);
+        applyValue(b, form_.at(name));
+      });
+      w = b;
+      break;
+    }
+    case ControlKind::OptionButton: {
+      auto* r = new QRadioButton(caption, parent);
+      r->setAutoExclusive(false);
+      QPalette pal = r->palette();
+      pal.setColor(QPalette::WindowText, qc(c.fore));
+      r->setPalette(pal);
+      connect(r, &QRadioButton::clicked, this, [this, name, r](bool) {
+        form_.select(name);
+        QSignalBlocker block(r);
+        if (widgetFor(name)) applyValue(r, form_.at(name));
+      });
+      w = r;
+      break;
+    }
+    case ControlKind::Button: {
+      auto* b = new AnyButton(parent);
+      b->setText(caption);
+      b->setColours(qc(c.back == Rgb{255, 255, 255} ? Rgb{255, 200, 80} : c.back), qc(c.hover), qc(c.pressed),
+                    qc(c.fore), qc(c.border));
+      // The click may close this window or end the program: let the button's own event finish first.
+      connect(b, &AnyButton::clicked, this, [this, name] {
+        std::weak_ptr<bool> alive = alive_;
+        QTimer::singleShot(0, this, [this, name, alive] {
+          if (auto a = alive.lock(); a && *a) form_.click(name);
+        });
+      });
+      w = b;
+      break;
+    }
+    case ControlKind::ListBox: {
+      auto* l = new QListWidget(parent);
+      connect(l, &QListWidget::currentRowChanged, this, [this, name](int row) { form_.setListIndex(name, row); });
+      w = l;
+      break;
+    }
+    case ControlKind::Menu: break;
+  }
+  if (w && c.kind != ControlKind::Frame && c.kind != ControlKind::Shape) w->setFont(qtFont(c.font));
+  if (w) w->setObjectName(QString::fromStdString(name));
+  return w;
+}
+
+void FormWindow::applyPlace(QWidget* w, const Control& c) {
+  const Rect& r = c.place;
+  w->setGeometry(int(std::lround(r.left / tpp_)), int(std::lround(r.top / tpp_)),
+                 std::max(1, int(std::lround(r.width / tpp_))), std::max(1, int(std::lround(r.height / tpp_))));
+}
+
+void FormWindow::applyValue(QWidget* w, const Control& c) {
+  QSignalBlocker block(w);
+  switch (c.kind) {
+    case ControlKind::TextBox: {
+      auto* e = static_cast<QLineEdit*>(w);
+      QString t = QString::fromStdString(c.text);
+      if (e->text() != t) e->setText(t);
+      break;
+    }
+    case ControlKind::CheckBox:
+      static_cast<QCheckBox*>(w)->setCheckState(c.check == 1 ? Qt::Checked : c.check == 2 ? Qt::PartiallyChecked
+                                                                                          : Qt::Unchecked);
+      break;
+    case ControlKind::OptionButton: static_cast<QRadioButton*>(w)->setChecked(c.selected); break;
+    case ControlKind::ListBox: {
+      auto* l = static_cast<QListWidget*>(w);
+      if (l->count() != int(c.items.size())) {
+        l->clear();
+        for (const auto& item : c.items) l->addItem(QString::fromStdString(item));
+      }
+      l->setCurrentRow(c.listIndex);
+      break;
+    }
+    default: break;
+  }
+}
+
+void FormWindow::mirror(const Control& c, Change what) {
+  if (c.kind == ControlKind::Menu) {
+    auto it = actions_.find(c.name);
+    if (it != actions_.end() && what == Change::Enabled) it->second->setEnabled(c.enabled);
+    return;
+  }
+  QWidget* w = widgetFor(c.name);
+  if (!w) return;
+  switch (what) {
+    case Change::Value:
+    case Change::Items: applyValue(w, c); break;
+    case Change::Visible: w->setVisible(c.visible); break;
+    case Change::Enabled: w->setEnabled(c.enabled); break;
+    case Change::Place: applyPlace(w, c); break;
+    case Change::Caption:
+      if (auto* l = qobject_cast<QLabel*>(w)) l->setText(QString::fromStdString(c.caption));
+      else if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(QString::fromStdString(c.caption));
+      else w->update();
+      break;
+    case Change::Font: w->setFont(qtFont(c.font)); break;
+  }
+}
+
+void FormWindow::closeEvent(QCloseEvent* e) {
+  if (closeCommand_.empty()) {
+    e->accept();
+    return;
+  }
+  // The program decides: the main window ends the program, others close through their own command.
+  e->ignore();
+  std::string command = closeCommand_;
+  std::weak_ptr<bool> alive = alive_;
+  QTimer::singleShot(0, this, [this, command, alive] {
+    if (auto a = alive.lock(); a && *a) form_.click(command);
+  });
+}

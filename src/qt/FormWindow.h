@@ -1,0 +1,55 @@
+// A window as a view of its Form: widgets built from the control table, mirrored both ways.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+
+#include "form/Form.h"
+#include "qt/PainterSurface.h"
+
+class CanvasWidget : public QWidget {
+ public:
+  CanvasWidget(CanvasSurface& surface, QWidget* parent);
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+
+ private:
+  CanvasSurface& surface_;
+};
+
+class FormWindow : public QMainWindow {
+  Q_OBJECT
+ public:
+  FormWindow(Form& form, QColor background, int widthPx, int heightPx, double twipsPerPixel,
+             std::string closeCommand);
+  ~FormWindow() override;
+
+  CanvasSurface& canvas() { return *canvas_; }
+  QWidget* widgetFor(const std::string& name) const;
+  Form& form() { return form_; }
+  // Stops mirroring the form: the program is about to drop it.
+  void detach() { *alive_ = false; }
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  void build();
+  QWidget* makeWidget(Control& c, QWidget* parent);
+  void mirror(const Control& c, Change what);
+  void applyPlace(QWidget* w, const Control& c);
+  void applyValue(QWidget* w, const Control& c);
+
+  Form& form_;
+  double tpp_;
+  std::string closeCommand_;
+  std::unique_ptr<CanvasSurface> canvas_;
+  CanvasWidget* canvasWidget_ = nullptr;
+  std::unordered_map<std::string, QPointer<QWidget>> widgets_;
+  std::unordered_map<std::string, QAction*> actions_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};

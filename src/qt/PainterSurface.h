@@ -1,0 +1,83 @@
+// The drawing surface on any Qt paint device: the window canvas image and the printer page.
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+#include <functional>
+#include <memory>
+
+#include "drawing/DrawingSurface.h"
+
+// Maps the program's face names to installed faces of the same kind.
+QFont qtFont(const FontSpec& spec);
+// True for the outlined title face, which we draw as an outlined bold sans.
+bool isOutlineFace(const std::string& face);
+void installFontSubstitutes();
+
+class PainterSurface : public DrawingSurface {
+ public:
+  ~PainterSurface() override;
+
+ protected:
+  // The device to paint on, opened on the first output.
+  virtual QPaintDevice* device() = 0;
+  virtual double twipsPerPixel() const = 0;
+  // Ends painting so the device can be shown or sent.
+  void endPainting();
+
+  void segment(PointTw a, PointTw b, const Pen& pen) override;
+  void rectangle(PointTw a, PointTw b, const Pen& pen, bool filled) override;
+  void arc(PointTw centre, double radiusTw, double a0, double a1, bool full, const Pen& pen) override;
+  void text(PointTw topLeft, const std::string& text, const FontSpec& font, Rgb colour) override;
+  double lineHeightTw(const FontSpec& font) const override;
+
+  QPainter& painter();
+  QPointF px(PointTw p) const { return {p.x / twipsPerPixel(), p.y / twipsPerPixel()}; }
+  std::unique_ptr<QPainter> painter_;
+};
+
+// The persistent canvas of a window: drawn once per change, shown from memory on every repaint.
+class CanvasSurface : public PainterSurface {
+ public:
+  CanvasSurface(int widthPx, int heightPx, double twipsPerPixel, QColor background);
+  // The picture as it stands; ends any painting in progress.
+  const QImage& image();
+  std::function<void()> changed;  // asks the view to repaint
+
+  double canvasWidthTw() const override { return image_.width() * tpp_; }
+  double canvasHeightTw() const override { return image_.height() * tpp_; }
+
+ protected:
+  QPaintDevice* device() override { return &image_; }
+  double twipsPerPixel() const override { return tpp_; }
+  void clear() override;
+  void beginOutput() override;
+
+ private:
+  QImage image_;
+  double tpp_;
+  QColor background_;
+};
+
+// The printer page: A4 at the quality asked; the job starts at the first output.
+class PrinterSurface : public PainterSurface {
+ public:
+  PrinterSurface();
+  QPrinter& printer() { return printer_; }
+  void EndDoc() override;
+  bool jobOpen() const { return painter_ != nullptr; }
+
+  double canvasWidthTw() const override;
+  double canvasHeightTw() const override;
+
+ protected:
+  QPaintDevice* device() override { return &printer_; }
+  double twipsPerPixel() const override;
+  void clear() override {}
+  void beginOutput() override;
+
+ private:
+  QPrinter printer_;
+};

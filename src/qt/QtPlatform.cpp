@@ -1,0 +1,191 @@
+// The platform on a Qt desktop.
+#include "qt/QtPlatform.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDate>
+#include <QDesktopServices>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QUrl>
+#include <iostream>
+
+QStringList qtNameFilters(const std::string& filter) {
+  QStringList parts = QString::fromStdString(filter).split('|');
+  QStringList out;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QString desc = parts[i];
+    QString pattern = parts[i + 1].trimmed();
+    // Qt reads the patterns from the last parentheses of each filter.
+    if (desc.trimmed().endsWith("(" + pattern + ")", Qt::CaseInsensitive)) out << desc.trimmed();
+    else out << desc.trimmed() + " (" + pattern + ")";
+  }
+  return out;
+}
+
+QtPlatform::QtPlatform() { clock_.start(); }
+QtPlatform::~QtPlatform() = default;
+
+void QtPlatform::message(const std::string& title, const std::string& text, MessageStyle style) {
+  QString t = QString::fromStdString(text);
+  t.replace("\r\n", "\n").replace('\r', '\n');
+  if (silentMessages) {
+    std::cerr << title << ": " << t.toStdString() << "\n";
+    return;
+  }
+  QMessageBox box(style == MessageStyle::Exclamation ? QMessageBox::Warning : QMessageBox::NoIcon,
+                  QString::fromStdString(title), t, QMessageBox::Ok, QApplication::activeWindow());
+  box.exec();
+}
+
+namespace {
+
+QFileDialog* makeDialog(const FileDialogSettings& s, QFileDialog::AcceptMode mode) {
+  auto* d = new QFileDialog(QApplication::activeWindow(), QString::fromStdString(s.DialogTitle),
+                            QString::fromStdString(s.InitDir));
+  d->setAcceptMode(mode);
+  d->setOption(QFileDialog::DontUseNativeDialog, true);
+  QStringList filters = qtNameFilters(s.Filter);
+  d->setNameFilters(filters);
+  if (s.FilterIndex >= 1 && s.FilterIndex <= filters.size()) d->selectNameFilter(filters[s.FilterIndex - 1]);
+  if (!s.FileName.empty()) d->selectFile(QString::fromStdString(s.FileName));
+  if (mode == QFileDialog::AcceptSave) {
+    d->setFileMode(QFileDialog::AnyFile);
+    if (!s.DefaultExt.empty()) d->setDefaultSuffix(QString::fromStdString(s.DefaultExt));
+    d->setOption(QFileDialog::DontConfirmOverwrite, !s.OverwritePrompt);
+  } else {
+    d->setFileMode(QFileDialog::ExistingFile);
+  }
+  return d;
+}
+
+std::optional<FileChoice> runDialog(QFileDialog* d) {
+  std::unique_ptr<QFileDialog> owner(d);
+  if (d->exec() != QDialog::Accepted || d->selectedFiles().isEmpty()) return std::nullopt;
+  QFileInfo info(d->selectedFiles().first());
+  return FileChoice{info.absoluteFilePath().toStdString(), info.fileName().toStdString()};
+}
+
+}  // namespace
+
+std::optional<FileChoice> QtPlatform::openDialog(const FileDialogSettings& s) {
+  return runDialog(makeDialog(s, QFileDialog::AcceptOpen));
+}
+
+std::optional<FileChoice> QtPlatform::saveDialog(const FileDialogSettings& s) {
+  return runDialog(makeDialog(s, QFileDialog::AcceptSave));
+}
+
+DrawingSurface& QtPlatform::printer() {
+  if (!printer_) {
+    printer_ = std::make_unique<PrinterSurface>();
+    printer_->locale = locale();
+  }
+  return *printer_;
+}
+
+bool QtPlatform::showPrinter(const PrintDialogSettings& s) {
+  printer();
+  QPrinter& qp = printer_->printer();
+  qp.setCopyCount(s.Copies);
+  QPrintDialog dlg(&qp, QApplication::activeWindow());
+  dlg.setWindowTitle("Impression");
+  return dlg.exec() == QDialog::Accepted;
+}
+
+double QtPlatform::seconds() { return clock_.elapsed() / 1000.0; }
+
+void QtPlatform::processEvents() {
+  // Lets the window live for a short moment without spinning the processor.
+  QEventLoop loop;
+  QTimer::singleShot(15, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+ScreenMetrics QtPlatform::screen() {
+  ScreenMetrics m;
+  QScreen* s = QGuiApplication::primaryScreen();
+  if (!s) return {0, 1040, 1920, 1080, 15, 15, 1080};
+  QRect avail = s->availableGeometry();
+  QRect full = s->geometry();
+  double dpi = s->logicalDotsPerInch() > 0 ? s->logicalDotsPerInch() : 96;
+  m.left = avail.left();
+  m.top = avail.top() + avail.height();  // the taskbar's top edge when it lies along the bottom
+  m.right = avail.left() + avail.width();
+  m.bottom = full.height();
+  m.twipsPerPixelX = m.twipsPerPixelY = 1440.0 / dpi;
+  m.screenHeightPx = full.height();
+  return m;
+}
+
+std::string QtPlatform::shortDate() {
+  return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
+}
+
+NumberLocale QtPlatform::locale() {
+  QString point = QLocale::system().decimalPoint();
+  NumberLocale l;
+  l.decimal = point.isEmpty() ? '.' : point.at(0).toLatin1();
+  if (l.decimal == 0) l.decimal = '.';
+  return l;
+}
+
+void QtPlatform::openLink(const std::string& url) { QDesktopServices::openUrl(QUrl(QString::fromStdString(url))); }
+
+Folders QtPlatform::folders() {
+  Folders f;
+  QString app = QCoreApplication::applicationDirPath();
+  QString installed = QDir(app).absoluteFilePath("../share/vantora");
+  f.programData = (QFileInfo::exists(app + "/ParamQMB01.des") || !QFileInfo::exists(installed)) ? app.toStdString()
+                                                                                             : QDir::cleanPath(installed).toStdString();
+  f.userData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString();
+  f.documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
+  return f;
+}
+
+DrawingSurface* QtPlatform::createWindow(const WindowSpec& spec) {
+  ScreenMetrics m = screen();
+  double tpp = m.twipsPerPixelX;
+  int w = int(spec.widthTw / tpp), h = int(spec.heightTw / tpp);
+  auto* win = new FormWindow(*spec.form, QColor(spec.background.r, spec.background.g, spec.background.b), w, h, tpp,
+                             spec.closeCommand);
+  windows_[spec.form] = win;
+  win->canvas().locale = locale();
+  return &win->canvas();
+}
+
+FormWindow* QtPlatform::window(const Form& form) const {
+  auto it = windows_.find(&form);
+  return it == windows_.end() ? nullptr : it->second.data();
+}
+
+void QtPlatform::showWindow(Form& form, bool visible) {
+  FormWindow* w = window(form);
+  if (!w) return;
+  if (visible) {
+    w->showMaximized();
+    w->raise();
+    w->activateWindow();
+  } else {
+    w->hide();
+  }
+}
+
+void QtPlatform::destroyWindow(Form& form) {
+  FormWindow* w = window(form);
+  windows_.erase(&form);
+  if (!w) return;
+  w->detach();
+  w->hide();
+  w->deleteLater();
+}
+
+void QtPlatform::quit() { QCoreApplication::exit(0); }

@@ -1,0 +1,121 @@
+// The real main window offscreen: built from its form, mirrored both ways, painted from memory.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFontInfo>
+#include <QImage>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "drawing/DrawingSurface.h"
+#include "main_window/Program.h"
+#include "qt/AnyButton.h"
+#include "qt/QtPlatform.h"
+
+namespace {
+
+struct Desktop {
+  QtPlatform platform;
+  std::unique_ptr<Program> program;
+  FormWindow* main = nullptr;
+  Desktop() {
+    platform.silentMessages = true;
+    program = std::make_unique<Program>(platform);
+    main = platform.window(program->DESSIN);
+    main->show();
+    program->start();
+    QApplication::processEvents();
+  }
+  ~Desktop() {
+    program.reset();
+    delete main;
+  }
+  QWidget* widget(const char* name) { return main->widgetFor(name); }
+};
+
+TEST(Window, OptionsPanelShownAndHiddenByItsButtons) {
+  Desktop d;
+  QWidget* field = d.widget("RecBatDormw");
+  ASSERT_NE(field, nullptr);
+  d.program->DESSIN.setVisible("RecBatDormw", false);
+  QTest::mouseClick(static_cast<AnyButton*>(d.widget("Cmd_Options")), Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_TRUE(field->isVisible());
+  EXPECT_TRUE(d.widget("FramePetitsBois")->isVisible());
+  EXPECT_FALSE(d.widget("Mbw")->isVisible());
+  QTest::mouseClick(static_cast<AnyButton*>(d.widget("Cmd_FermeOptions")), Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_FALSE(d.program->DESSIN.at("RecBatDormw").visible);
+  EXPECT_FALSE(field->isVisible());
+}
+
+TEST(Window, TypingReachesTheFormAndTheFormReachesTheWidgets) {
+  Desktop d;
+  auto* client = qobject_cast<QLineEdit*>(d.widget("Clientw"));
+  ASSERT_NE(client, nullptr);
+  client->clear();
+  QTest::keyClicks(client, "Dupont");
+  EXPECT_EQ(d.program->DESSIN.text("Clientw"), "Dupont");
+  d.program->DESSIN.setCheck("CheckTOMw", 1);
+  EXPECT_TRUE(qobject_cast<QCheckBox*>(d.widget("CheckTOMw"))->isChecked());
+  EXPECT_EQ(qobject_cast<QCheckBox*>(d.widget("Check_PX"))->checkState(), Qt::PartiallyChecked);
+  EXPECT_FALSE(d.widget("Check_PX")->isEnabled());
+}
+
+TEST(Window, CanvasKeepsItsPictureUntilCls) {
+  Desktop d;
+  DrawingSurface& canvas = *d.program->canvas;
+  canvas.setScaleMode(1);
+  canvas.DrawWidth = 2;
+  canvas.Line(4, 1500, 1500, 3000, 1500);
+  auto& surface = static_cast<CanvasSurface&>(canvas);
+  QColor drawn = surface.image().pixelColor(150, 100);
+  EXPECT_EQ(drawn, QColor(0, 0, 0));
+  d.main->hide();
+  d.main->show();
+  QApplication::processEvents();
+  EXPECT_EQ(surface.image().pixelColor(150, 100), QColor(0, 0, 0));
+  canvas.Cls();
+  EXPECT_EQ(surface.image().pixelColor(150, 100), QColor(255, 255, 255));
+}
+
+TEST(Window, FacesResolveToInstalledFacesOfTheSameKind) {
+  struct Case {
+    const char* face;
+    const char* family;
+  } cases[] = {{"Times New Roman", "Liberation Serif"},
+               {"Arial", "Liberation Sans"},
+               {"MS Sans Serif", "Liberation Sans"},
+               {"Rockwell", "Roboto Slab"},
+               {"Swis721 BlkOul BT", "Liberation Sans"}};
+  for (const auto& c : cases) {
+    QFontInfo info(qtFont({c.face, 10, false, false}));
+    EXPECT_EQ(info.family().toStdString(), c.family) << c.face;
+  }
+}
+
+TEST(Window, PrinterPageWritesAPdf) {
+  QTemporaryDir dir;
+  QtPlatform platform;
+  auto& page = static_cast<PrinterSurface&>(platform.printer());
+  page.printer().setOutputFormat(QPrinter::PdfFormat);
+  page.printer().setOutputFileName(dir.filePath("page.pdf"));
+  page.PrintQuality = 300;
+  page.PaperSize = 9;
+  page.CurrentX = 300;
+  page.CurrentY = 500;
+  page.Print();
+  page.setScaleMode(0);
+  page.DrawWidth = 4;
+  page.Line(22, 300, 500, 10900, 15800, Rgb{0, 0, 0});
+  page.EndDoc();
+  EXPECT_EQ(page.printer().resolution(), 300);
+  QFile pdf(dir.filePath("page.pdf"));
+  ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(pdf.read(5) == "%PDF-");
+}
+
+}  // namespace
