@@ -313,9 +313,12 @@ void optionsPanel(Table& t) {
     g.field("Mimpw", "MONTANTS :", "LARGEUR DES MONTANTS");
     g.field("TBimpw", "TRAVERSE BASSE :");
     g.field("THimpw", "TRAVERSE HAUTE :");
+    // The pilette's presence box sits between its label and its field.
     double ry = g.rowY();
-    g.field("PILimpw", "PILETTE:", "LARGEUR PILETTE IMPOSTE");
-    t.check("Check_PilIMPw", "", {g.x + g.w - 1200, ry + 10, 300, 250});
+    t.label("LbPILimpw", "PILETTE:", {g.x + 60, ry + 30, g.w - 1400, 240});
+    t.check("Check_PilIMPw", "", {g.x + g.w - 1280, ry + 10, 300, 250});
+    t.box("PILimpw", {g.x + g.w - 900, ry, 800, kBoxH}, "LARGEUR PILETTE IMPOSTE");
+    ++g.rows;
   });
   y = group(t, "FrameGrandCadre", "OPTIONS GRAND CADRE", b, y, 5, [](Group& g) {
     g.field("rGCw", "RECOUV FRISE ET GC :");
