@@ -1,11 +1,286 @@
-// The profile parameters window.
+// The profile parameters window: control table, creation and load steps, its buttons and list.
 #include "profiles/ProfileWindow.h"
 
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "drawing/DrawingSurface.h"
 #include "main_window/Program.h"
+#include "profiles/ProfileDiagrams.h"
+#include "sheets/AtomicFile.h"
+#include "util/Numbers.h"
+
+namespace {
+
+const Rgb kWindow{192, 192, 128};
+const Rgb kField{255, 255, 128};
+const Rgb kWhite{255, 255, 255};
+const Rgb kBlack{0, 0, 0};
+const Rgb kTitleBack{0, 128, 192};
+const Rgb kSectionText{192, 64, 0};
+const Rgb kRed{255, 0, 0};
+
+const char* const kFrame = "MONTANT DORMANT";
+const char* const kLeaf = "BATTANT";
+const char* const kTitle = "PARAMETRES DE FABRICATION, FEUILLE 1 .   NOM DU MODELE : Mon modèle.cfg";
+
+constexpr double kBoxH = 285;
+constexpr double kLabelW = 3300;
+
+// The ten dimensions of the window, in the order every transfer takes them.
+struct ProfileField {
+  const char* box;
+  double DoorModel::*field;
+  const char* label;
+  const char* section;
+  double labelRight, labelTop;  // labels are right-aligned against their box
+  double boxLeft, boxTop;
+};
+
+const std::array<ProfileField, 10> kFields = {{
+    {"MDw", &DoorModel::MD, "Largeur : [A]  ", kFrame, 9165, 2295, 9180, 2280},
+    {"EPw", &DoorModel::EP, "Epaisseur : [B]  ", kFrame, 9165, 2640, 9180, 2640},
+    {"FDw", &DoorModel::FD, "Profondeur feuillure : [C]  ", kFrame, 9165, 3015, 9180, 3000},
+    {"FparmDw", &DoorModel::FparmD, "Hauteur feuillure : [D]  ", kFrame, 9165, 3375, 9180, 3360},
+    {"Batw", &DoorModel::Bat, "Largeur : [A]  ", kLeaf, 9225, 5415, 9240, 5400},
+    {"FparmOw", &DoorModel::FparmO, "Epaisseur recouvrement : [B]  ", kLeaf, 9225, 5760, 9240, 5760},
+    {"ProfRECw", &DoorModel::ProfREC, "Profondeur recouvrement : [C]  ", kLeaf, 9225, 6135, 9240, 6120},
+    {"FVw", &DoorModel::FV, "Profondeur feuillure à verre : [D]  ", kLeaf, 9225, 6495, 9240, 6480},
+    {"FparmFVw", &DoorModel::FparmFV, "Hauteur feuillure : [E]  ", kLeaf, 9225, 6855, 9240, 6840},
+    {"AxHorizRBlocw2", &DoorModel::AxHorizRBloc, "Axe serrure horizontal : [F]  ", kLeaf, 9225, 7215, 9240,
+     7200},
+}};
+
+class Table {
+ public:
+  explicit Table(Form& f) : f_(f) {}
+
+  Control& title(const std::string& name, const std::string& caption, Rect r, Rgb fore, Rgb back) {
+    Control c = base(name, ControlKind::Label, r);
+    c.caption = caption;
+    c.fore = fore;
+    c.back = back;
+    c.bordered = true;
+    c.font = {"MS Sans Serif", 10.8, true, false};
+    c.align = Align::Center;
+    return f_.add(c);
+  }
+  Control& label(const std::string& name, const std::string& caption, Rect r) {
+    Control c = base(name, ControlKind::Label, r);
+    c.caption = caption;
+    c.fore = kBlack;
+    c.back = kWindow;
+    c.transparent = true;
+    c.font = {"MS Sans Serif", 7.8, true, false};
+    c.align = Align::Right;
+    return f_.add(c);
+  }
+  Control& box(const std::string& name, Rect r) {
+    Control c = base(name, ControlKind::TextBox, r);
+    c.fore = kBlack;
+    c.back = kField;
+    c.font = {"MS Sans Serif", 7.8, true, false};
+    c.align = Align::Center;
+    return f_.add(c);
+  }
+  Control& list(const std::string& name, Rect r) {
+    Control c = base(name, ControlKind::ListBox, r);
+    c.fore = kBlack;
+    c.back = kWhite;
+    return f_.add(c);
+  }
+  Control& button(const std::string& name, const std::string& caption, Rect r) {
+    Control c = base(name, ControlKind::Button, r);
+    c.caption = caption;
+    c.fore = {128, 64, 0};
+    c.back = {235, 195, 176};
+    c.hover = {130, 240, 160};
+    c.pressed = {236, 236, 221};
+    c.border = kRed;
+    c.bordered = true;
+    c.font = {"Rockwell", 12, true, false};
+    return f_.add(c);
+  }
+
+ private:
+  static Control base(const std::string& name, ControlKind kind, Rect r) {
+    Control c;
+    c.name = name;
+    c.kind = kind;
+    c.design = r;
+    return c;
+  }
+  Form& f_;
+};
+
+// The window's own share of the layout rule of the main window: every control moved and sized by
+// the two ratios, except that text boxes keep their height and get an 8-point font.
+void placeControls(Form& f, const DoorModel& m) {
+  for (Control& c : f.controls()) {
+    if (c.kind == ControlKind::Menu) continue;
+    Rect r{c.design.left * m.RatioLargeur, c.design.top * m.RatioEcran, c.design.width * m.RatioLargeur,
+           c.design.height * m.RatioEcran};
+    if (c.kind == ControlKind::TextBox) {
+      f.setFontSize(c.name, 8);
+      r.height = c.design.height;
+    }
+    f.setPlace(c.name, r);
+  }
+}
+
+// Model to window: every model value as text, in the user's locale.
+void modelToBoxes(Program& p, Form& f) {
+  char decimal = p.platform.locale().decimal;
+  for (const ProfileField& pf : kFields) f.setText(pf.box, formatNumber(p.m.*pf.field, decimal));
+}
+
+// Window to model. A box whose text is not a number stops everything before any field is taken: the
+// user is told which box, and the model keeps all its values.
+bool boxesToModel(Program& p, Form& f, const std::string& consequence) {
+  char decimal = p.platform.locale().decimal;
+  std::array<double, kFields.size()> values{};
+  for (size_t i = 0; i < kFields.size(); ++i) {
+    const ProfileField& pf = kFields[i];
+    std::optional<double> v = parseNumber(f.text(pf.box), decimal);
+    if (!v) {
+      std::string label = pf.label;
+      while (!label.empty() && label.back() == ' ') label.pop_back();
+      const std::string& typed = f.text(pf.box);
+      std::string text = std::string(pf.section) + ", « " + label + " » : ";
+      if (typed.find_first_not_of(" \t") == std::string::npos)
+        text += "la case est vide.\n";
+      else
+        text += "« " + typed + " » n'est pas un nombre.\n";
+      if (decimal != '.' && typed.find('.') != std::string::npos)
+        text += std::string("Les décimales s'écrivent avec « ") + decimal + " » (12" + decimal + "5).\n";
+      text += consequence;
+      p.platform.message("VANTORA", text, MessageStyle::Exclamation);
+      return false;
+    }
+    values[i] = *v;
+  }
+  for (size_t i = 0; i < kFields.size(); ++i) p.m.*kFields[i].field = values[i];
+  return true;
+}
+
+// The profile file: two lines of plain numbers with a period, whatever the user's locale.
+std::string profileFileBytes(const DoorModel& m) {
+  auto n = [](double v) { return formatNumber(v, '.'); };
+  return n(m.EP) + "," + n(m.FD) + "," + n(m.FparmD) + "\r\n" + n(m.FparmO) + "," + n(m.ProfREC) + "," +
+         n(m.FV) + "," + n(m.FparmFV) + "," + n(m.AxHorizRBloc) + "\r\n";
+}
+
+void writeProfileFile(Program& p) {
+  std::string folder = p.platform.folders().userData;
+  std::string error;
+  if (folder.empty()) {
+    error = "le dossier des données de l'utilisateur est inconnu";
+  } else {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+      error = fileErrorReason(ec.value());
+    } else {
+      std::string path = (std::filesystem::path(folder) / kProfileFile).string();
+      if (writeFileAtomically(path, profileFileBytes(p.m), error)) return;
+    }
+  }
+  p.platform.message("VANTORA",
+                     std::string("Les paramètres des profils n'ont pas pu être enregistrés dans le fichier ") +
+                         kProfileFile + " (dossier « " + folder + " ») : " + error + ".",
+                     MessageStyle::Exclamation);
+}
+
+void ListAxeSerH_Click(ProfileWindow& w) {
+  const Control& list = w.CONFIG.at("ListAxeSerH");
+  if (list.listIndex < 0 || list.listIndex >= static_cast<int>(list.items.size())) return;
+  w.CONFIG.setText("AxHorizRBlocw2", list.items[list.listIndex]);
+}
+
+void wireConfig(Program& p, ProfileWindow& w) {
+  Form& f = w.CONFIG;
+  f.on("Cmd_Confirmer", [&p] { Cmd_Confirmer_Click(p); });
+  f.on("Cmd_Sortir", [&p] { Cmd_Sortir_Click(p); });
+  // "NOUVEAU" is on the window but has nothing to do.
+  f.on("ListAxeSerH", [&w] { ListAxeSerH_Click(w); });
+}
+
+// The load steps, run once when the window comes into existence.
+void loadConfig(Program& p, ProfileWindow& w) {
+  Form& f = w.CONFIG;
+  f.caption = "PARAMETRES DE FABRICATION";
+  f.setCaption("Lb_Titre", kTitle);
+
+  WindowSpec spec;
+  spec.form = &f;
+  spec.background = kWindow;
+  spec.maximised = true;
+  spec.widthTw = p.m.LargFenetre;
+  spec.heightTw = p.m.HautFenetre;
+  // Closing through the frame leaves the window as "SORTIR" does, so what was typed is kept.
+  spec.closeCommand = "Cmd_Sortir";
+  w.canvas = p.platform.createWindow(spec);
+  if (w.canvas) w.canvas->locale = p.platform.locale();
+  // Created by a transfer, the window stays hidden until "CONCEPTION" shows it.
+  p.platform.showWindow(f, false);
+  placeControls(f, p.m);
+
+  modelToBoxes(p, f);
+  DessinProfils(p);
+}
+
+}  // namespace
+
+void buildConfig(Form& f) {
+  Table t(f);
+  t.title("Lb_Titre", "PARAMETRES ......", {480, 480, 13725, 405}, kWhite, kTitleBack);
+  t.title("LbMontantDormant", kFrame, {6180, 1620, 3585, 405}, kSectionText, kWhite);
+  t.title("LbBattant", kLeaf, {6180, 4740, 3585, 405}, kSectionText, kWhite);
+  for (const ProfileField& pf : kFields)
+    t.label(std::string("Lb") + pf.box, pf.label, {pf.labelRight - kLabelW, pf.labelTop, kLabelW, kBoxH});
+  for (const ProfileField& pf : kFields) t.box(pf.box, {pf.boxLeft, pf.boxTop, 555, kBoxH});
+  t.list("ListAxeSerH", {9840, 7200, 615, 240});
+  t.button("Cmd_Confirmer", "CONFIRMER", {2700, 9360, 1995, 405});
+  t.button("Cmd_Sortir", "SORTIR", {4920, 9360, 1995, 405});
+  t.button("Cmd_OuvreConfig", "NOUVEAU", {7140, 9360, 1995, 405});
+}
 
 ProfileWindow& profileWindow(Program& p) {
-  if (!p.config) p.config = std::make_unique<ProfileWindow>();
+  if (!p.config) {
+    // The window is reachable while its load steps run, so that nothing touching it creates a second.
+    p.config = std::make_unique<ProfileWindow>();
+    ProfileWindow& w = *p.config;
+    buildConfig(w.CONFIG);
+    wireConfig(p, w);
+    loadConfig(p, w);
+  }
   return *p.config;
 }
 
-void AfficheConfig(Program& p) { profileWindow(p); }
+void AfficheConfig(Program& p) {
+  ProfileWindow& w = profileWindow(p);
+  p.platform.showWindow(w.CONFIG, true);
+}
+
+void Cmd_Confirmer_Click(Program& p) {
+  Form& f = profileWindow(p).CONFIG;
+  // What the user typed and confirmed is what the model, the main window and the file receive.
+  if (!boxesToModel(p, f, "Rien n'a été confirmé ni enregistré.")) return;
+  char decimal = p.platform.locale().decimal;
+  // The main window's change handling then finds its box equal to the model and does nothing.
+  p.DESSIN.setText("MDw", formatNumber(p.m.MD, decimal));
+  p.DESSIN.setText("Batw", formatNumber(p.m.Bat, decimal));
+  modelToBoxes(p, f);
+  writeProfileFile(p);
+}
+
+void Cmd_Sortir_Click(Program& p) {
+  Form& f = profileWindow(p).CONFIG;
+  if (!boxesToModel(p, f, "La fenêtre reste ouverte pour que vous corrigiez la valeur.")) return;
+  p.platform.destroyWindow(f);
+  // Nothing of the window may be used after this: the reaction running now belongs to it.
+  p.config.reset();
+  p.platform.showWindow(p.DESSIN, true);
+}

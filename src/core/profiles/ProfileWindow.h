@@ -11,7 +11,18 @@ struct ProfileWindow {
   DrawingSurface* canvas = nullptr;
 };
 
-// The profile window, created hidden on its first touch.
+// The profile window, created hidden on its first touch (its load steps run once, then).
 ProfileWindow& profileWindow(Program& p);
-// "CONCEPTION": shows the profile window.
+// "CONCEPTION": shows the profile window, creating it first when needed.
 void AfficheConfig(Program& p);
+
+// The control table of CONFIG, in the window's control order.
+void buildConfig(Form& f);
+
+// "CONFIRMER": the typed values into the model, the two widths into the main window, the profile file.
+void Cmd_Confirmer_Click(Program& p);
+// "SORTIR": the typed values into the model, then the window is closed and forgotten.
+void Cmd_Sortir_Click(Program& p);
+
+// Name of the profile file, in the user's data folder.
+inline constexpr const char* kProfileFile = "ParamQMB02.des";
