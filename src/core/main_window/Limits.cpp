@@ -1,6 +1,57 @@
-// Reactions of the limited fields.
+// Reactions of the limited fields: a maximum refused with a message, a redraw within the limits.
 #include "main_window/Limits.h"
 
-#include "main_window/Program.h"
+#include <optional>
+#include <string>
 
-void wireLimits(Program&) {}
+#include "main_window/MainWindow.h"
+#include "main_window/Program.h"
+#include "util/Numbers.h"
+
+namespace {
+
+struct Limite {
+  const char* control;
+  double DoorModel::*champ;
+  double maxi;
+  const char* message;
+  const char* remis;  // the usual value, put back after a refusal
+  double mini;
+};
+
+const Limite limites[] = {
+    {"Hautw", &DoorModel::Haut, 3000, "Valeur maxi: 3000", "2280", 1400},
+    {"Largw", &DoorModel::Larg, 1600, "Valeur maxi: 1600", "1060", 560},
+    {"MDw", &DoorModel::MD, 150, "Valeur maxi: 150", "70", 30},
+    {"TDw", &DoorModel::TD, 150, "Valeur maxi: 150", "70", 30},
+    {"Batw", &DoorModel::Bat, 200, "Valeur maxi: 200", "130", 60},
+    {"TOHw", &DoorModel::TOH, 200, "Valeur maxi: 200", "130", 60},
+    {"TOBw", &DoorModel::TOB, 800, "Valeur maxi: 800", "220", 50},
+    {"TOMw", &DoorModel::TOM, 300, "Valeur maxi: 300", "200", 80},
+};
+
+std::optional<double> lit(Program& p, const char* control) {
+  return parseNumber(p.DESSIN.text(control), p.platform.locale().decimal);
+}
+
+void verifie(Program& p, const Limite& l) {
+  if (p.DESSIN.text(l.control).empty()) return;
+  // Half-typed text ("-", "1e") is no number yet: wait for the next keystroke. Whatever is
+  // left unreadable is refused by the transfer at the next redraw.
+  std::optional<double> valeur = lit(p, l.control);
+  if (!valeur || *valeur == p.m.*l.champ) return;
+  if (*valeur > l.maxi) {
+    p.platform.message("VANTORA", l.message, MessageStyle::Plain);
+    // Runs this reaction again for the text put back, which may redraw already.
+    p.DESSIN.setText(l.control, l.remis);
+  }
+  // The text again: it may have been put back, or changed while the message was open.
+  valeur = lit(p, l.control);
+  if (valeur && *valeur >= l.mini && *valeur <= l.maxi) Routine_Dessin_Ecran(p);
+}
+
+}  // namespace
+
+void wireLimits(Program& p) {
+  for (const Limite& l : limites) p.DESSIN.on(l.control, [&p, &l] { verifie(p, l); });
+}
