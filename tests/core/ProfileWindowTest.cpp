@@ -32,8 +32,7 @@ struct Bench {
 
   Bench() {
     static int made = 0;
-    dir = fs::temp_directory_path() /
-          ("vantora-profile-" + std::to_string(::getpid()) + "-" + std::to_string(++made));
+    dir = fs::temp_directory_path() / ("vantora-profile-" + std::to_string(::getpid()) + "-" + std::to_string(++made));
     fs::remove_all(dir);
     fp.dirs.userData = (dir / "donnees").string();
     fp.numberLocale = {','};
@@ -72,11 +71,10 @@ TEST(Profile, CreatedHiddenOnFirstTouchWithTheModelValuesAndTheMainWindowWidths)
   EXPECT_FALSE(fp.shown[&f]);
   // The widths come from the main window's boxes (which the redraw reads), the rest from the model.
   const std::pair<const char*, const char*> boxes[] = {
-      {"MDw", "75"},       {"EPw", "58"},   {"FDw", "15"},  {"FparmDw", "18"},  {"Batw", "62"},
+      {"MDw", "75"},       {"EPw", "58"},      {"FDw", "15"}, {"FparmDw", "18"},  {"Batw", "62"},
       {"FparmOw", "12,5"}, {"ProfRECw", "13"}, {"FVw", "17"}, {"FparmFVw", "13"}, {"AxHorizRBlocw2", "50"}};
   for (auto [box, text] : boxes) EXPECT_EQ(f.text(box), text) << box;
-  EXPECT_EQ(f.at("Lb_Titre").caption,
-            "PARAMETRES DE FABRICATION, FEUILLE 1 .   NOM DU MODELE : Mon modèle.cfg");
+  EXPECT_EQ(f.at("Lb_Titre").caption, "PARAMETRES DE FABRICATION, FEUILLE 1 .   NOM DU MODELE : Mon modèle.cfg");
   EXPECT_EQ(f.at("ListAxeSerH").items, (std::vector<std::string>{"50", "40", "0"}));
 
   // Laid out by the main window's ratios; text boxes keep their height and get an 8-point font.
@@ -144,7 +142,8 @@ TEST(Profile, ABoxThatIsNotANumberIsRefusedByNameAndNothingIsTaken) {
   } cases[] = {
       {"Cmd_Confirmer", "EPw", "abc", "MONTANT DORMANT, « Epaisseur : [B] » : « abc »"},
       {"Cmd_Confirmer", "AxHorizRBlocw2", "", "BATTANT, « Axe serrure horizontal : [F] » : la case est vide"},
-      {"Cmd_Confirmer", "MDw", "12.5", "« Largeur : [A] » : « 12.5 » n'est pas un nombre.\nLes décimales s'écrivent avec « , »"},
+      {"Cmd_Confirmer", "MDw", "12.5",
+       "« Largeur : [A] » : « 12.5 » n'est pas un nombre.\nLes décimales s'écrivent avec « , »"},
       {"Cmd_Sortir", "FparmFVw", "1e999", "BATTANT, « Hauteur feuillure : [E] » : « 1e999 »"},
   };
   for (const Case& c : cases) {
@@ -257,8 +256,7 @@ TEST(ProfileDiagrams, MatchTheGoldenDrawingWhateverTheValues) {
   if (drawn != readFile(golden)) {
     fs::path out = golden.string() + ".out";
     std::ofstream(out, std::ios::binary) << drawn;
-    FAIL() << "drawing differs from " << golden << "; after looking at it, accept with: mv " << out << " "
-           << golden;
+    FAIL() << "drawing differs from " << golden << "; after looking at it, accept with: mv " << out << " " << golden;
   }
 }
 

@@ -40,14 +40,50 @@ const std::vector<Pt> kFrameOutline = {{960, 2800},  {2610, 2800}, {2710, 3150},
                                        {2285, 4000}, {960, 4000},  {960, 2800}};
 
 const Dimension kFrameDimensions[] = {
-    {"C", {2285, 4160}, {2285, 4480}, {2710, 4160}, {2710, 4480}, {2285, 4320}, {2710, 4320},
-     {Dir::Left, {2285, 4320}}, {Dir::Right, {2710, 4320}}, {2413, 3960}, true},
-    {"B", {800, 2800}, {480, 2800}, {800, 4000}, {480, 4000}, {640, 2800}, {640, 4000},
-     {Dir::Up, {640, 2800}}, {Dir::Down, {640, 4000}}, {400, 3240}, false},
-    {"D", {2870, 2800}, {3190, 2800}, {2870, 3150}, {3190, 3150}, {3030, 2800}, {3030, 3150},
-     {Dir::Up, {3030, 2800}}, {Dir::Down, {3030, 3150}}, {3270, 2870}, false},
-    {"A", {960, 2640}, {960, 2320}, {2710, 2640}, {2710, 2320}, {960, 2480}, {2710, 2480},
-     {Dir::Left, {960, 2480}}, {Dir::Right, {2710, 2480}}, {1755, 2120}, true},
+    {"C",
+     {2285, 4160},
+     {2285, 4480},
+     {2710, 4160},
+     {2710, 4480},
+     {2285, 4320},
+     {2710, 4320},
+     {Dir::Left, {2285, 4320}},
+     {Dir::Right, {2710, 4320}},
+     {2413, 3960},
+     true},
+    {"B",
+     {800, 2800},
+     {480, 2800},
+     {800, 4000},
+     {480, 4000},
+     {640, 2800},
+     {640, 4000},
+     {Dir::Up, {640, 2800}},
+     {Dir::Down, {640, 4000}},
+     {400, 3240},
+     false},
+    {"D",
+     {2870, 2800},
+     {3190, 2800},
+     {2870, 3150},
+     {3190, 3150},
+     {3030, 2800},
+     {3030, 3150},
+     {Dir::Up, {3030, 2800}},
+     {Dir::Down, {3030, 3150}},
+     {3270, 2870},
+     false},
+    {"A",
+     {960, 2640},
+     {960, 2320},
+     {2710, 2640},
+     {2710, 2320},
+     {960, 2480},
+     {2710, 2480},
+     {Dir::Left, {960, 2480}},
+     {Dir::Right, {2710, 2480}},
+     {1755, 2120},
+     true},
 };
 
 const std::vector<Pt> kLeafOutline = {{1060, 7300}, {3785, 7300}, {3785, 6425}, {4210, 6425}, {4110, 6100},
@@ -57,18 +93,72 @@ const std::vector<Pt> kGlazingBead = {{3785, 7300}, {4110, 7300}, {4210, 6975}, 
 const double kGlazingLines[] = {6975, 6875, 6425, 6525};
 
 const Dimension kLeafDimensions[] = {
-    {"A", {960, 5940}, {960, 5620}, {4210, 5940}, {4210, 5620}, {960, 5780}, {4210, 5780},
-     {Dir::Left, {960, 5780}}, {Dir::Right, {4210, 5780}}, {2505, 5420}, true},
-    {"B", {800, 7300}, {480, 7300}, {800, 6975}, {480, 6975}, {640, 7300}, {640, 6975},
-     {Dir::Down, {640, 7300}}, {Dir::Up, {640, 6975}}, {320, 6977.5}, false},
-    {"C", {960, 7460}, {960, 7780}, {1285, 7460}, {1285, 7780}, {960, 7620}, {1285, 7620},
-     {Dir::Left, {960, 7620}}, {Dir::Right, {1285, 7620}}, {1040, 7300}, true},
-    {"D", {3785, 7460}, {3785, 7780}, {4210, 7460}, {4210, 7780}, {3785, 7620}, {4210, 7620},
-     {Dir::Left, {3785, 7620}}, {Dir::Right, {4210, 7620}}, {3913, 7300}, true},
-    {"E", {4370, 6100}, {4690, 6100}, {4370, 6425}, {4690, 6425}, {4530, 6100}, {4530, 6425},
-     {Dir::Up, {4530, 6100}}, {Dir::Down, {4530, 6425}}, {4770, 6121}, false},
-    {"F", {1285, 7460}, {1285, 7780}, {2285, 7460}, {2285, 7780}, {1285, 7620}, {2285, 7620},
-     {Dir::Left, {1285, 7620}}, {Dir::Right, {2285, 7620}}, {1685, 7300}, true},
+    {"A",
+     {960, 5940},
+     {960, 5620},
+     {4210, 5940},
+     {4210, 5620},
+     {960, 5780},
+     {4210, 5780},
+     {Dir::Left, {960, 5780}},
+     {Dir::Right, {4210, 5780}},
+     {2505, 5420},
+     true},
+    {"B",
+     {800, 7300},
+     {480, 7300},
+     {800, 6975},
+     {480, 6975},
+     {640, 7300},
+     {640, 6975},
+     {Dir::Down, {640, 7300}},
+     {Dir::Up, {640, 6975}},
+     {320, 6977.5},
+     false},
+    {"C",
+     {960, 7460},
+     {960, 7780},
+     {1285, 7460},
+     {1285, 7780},
+     {960, 7620},
+     {1285, 7620},
+     {Dir::Left, {960, 7620}},
+     {Dir::Right, {1285, 7620}},
+     {1040, 7300},
+     true},
+    {"D",
+     {3785, 7460},
+     {3785, 7780},
+     {4210, 7460},
+     {4210, 7780},
+     {3785, 7620},
+     {4210, 7620},
+     {Dir::Left, {3785, 7620}},
+     {Dir::Right, {4210, 7620}},
+     {3913, 7300},
+     true},
+    {"E",
+     {4370, 6100},
+     {4690, 6100},
+     {4370, 6425},
+     {4690, 6425},
+     {4530, 6100},
+     {4530, 6425},
+     {Dir::Up, {4530, 6100}},
+     {Dir::Down, {4530, 6425}},
+     {4770, 6121},
+     false},
+    {"F",
+     {1285, 7460},
+     {1285, 7780},
+     {2285, 7460},
+     {2285, 7780},
+     {1285, 7620},
+     {2285, 7620},
+     {Dir::Left, {1285, 7620}},
+     {Dir::Right, {2285, 7620}},
+     {1685, 7300},
+     true},
 };
 
 // An arrowhead: two strokes from the tip, 5u along the dimension line and 2.5u to either side.
@@ -80,8 +170,7 @@ class Sketch {
 
   // A segment drawn as a given first point and a relative step, as every stroke of the sketches is.
   void segment(Pt a, Pt b) {
-    s_.Line(DrawingSurface::Given | DrawingSurface::Relative, a.x * r_, a.y * r_, (b.x - a.x) * r_,
-            (b.y - a.y) * r_);
+    s_.Line(DrawingSurface::Given | DrawingSurface::Relative, a.x * r_, a.y * r_, (b.x - a.x) * r_, (b.y - a.y) * r_);
   }
 
   // The first edge from a given point, every following one as a step from the current point.
@@ -93,19 +182,27 @@ class Sketch {
   }
 
   void arrow(const Arrow& a) {
-    // The tip is shared by both strokes, as the arrowhead routines take it from one pair of values.
-    XPointe = a.tip.x;
-    YPointe = a.tip.y;
     Pt one{}, two{};
     switch (a.dir) {
-      case Dir::Left: one = {kArrowLong, -kArrowWide}; two = {kArrowLong, kArrowWide}; break;
-      case Dir::Right: one = {-kArrowLong, -kArrowWide}; two = {-kArrowLong, kArrowWide}; break;
-      case Dir::Up: one = {-kArrowWide, kArrowLong}; two = {kArrowWide, kArrowLong}; break;
-      case Dir::Down: one = {-kArrowWide, -kArrowLong}; two = {kArrowWide, -kArrowLong}; break;
+      case Dir::Left:
+        one = {kArrowLong, -kArrowWide};
+        two = {kArrowLong, kArrowWide};
+        break;
+      case Dir::Right:
+        one = {-kArrowLong, -kArrowWide};
+        two = {-kArrowLong, kArrowWide};
+        break;
+      case Dir::Up:
+        one = {-kArrowWide, kArrowLong};
+        two = {kArrowWide, kArrowLong};
+        break;
+      case Dir::Down:
+        one = {-kArrowWide, -kArrowLong};
+        two = {kArrowWide, -kArrowLong};
+        break;
     }
     for (Pt step : {one, two})
-      s_.Line(DrawingSurface::Given | DrawingSurface::Relative, XPointe * r_, YPointe * r_, step.x * r_,
-              step.y * r_);
+      s_.Line(DrawingSurface::Given | DrawingSurface::Relative, a.tip.x * r_, a.tip.y * r_, step.x * r_, step.y * r_);
   }
 
   void dimension(const Dimension& d) {
@@ -124,10 +221,10 @@ class Sketch {
   DrawingSurface& s_;
   double r_;
   double letterSize_;
-  double XPointe = 0, YPointe = 0;
 };
 
-void frameStile(Sketch& k, DrawingSurface& s) {
+void frameStile(DrawingSurface& s, double ratio) {
+  Sketch k(s, ratio);
   s.setScaleMode(1);
   s.DrawWidth = 3;
   s.Font = "Times New Roman";
@@ -140,7 +237,8 @@ void frameStile(Sketch& k, DrawingSurface& s) {
   for (const Dimension& d : kFrameDimensions) k.dimension(d);
 }
 
-void leafStile(Sketch& k, DrawingSurface& s) {
+void leafStile(DrawingSurface& s, double ratio) {
+  Sketch k(s, ratio);
   s.ForeColor = kBlack;
   s.DrawWidth = 3;
   k.path(kLeafOutline);
@@ -164,16 +262,10 @@ void leafStile(Sketch& k, DrawingSurface& s) {
 void DessinProfils(Program& p) {
   ProfileWindow& w = *p.config;
   Form& f = w.CONFIG;
-  if (w.canvas) {
-    Sketch k(*w.canvas, p.m.RatioEcran);
-    frameStile(k, *w.canvas);
-  }
+  if (w.canvas) frameStile(*w.canvas, p.m.RatioEcran);
   // The widths shown are the main window's, which the redraw reads, not the model's.
   f.setText("MDw", p.DESSIN.text("MDw"));
-  if (w.canvas) {
-    Sketch k(*w.canvas, p.m.RatioEcran);
-    leafStile(k, *w.canvas);
-  }
+  if (w.canvas) leafStile(*w.canvas, p.m.RatioEcran);
   f.setText("Batw", p.DESSIN.text("Batw"));
   std::vector<std::string> items = f.at("ListAxeSerH").items;
   for (const char* v : {"50", "40", "0"}) items.push_back(v);

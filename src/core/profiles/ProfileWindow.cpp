@@ -49,8 +49,7 @@ const std::array<ProfileField, 10> kFields = {{
     {"ProfRECw", &DoorModel::ProfREC, "Profondeur recouvrement : [C]  ", kLeaf, 9225, 6135, 9240, 6120},
     {"FVw", &DoorModel::FV, "Profondeur feuillure à verre : [D]  ", kLeaf, 9225, 6495, 9240, 6480},
     {"FparmFVw", &DoorModel::FparmFV, "Hauteur feuillure : [E]  ", kLeaf, 9225, 6855, 9240, 6840},
-    {"AxHorizRBlocw2", &DoorModel::AxHorizRBloc, "Axe serrure horizontal : [F]  ", kLeaf, 9225, 7215, 9240,
-     7200},
+    {"AxHorizRBlocw2", &DoorModel::AxHorizRBloc, "Axe serrure horizontal : [F]  ", kLeaf, 9225, 7215, 9240, 7200},
 }};
 
 class Table {
@@ -168,8 +167,8 @@ bool boxesToModel(Program& p, Form& f, const std::string& consequence) {
 // The profile file: two lines of plain numbers with a period, whatever the user's locale.
 std::string profileFileBytes(const DoorModel& m) {
   auto n = [](double v) { return formatNumber(v, '.'); };
-  return n(m.EP) + "," + n(m.FD) + "," + n(m.FparmD) + "\r\n" + n(m.FparmO) + "," + n(m.ProfREC) + "," +
-         n(m.FV) + "," + n(m.FparmFV) + "," + n(m.AxHorizRBloc) + "\r\n";
+  return n(m.EP) + "," + n(m.FD) + "," + n(m.FparmD) + "\r\n" + n(m.FparmO) + "," + n(m.ProfREC) + "," + n(m.FV) + "," +
+         n(m.FparmFV) + "," + n(m.AxHorizRBloc) + "\r\n";
 }
 
 void writeProfileFile(Program& p) {
