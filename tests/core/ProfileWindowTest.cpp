@@ -168,20 +168,27 @@ TEST(Profile, ABoxThatIsNotANumberIsRefusedByNameAndNothingIsTaken) {
 }
 
 TEST(Profile, AFailedWriteSaysWhyAndTheConfirmedValuesStay) {
-  Bench b;
-  ScriptedPlatform& fp = b.fp;
-  Program& p = *b.program;
-  // The user's folder cannot be made: a plain file stands where its parent should be.
-  fs::create_directories(b.dir);
-  std::ofstream(b.dir / "fichier") << "x";
-  fp.dirs.userData = (b.dir / "fichier" / "donnees").string();
-  Form& f = b.config();
-  f.setText("EPw", "20");
-  f.click("Cmd_Confirmer");
-  ASSERT_EQ(fp.messages.size(), 1u);
-  EXPECT_NE(fp.messages[0].text.find("ParamQMB02.des"), std::string::npos);
-  EXPECT_NE(fp.messages[0].text.find("n'est pas un dossier"), std::string::npos) << fp.messages[0].text;
-  EXPECT_EQ(p.m.EP, 20);
+  struct Case {
+    bool fileInTheWay;  // a plain file stands where the user's folder's parent should be
+    const char* reason;
+  } cases[] = {{true, "n'est pas un dossier"}, {false, "dossier des données de l'utilisateur est inconnu"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    Bench b;
+    ScriptedPlatform& fp = b.fp;
+    Program& p = *b.program;
+    fs::create_directories(b.dir);
+    std::ofstream(b.dir / "fichier") << "x";
+    fp.dirs.userData = c.fileInTheWay ? (b.dir / "fichier" / "donnees").string() : "";
+    Form& f = b.config();
+    f.setText("EPw", "20");
+    f.click("Cmd_Confirmer");
+    ASSERT_EQ(fp.messages.size(), 1u);
+    EXPECT_NE(fp.messages[0].text.find("ParamQMB02.des"), std::string::npos);
+    EXPECT_NE(fp.messages[0].text.find(c.reason), std::string::npos) << fp.messages[0].text;
+    EXPECT_EQ(p.m.EP, 20);
+    EXPECT_FALSE(fs::exists("ParamQMB02.des"));
+  }
 }
 
 TEST(Profile, ExitTakesTheValuesClosesAndTheNextTouchCreatesItAgain) {

@@ -186,10 +186,10 @@ void writeProfileFile(Program& p) {
       if (writeFileAtomically(path, profileFileBytes(p.m), error)) return;
     }
   }
-  p.platform.message("VANTORA",
-                     std::string("Les paramètres des profils n'ont pas pu être enregistrés dans le fichier ") +
-                         kProfileFile + " (dossier « " + folder + " ») : " + error + ".",
-                     MessageStyle::Exclamation);
+  std::string text =
+      std::string("Les paramètres des profils n'ont pas pu être enregistrés dans le fichier ") + kProfileFile;
+  if (!folder.empty()) text += " (dossier « " + folder + " »)";
+  p.platform.message("VANTORA", text + " : " + error + ".", MessageStyle::Exclamation);
 }
 
 void ListAxeSerH_Click(ProfileWindow& w) {
