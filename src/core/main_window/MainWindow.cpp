@@ -154,8 +154,8 @@ void wireDessin(Program& p) {
   Form& f = p.DESSIN;
   auto open = [&p] {
     p.m.ModeOuverture = 1;
-    ChargeFiche(p);
-    Routine_Dessin_Ecran(p);
+    // A cancelled or failed Open leaves the design as it was: nothing to redraw.
+    if (ChargeFiche(p)) Routine_Dessin_Ecran(p);
     p.m.ModeOuverture = 0;
   };
   auto saveAs = [&p] {

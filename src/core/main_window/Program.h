@@ -7,6 +7,7 @@
 #include "geometry/GeometryState.h"
 #include "model/DoorModel.h"
 #include "platform/Platform.h"
+#include "sheets/CommonDialogState.h"
 
 class DrawingSurface;
 struct ProfileWindow;
@@ -27,6 +28,8 @@ class Program {
   // The main window and its canvas.
   Form DESSIN{"DESSIN"};
   DrawingSurface* canvas = nullptr;
+  // The open/save dialog of the main window: the last file chosen and its folder.
+  CommonDialogState CMD;
   // The profile window, created on its first touch and gone after its close.
   std::unique_ptr<ProfileWindow> config;
 

@@ -36,25 +36,41 @@ mode_t newFileMode() {
 std::string fileErrorReason(int errnum) {
   switch (errnum) {
     case EACCES:
-    case EPERM: return "accès refusé (dossier ou fichier protégé en écriture)";
-    case EROFS: return "le support est en lecture seule";
-    case ENOSPC: return "disque plein";
+    case EPERM:
+      return "accès refusé (dossier ou fichier protégé en écriture)";
+    case EROFS:
+      return "le support est en lecture seule";
+    case ENOSPC:
+      return "disque plein";
 #ifdef EDQUOT
-    case EDQUOT: return "quota d'espace disque dépassé";
+    case EDQUOT:
+      return "quota d'espace disque dépassé";
 #endif
-    case EFBIG: return "fichier trop grand pour le support";
-    case ENOENT: return "dossier introuvable";
-    case ENOTDIR: return "un élément du chemin n'est pas un dossier";
-    case EISDIR: return "le nom désigne un dossier";
-    case ENAMETOOLONG: return "nom de fichier trop long";
-    case EINVAL: return "nom de fichier refusé";
-    case EEXIST: return "un fichier de ce nom existe déjà";
-    case EBUSY: return "fichier ou dossier occupé";
-    case EIO: return "erreur d'entrée-sortie du disque";
+    case EFBIG:
+      return "fichier trop grand pour le support";
+    case ENOENT:
+      return "dossier introuvable";
+    case ENOTDIR:
+      return "un élément du chemin n'est pas un dossier";
+    case EISDIR:
+      return "le nom désigne un dossier";
+    case ENAMETOOLONG:
+      return "nom de fichier trop long";
+    case EINVAL:
+      return "nom de fichier refusé";
+    case EEXIST:
+      return "un fichier de ce nom existe déjà";
+    case EBUSY:
+      return "fichier ou dossier occupé";
+    case EIO:
+      return "erreur d'entrée-sortie du disque";
     case EMFILE:
-    case ENFILE: return "trop de fichiers ouverts";
-    case ELOOP: return "trop de liens symboliques dans le chemin";
-    case EXDEV: return "le fichier temporaire et la cible sont sur des supports différents";
+    case ENFILE:
+      return "trop de fichiers ouverts";
+    case ELOOP:
+      return "trop de liens symboliques dans le chemin";
+    case EXDEV:
+      return "le fichier temporaire et la cible sont sur des supports différents";
     default: {
       std::string text = "erreur système ";
       text += std::to_string(errnum);

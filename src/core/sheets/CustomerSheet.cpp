@@ -1,7 +1,236 @@
-// Customer sheets: loading and saving.
+// Customer sheets: the Open and Save commands, the default sheet and the demonstration sheets.
 #include "sheets/CustomerSheet.h"
 
-#include "main_window/Program.h"
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-void ChargeFiche(Program&) {}
-void EnregistreFiche(Program&) {}
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+#include "main_window/MainWindow.h"
+#include "main_window/Program.h"
+#include "model/Transfer.h"
+#include "sheets/AtomicFile.h"
+#include "sheets/SheetFormat.h"
+
+namespace {
+
+// A sheet is a few hundred bytes; anything this big is not one.
+constexpr off_t kMaxSheetBytes = 16 << 20;
+
+std::string folderOf(const std::string& path) {
+  auto slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path) {
+  auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string join(const std::string& folder, const std::string& name) {
+  if (folder.empty()) return name;
+  return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+// Reads a whole file; on failure `error` says why, in French.
+bool readFile(const std::string& path, std::string& bytes, std::string& error) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error = errno == ENOENT ? "fichier introuvable" : fileErrorReason(errno);
+    return false;
+  }
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = S_ISDIR(st.st_mode) ? fileErrorReason(EISDIR) : "ce n'est pas un fichier ordinaire";
+    close(fd);
+    return false;
+  }
+  if (st.st_size > kMaxSheetBytes) {
+    error = "le fichier est bien trop grand pour une fiche client";
+    close(fd);
+    return false;
+  }
+  bytes.clear();
+  char buf[8192];
+  for (;;) {
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = fileErrorReason(errno);
+      close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    bytes.append(buf, static_cast<size_t>(n));
+    if (bytes.size() > static_cast<size_t>(kMaxSheetBytes)) {
+      error = "le fichier est bien trop grand pour une fiche client";
+      close(fd);
+      return false;
+    }
+  }
+  close(fd);
+  return true;
+}
+
+FileDialogSettings dialogSettings(Program& p, bool open) {
+  FileDialogSettings s;
+  s.DialogTitle = open ? "Ouvrir une fiche client" : "Enregistrer une fiche client";
+  s.Filter = kSheetFilter;
+  s.FilterIndex = 1;
+  s.InitDir = p.CMD.folder.empty() ? p.platform.folders().documents : p.CMD.folder;
+  s.FileName.clear();
+  s.DefaultExt = "des";
+  s.OverwritePrompt = !open;
+  return s;
+}
+
+// The file chosen in a dialog becomes the dialog's title and its folder the next starting place.
+void remember(Program& p, const std::string& path) {
+  p.CMD.FileTitle = nameOf(path);
+  p.CMD.folder = folderOf(path);
+}
+
+// A typed name without extension gets ".des".
+std::string withSheetExtension(const std::string& path) {
+  std::string name = nameOf(path);
+  auto dot = name.find_last_of('.');
+  if (dot == std::string::npos || dot == 0) return path + ".des";
+  if (dot + 1 == name.size()) return path + "des";
+  return path;
+}
+
+// The loaded bytes into the model and the controls.
+void load(Program& p, const std::string& bytes, bool isDefault) {
+  DoorModel& m = p.m;
+  INITIALISE(p);
+  SheetValues values = parseSheet(bytes);
+  applySheet(values, m);
+  // The opening direction comes from the sheet alone: "GP" or "DP", never "FX".
+  m.FER_FX = 0;
+  if (isDefault && !values.error.empty()) {
+    p.platform.message("Fiche par défaut",
+                       "La fiche par défaut est incomplète (" + values.error +
+                           ") : les valeurs qui suivent sont celles du modèle intégré.",
+                       MessageStyle::Exclamation);
+  }
+  m.NomModele = p.CMD.FileTitle.empty() ? "CONFDEFAUT" : p.CMD.FileTitle;
+  int16_t chargement = m.Chargement;
+  m.Chargement = 1;
+  INI_TextBox(p);
+  m.Chargement = chargement;
+}
+
+// The default sheet: the user's own first, then the shipped one, else the built-in design.
+bool loadDefault(Program& p) {
+  Folders dirs = p.platform.folders();
+  // What a cut or damaged default sheet does not give comes from the built-in design.
+  applySheet(parseSheet(builtInDefaultSheet()), p.m);
+  std::string bytes, error;
+  for (const std::string& folder : {dirs.userData, dirs.programData}) {
+    if (folder.empty()) continue;
+    if (readFile(join(folder, kDefaultSheetName), bytes, error)) {
+      load(p, bytes, true);
+      return true;
+    }
+  }
+  p.platform.message("Fiche par défaut",
+                     std::string("La fiche par défaut « ") + kDefaultSheetName +
+                         " » est introuvable ou illisible : le programme démarre avec le modèle intégré "
+                         "(porte de 2280 × 1060).",
+                     MessageStyle::Exclamation);
+  load(p, std::string(builtInDefaultSheet()), false);
+  return true;
+}
+
+}  // namespace
+
+bool ChargeFiche(Program& p) {
+  DoorModel& m = p.m;
+  std::string bytes, error;
+  if (m.ModeOuverture == 1) {
+    auto choice = p.platform.openDialog(dialogSettings(p, true));
+    if (!choice || choice->path.empty()) return false;
+    if (!readFile(choice->path, bytes, error)) {
+      p.platform.message("Ouverture impossible",
+                         "La fiche « " + nameOf(choice->path) + " » n'a pas pu être ouverte : " + error + ".",
+                         MessageStyle::Exclamation);
+      return false;
+    }
+    remember(p, choice->path);
+    load(p, bytes, false);
+    return true;
+  }
+  if (m.ModeOuverture == 2) {
+    std::string folder = p.platform.folders().programData;
+    if (!readFile(join(folder, m.FichierDemo), bytes, error)) {
+      p.platform.message("Fiche introuvable",
+                         "La fiche de démonstration « " + m.FichierDemo + " » n'a pas pu être lue dans « " + folder +
+                             " » : " + error + ".",
+                         MessageStyle::Exclamation);
+      return false;
+    }
+    load(p, bytes, false);
+    return true;
+  }
+  return loadDefault(p);
+}
+
+bool OuvrirFichier(Program& p, const std::string& path, const std::function<void()>& afterLoad) {
+  std::string bytes, error;
+  if (!readFile(path, bytes, error)) {
+    p.platform.message("Ouverture impossible",
+                       "La fiche « " + nameOf(path) + " » n'a pas pu être ouverte : " + error + ".",
+                       MessageStyle::Exclamation);
+    return false;
+  }
+  p.m.ModeOuverture = 1;
+  remember(p, path);
+  load(p, bytes, false);
+  if (afterLoad) afterLoad();
+  Routine_Dessin_Ecran(p);
+  p.m.ModeOuverture = 0;
+  return true;
+}
+
+void EnregistreFiche(Program& p) {
+  DoorModel& m = p.m;
+  // The file receives the window's values in millimetres, whatever the redraw left in the model.
+  Routine_Dessin_Ecran(p);
+  if (!INI_Variable(p, false)) return;  // the redraw has just told the user which field
+
+  std::string path;
+  if (m.ModeSauvegarde == 1) {
+    auto choice = p.platform.saveDialog(dialogSettings(p, false));
+    if (!choice || choice->path.empty()) return;
+    path = withSheetExtension(choice->path);
+    remember(p, path);
+  } else {
+    std::string folder = p.platform.folders().userData;
+    std::error_code ec;
+    if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+    if (folder.empty() || ec) {
+      p.platform.message("Enregistrement impossible",
+                         std::string("Le modèle n'a pas pu être enregistré comme fiche par défaut : ") +
+                             (folder.empty() ? "aucun dossier de l'utilisateur n'est connu"
+                                             : "le dossier « " + folder + " » ne peut pas être créé (" +
+                                                   fileErrorReason(ec.value()) + ")") +
+                             ".",
+                         MessageStyle::Exclamation);
+      return;
+    }
+    path = join(folder, kDefaultSheetName);
+  }
+
+  std::string error;
+  if (!writeFileAtomically(path, formatSheet(m), error)) {
+    p.platform.message("Enregistrement impossible",
+                       "La fiche « " + nameOf(path) + " » n'a pas pu être enregistrée dans le dossier « " +
+                           folderOf(path) + " » : " + error +
+                           ". Le fichier qui portait ce nom, s'il existait, est inchangé.",
+                       MessageStyle::Exclamation);
+  }
+}

@@ -1,9 +1,25 @@
 // Customer sheets (*.des): loading into the model and controls, saving from them.
 #pragma once
 
+#include <functional>
+#include <string>
+
 class Program;
 
-// Loads a sheet as `ModeOuverture` says: 1 open dialog, 2 demonstration sheet, else the default sheet.
-void ChargeFiche(Program& p);
+// Loads a sheet as `ModeOuverture` says: 1 open dialog, 2 demonstration sheet, else the default
+// sheet. False when nothing was loaded (dialog cancelled, file missing or unreadable): the design
+// is then as it was, and the user was told unless the dialog was cancelled. The default sheet
+// always loads something: without one, the built-in design.
+bool ChargeFiche(Program& p);
 // Saves the design: under the customer's name when `ModeSauvegarde` is 1, else as the default sheet.
 void EnregistreFiche(Program& p);
+
+// The Open command with `path` in place of the dialog: load, then redraw. `afterLoad` runs between
+// the two. False (and the user told) when the file cannot be read; nothing is then changed.
+bool OuvrirFichier(Program& p, const std::string& path, const std::function<void()>& afterLoad = {});
+
+// The name of the default sheet, in the user's folder (written) and the program's (shipped).
+inline constexpr const char* kDefaultSheetName = "ParamQMB01.des";
+// The filter of both file dialogs.
+inline constexpr const char* kSheetFilter =
+    "Fiche Fenêtres (*.DES)|*.DES| Document texte (*.TXT)|*.TXT| Tous (*.*)|*.*|";

@@ -1,0 +1,75 @@
+// The command-line report on one sheet.
+#include "report/Report.h"
+
+#include <cstddef>
+#include <string>
+#include <variant>
+
+#include "main_window/Program.h"
+#include "platform/ScriptedPlatform.h"
+#include "report/Json.h"
+#include "sheets/CustomerSheet.h"
+#include "sheets/SheetFormat.h"
+
+namespace {
+
+std::string sheetJson(const DoorModel& m) {
+  JsonObject sheet;
+  for (const SheetField& field : sheetFields()) {
+    SheetValue v = fieldValue(m, field);
+    if (auto* t = std::get_if<std::string>(&v))
+      sheet.text(field.name, *t);
+    else if (auto* d = std::get_if<double>(&v))
+      sheet.number(field.name, *d);
+    else
+      sheet.integer(field.name, std::get<int16_t>(v));
+  }
+  return sheet.str();
+}
+
+std::string messagesJson(const std::vector<ScriptedPlatform::Message>& messages, size_t from) {
+  std::string out = "[";
+  for (size_t i = from; i < messages.size(); ++i) {
+    if (i > from) out += ", ";
+    out += JsonObject().text("title", messages[i].title).text("text", messages[i].text).str();
+  }
+  return out + "]";
+}
+
+}  // namespace
+
+// Each further key of the report is appended here, after EtatDessin and Flechew; none so far.
+void appendReportKeys(Program&, JsonObject&) {}
+
+int runReport(const std::string& file, const std::string& programData, std::ostream& out, std::ostream& err) {
+  ScriptedPlatform platform(programData);
+  platform.dirs.userData.clear();
+  platform.numberLocale = NumberLocale{'.'};
+  Program p(platform);
+  p.start();
+
+  DoorModel loaded;
+  size_t firstMessage = 0;
+  bool opened = OuvrirFichier(p, file, [&] {
+    loaded = p.m;
+    firstMessage = platform.messages.size();
+  });
+  if (!opened) {
+    err << "vantora report : " << platform.messages.back().text << "\n";
+    return 2;
+  }
+
+  JsonObject report;
+  report.text("file", file)
+      .text("NomModele", p.m.NomModele)
+      .raw("sheet", sheetJson(loaded))
+      .raw("messages", messagesJson(platform.messages, firstMessage))
+      .integer("EtatDessin", p.m.EtatDessin);
+  if (p.m.MOD_CINTRE != 0)
+    report.text("Flechew", p.DESSIN.text("Flechew"));
+  else
+    report.null("Flechew");
+  appendReportKeys(p, report);
+  out << report.str() << "\n";
+  return 0;
+}

@@ -1,0 +1,60 @@
+// The customer sheet (*.des) format: its 85 fields, the lenient reader and the writer.
+// Pure functions over bytes and a DoorModel, with no file, dialog or window involved.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "model/DoorModel.h"
+
+enum class SheetKind { Text, Number, Integer };
+
+// One stored field: its name, its kind, the line it is written on (1 to 21) and where it lives.
+struct SheetField {
+  const char* name;
+  SheetKind kind;
+  int line;
+  std::string DoorModel::*text = nullptr;
+  double DoorModel::*number = nullptr;
+  int16_t DoorModel::*integer = nullptr;
+};
+
+constexpr size_t kSheetFieldCount = 85;
+constexpr int kSheetLineCount = 21;
+
+// The 85 fields in file order.
+const std::array<SheetField, kSheetFieldCount>& sheetFields();
+
+// A value as read or stored: UTF-8 text, number or 16-bit integer.
+using SheetValue = std::variant<std::string, double, int16_t>;
+
+SheetValue fieldValue(const DoorModel& m, const SheetField& field);
+
+// What the reader got from a file. The values are taken in sequence, the 85 fields over and over
+// while data remains, so each field holds the last value read for it; a value that cannot be read
+// stops the reading there, and the fields after it keep no value.
+struct SheetValues {
+  std::array<std::optional<SheetValue>, kSheetFieldCount> fields;
+  size_t valuesRead = 0;
+  // Why the reading stopped before the end of the data (empty when it did not).
+  std::string error;
+};
+
+// Reads a sheet leniently: texts quoted or bare, numbers with a period ("12.5", ".5"), values
+// separated by commas or line ends wherever these fall, texts converted from Windows-1252.
+SheetValues parseSheet(std::string_view bytes);
+
+// Puts the values read into the model; fields without a value keep theirs.
+void applySheet(const SheetValues& values, DoorModel& m);
+
+// The 21 lines of a sheet, each ended by CR LF, in Windows-1252. A double quote in a text is written
+// as an apostrophe, a line break as a space and a character outside Windows-1252 as "?".
+std::string formatSheet(const DoorModel& m);
+
+// The design the program starts with when no default sheet can be read.
+std::string_view builtInDefaultSheet();

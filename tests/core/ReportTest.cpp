@@ -1,0 +1,174 @@
+// The command-line report: one JSON object with the stored values of a sheet as read, and what the
+// redraw after loading it showed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "report/Json.h"
+#include "report/Report.h"
+#include "sheets/CustomerSheet.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kFixtures = VANTORA_SOURCE_DIR "/tests/fixtures/sheets/";
+
+// A shipped folder whose default sheet is arched.des: its values differ from full.des on line 11,
+// which shows what a cut file keeps.
+struct Shipped {
+  fs::path dir;
+  Shipped() {
+    std::string pattern = (fs::temp_directory_path() / "vantora-report-XXXXXX").string();
+    dir = mkdtemp(pattern.data());
+    fs::copy_file(kFixtures + "arched.des", dir / kDefaultSheetName);
+  }
+  ~Shipped() { fs::remove_all(dir); }
+};
+
+struct Outcome {
+  int code;
+  std::string out, err;
+};
+
+Outcome report(const std::string& file) {
+  Shipped shipped;
+  std::ostringstream out, err;
+  int code = runReport(file, shipped.dir.string(), out, err);
+  return {code, out.str(), err.str()};
+}
+
+// The text of `key`'s value in a one-line JSON object (up to the next ", \"" or "}").
+std::string valueOf(const std::string& json, const std::string& key) {
+  std::string k = "\"" + key + "\": ";
+  size_t at = json.find(k);
+  if (at == std::string::npos) return "<absent>";
+  at += k.size();
+  size_t end = at;
+  if (json[at] == '"') {
+    end = at + 1;
+    while (json[end] != '"') end += json[end] == '\\' ? 2 : 1;
+    ++end;
+  } else {
+    while (json[end] != ',' && json[end] != '}') ++end;
+  }
+  return json.substr(at, end - at);
+}
+
+TEST(Report, AWholeSheetGivesExactlyItsStoredValues) {
+  const std::string file = kFixtures + "full.des";
+  Outcome r = report(file);
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.err, "");
+  const std::string expected =
+      "{\"file\": \"" + file +
+      "\", \"NomModele\": \"full.des\", \"sheet\": {\"Client\": \"DUPONT Jean-Marie\", \"Essence\": \"Chêne\", "
+      "\"Entreprise\": \"Menuiserie Lefèvre & Fils\", \"Tel\": \"02 35 12 34 56\", \"Haut\": 2150, \"Larg\": 980, "
+      "\"FER_GP\": 1, \"RecBatDorm\": 12.5, \"RecTOTD\": 11, \"JeuSousPorte\": 8, \"MD\": 68, \"TD\": 72, \"Bat\": "
+      "125, "
+      "\"TOH\": 135, \"TOB\": 210, \"NB_TRbas\": 2, \"TOM\": 190, \"PilB\": 95, \"PilH\": 105, \"Frise\": 145, "
+      "\"Plb\": 42, \"Mpan\": 22, \"JetEau\": 48, \"AxePoignee\": 1010, \"AxeTRmil\": 1020, \"CheckTOM\": 1, "
+      "\"CheckPilB\": 1, \"CheckPilH\": 0, \"CheckFrise\": 0, \"CheckJetEau\": 1, \"MOD_GJ\": 0, \"MOD_4P\": 0, "
+      "\"MOD_1P1V\": 0, \"MOD_2P1V\": 1, \"MOD_GC\": 0, \"MOD_CENTRAL\": 0, \"GCHG\": 0, \"GCHP\": 0, \"GCBP\": 0, "
+      "\"GCHGPil\": 0, \"SansPilH\": 0, \"SansPilB\": 0, \"GCgrille\": 85, \"GCplein\": 88, \"PilGCgrille\": 92, "
+      "\"PilGCplein\": 94, \"MOD_CINTRE\": 0, \"Rayon\": 1450, \"rGC\": 9, \"Pommeau\": 55, \"Dfrise\": 280, "
+      "\"MOD_TIERCE\": 0, \"FXla\": 380, \"FXpil\": 88, \"Check_FXto\": 1, \"PanneauCentral\": 410, "
+      "\"TRpanCentral\": 125, \"Barreaudage\": 0, \"Ep_barreaux\": 28, \"Rec_Barreaux\": 9, \"Check_Mb\": 0, "
+      "\"Mb\": 4.5, \"Larg_Rivebloc\": 23, \"Check_PetitsBois\": 1, \"Larg_PB\": 24, \"NB_PB_Horiz\": 2, "
+      "\"NB_PB_Verti\": 3, \"Check_FriseDR\": 0, \"GCSansPil\": 0, \"Check_IMP\": 1, \"Check_PilIMP\": 1, "
+      "\"HaImp\": 480, \"Mimp\": 68, \"TBimp\": 88, \"THimp\": 72, \"PILimp\": 66, \"DesDormNon\": 1, "
+      "\"AxHorizRBloc\": 45, \"EP\": 57, \"FD\": 14.5, \"FparmD\": 17, \"FparmO\": 11, \"ProfREC\": 12.25, "
+      "\"FV\": 16, \"FparmFV\": 19}, \"messages\": [], \"EtatDessin\": 0, \"Flechew\": null}\n";
+  EXPECT_EQ(r.out, expected);
+}
+
+TEST(Report, HandWrittenSheets) {
+  struct Case {
+    const char* file;
+    std::vector<std::pair<const char*, const char*>> values;  // key, JSON text
+  } cases[] = {
+      {"bare.des",
+       {{"Client", "\"DUPONT Jean-Marie\""},
+        {"Essence", "\"Chêne\""},
+        {"Entreprise", "\"Menuiserie Lefèvre\""},
+        {"Tel", "\"02 35 12 34 56\""},
+        {"RecBatDorm", "12.5"},
+        {"JeuSousPorte", "0.5"},
+        {"PilH", "105"},
+        {"Frise", "145"},
+        {"CheckJetEau", "1"},
+        {"Mb", "-0.25"},
+        {"FparmFV", "19"}}},
+      {"comma.des", {{"Client", "\"DUPONT, Jean et Marie\""}, {"Essence", "\"Chêne, massif\""}}},
+      {"twice.des", {{"Client", "\"MARTIN\""}, {"Haut", "2400"}, {"Larg", "1200"}, {"DesDormNon", "0"}}},
+      {"repeated.des", {{"Client", "\"MARTIN\""}, {"Haut", "2400"}, {"PilGCplein", "94"}, {"DesDormNon", "1"}}},
+      // Cut after line 10: the radius is still the default sheet's.
+      {"cut10.des", {{"Client", "\"DUPONT Jean-Marie\""}, {"PilGCplein", "94"}, {"Rayon", "1200"}, {"FparmFV", "19"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Outcome r = report(kFixtures + c.file);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1);
+    EXPECT_EQ(valueOf(r.out, "NomModele"), "\"" + std::string(c.file) + "\"");
+    for (const auto& [key, json] : c.values) EXPECT_EQ(valueOf(r.out, key), json) << key;
+  }
+}
+
+TEST(Report, AnArchedDoorGivesItsRiseAndAStraightOneNull) {
+  Outcome arched = report(kFixtures + "arched.des");
+  ASSERT_EQ(arched.code, 0);
+  EXPECT_EQ(valueOf(arched.out, "MOD_CINTRE"), "1");
+  EXPECT_EQ(valueOf(arched.out, "Flechew").front(), '"');
+  Outcome straight = report(kFixtures + "full.des");
+  EXPECT_EQ(valueOf(straight.out, "Flechew"), "null");
+}
+
+TEST(Report, TheMessagesOfTheRedrawAfterTheLoad) {
+  Shipped shipped;
+  fs::path file = shipped.dir / "petite.des";
+  fs::copy_file(kFixtures + "full.des", file);
+  // A door 1000 mm high is refused by the geometry.
+  std::string bytes;
+  {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    bytes = s.str();
+  }
+  bytes.replace(bytes.find("2150,980"), 4, "1000");
+  {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << bytes;
+  }
+  std::ostringstream out, err;
+  ASSERT_EQ(runReport(file.string(), shipped.dir.string(), out, err), 0);
+  EXPECT_EQ(valueOf(out.str(), "Haut"), "1000");
+  EXPECT_NE(out.str().find("\"messages\": [{\"title\": \"Dimensions non valides\", \"text\": "
+                           "\"Veuillez entrer des dimensions correctes !\"}]"),
+            std::string::npos)
+      << out.str();
+  EXPECT_EQ(valueOf(out.str(), "EtatDessin"), "1");
+}
+
+TEST(Report, AFileThatCannotBeOpenedSaysSoOnStandardErrorAndGivesTwo) {
+  Outcome r = report(kFixtures + "absent.des");
+  EXPECT_EQ(r.code, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "vantora report : La fiche « absent.des » n'a pas pu être ouverte : fichier introuvable.\n");
+}
+
+TEST(Report, JsonTexts) {
+  EXPECT_EQ(jsonString("a\"b\\c\r\nd\te\x01"), "\"a\\\"b\\\\c\\r\\nd\\te\\u0001\"");
+  EXPECT_EQ(jsonString("Chêne"), "\"Chêne\"");
+  EXPECT_EQ(jsonString("a\xE9z"), "\"a\\ufffdz\"");  // a Latin-1 byte is not UTF-8
+  EXPECT_EQ(jsonNumber(2280), "2280");
+  EXPECT_EQ(jsonNumber(0.1), "0.1");
+  EXPECT_EQ(jsonNumber(-0.0), "0");
+  EXPECT_EQ(jsonNumber(1.0 / 3), "0.3333333333333333");
+}
+
+}  // namespace
