@@ -186,10 +186,8 @@ void readMainWindow(FieldReader& r, DoorModel& m) {
 }
 
 // The profile window's boxes, the glazing-rebate depth last, so that its value wins.
-// The window makes these boxes as it is created; a box it does not have is skipped.
 void readProfileWindow(FieldReader& r, const Form& config, DoorModel& m) {
-  for (const ProfileBox& b : kProfileBoxes)
-    if (config.has(b.control)) r.number(b.control, m.*b.field, b.label);
+  for (const ProfileBox& b : kProfileBoxes) r.number(b.control, m.*b.field, b.label);
 }
 
 }  // namespace
@@ -313,6 +311,5 @@ void INI_TextBox(Program& p) {
   num("FVw", m.FV);
 
   Form& config = profileWindow(p).CONFIG;
-  for (const ProfileBox& b : kProfileBoxes)
-    if (config.has(b.control)) config.setText(b.control, formatNumber(m.*b.field, decimal));
+  for (const ProfileBox& b : kProfileBoxes) config.setText(b.control, formatNumber(m.*b.field, decimal));
 }
