@@ -20,16 +20,8 @@ namespace {
 // A sheet is a few hundred bytes; anything this big is not one.
 constexpr off_t kMaxSheetBytes = 16 << 20;
 
-std::string folderOf(const std::string& path) {
-  auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string nameOf(const std::string& path) {
-  auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+std::string folderOf(const std::string& path) { return std::filesystem::path(path).parent_path().string(); }
+std::string nameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
 std::string join(const std::string& folder, const std::string& name) {
   if (folder.empty()) return name;
@@ -125,7 +117,7 @@ void load(Program& p, const std::string& bytes, bool isDefault) {
 }
 
 // The default sheet: the user's own first, then the shipped one, else the built-in design.
-bool loadDefault(Program& p) {
+void loadDefault(Program& p) {
   Folders dirs = p.platform.folders();
   // What a cut or damaged default sheet does not give comes from the built-in design.
   applySheet(parseSheet(builtInDefaultSheet()), p.m);
@@ -134,7 +126,7 @@ bool loadDefault(Program& p) {
     if (folder.empty()) continue;
     if (readFile(join(folder, kDefaultSheetName), bytes, error)) {
       load(p, bytes, true);
-      return true;
+      return;
     }
   }
   p.platform.message("Fiche par défaut",
@@ -143,6 +135,19 @@ bool loadDefault(Program& p) {
                          "(porte de 2280 × 1060).",
                      MessageStyle::Exclamation);
   load(p, std::string(builtInDefaultSheet()), false);
+}
+
+// A file the user chose (in the dialog or on the command line): read whole before anything changes.
+bool loadChosen(Program& p, const std::string& path) {
+  std::string bytes, error;
+  if (!readFile(path, bytes, error)) {
+    p.platform.message("Ouverture impossible",
+                       "La fiche « " + nameOf(path) + " » n'a pas pu être ouverte : " + error + ".",
+                       MessageStyle::Exclamation);
+    return false;
+  }
+  remember(p, path);
+  load(p, bytes, false);
   return true;
 }
 
@@ -150,22 +155,12 @@ bool loadDefault(Program& p) {
 
 bool ChargeFiche(Program& p) {
   DoorModel& m = p.m;
-  std::string bytes, error;
   if (m.ModeOuverture == 1) {
     auto choice = p.platform.openDialog(dialogSettings(p, true));
-    if (!choice || choice->path.empty()) return false;
-    if (!readFile(choice->path, bytes, error)) {
-      p.platform.message("Ouverture impossible",
-                         "La fiche « " + nameOf(choice->path) + " » n'a pas pu être ouverte : " + error + ".",
-                         MessageStyle::Exclamation);
-      return false;
-    }
-    remember(p, choice->path);
-    load(p, bytes, false);
-    return true;
+    return choice && !choice->path.empty() && loadChosen(p, choice->path);
   }
   if (m.ModeOuverture == 2) {
-    std::string folder = p.platform.folders().programData;
+    std::string folder = p.platform.folders().programData, bytes, error;
     if (!readFile(join(folder, m.FichierDemo), bytes, error)) {
       p.platform.message("Fiche introuvable",
                          "La fiche de démonstration « " + m.FichierDemo + " » n'a pas pu être lue dans « " + folder +
@@ -176,24 +171,19 @@ bool ChargeFiche(Program& p) {
     load(p, bytes, false);
     return true;
   }
-  return loadDefault(p);
+  loadDefault(p);
+  return true;
 }
 
 bool OuvrirFichier(Program& p, const std::string& path, const std::function<void()>& afterLoad) {
-  std::string bytes, error;
-  if (!readFile(path, bytes, error)) {
-    p.platform.message("Ouverture impossible",
-                       "La fiche « " + nameOf(path) + " » n'a pas pu être ouverte : " + error + ".",
-                       MessageStyle::Exclamation);
-    return false;
-  }
   p.m.ModeOuverture = 1;
-  remember(p, path);
-  load(p, bytes, false);
-  if (afterLoad) afterLoad();
-  Routine_Dessin_Ecran(p);
+  bool loaded = loadChosen(p, path);
+  if (loaded) {
+    if (afterLoad) afterLoad();
+    Routine_Dessin_Ecran(p);
+  }
   p.m.ModeOuverture = 0;
-  return true;
+  return loaded;
 }
 
 void EnregistreFiche(Program& p) {
