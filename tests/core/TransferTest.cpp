@@ -147,17 +147,23 @@ TEST(Transfer, AFieldWithoutANumberRefusesTheRedrawAndNamesTheField) {
     const char* message;
   } cases[] = {
       {"TOBw", "abc",
-       "Le champ « TR OUVRANTE BASSE » contient « abc », qui n'est pas un nombre. Le dessin n'est pas refait."},
-      {"TOHw", "", "Le champ « TR OUVRANTE HAUTE » est vide : il doit contenir un nombre. Le dessin n'est pas refait."},
+       "Le champ « TR OUVRANTE BASSE » contient « abc », qui n'est pas un nombre. Rien n'est dessiné, imprimé ni "
+       "enregistré tant qu'il n'est pas corrigé."},
+      {"TOHw", "",
+       "Le champ « TR OUVRANTE HAUTE » est vide : il doit contenir un nombre. Rien n'est dessiné, imprimé ni "
+       "enregistré tant qu'il n'est pas corrigé."},
       {"AxHorizRBlocw", "5O",
-       "Le champ « AXE RIVE BLOC <--> » contient « 5O », qui n'est pas un nombre. Le dessin n'est pas refait."},
+       "Le champ « AXE RIVE BLOC <--> » contient « 5O », qui n'est pas un nombre. Rien n'est dessiné, imprimé ni "
+       "enregistré tant qu'il n'est pas corrigé."},
       {"NB_TRbasw", "40000",
        "Le champ « EMPILLAGE TRAVERSES BASSES » contient « 40000 », qui n'est pas un nombre entier entre -32768 et "
-       "32767. Le dessin n'est pas refait."},
+       "32767. Rien n'est dessiné, imprimé ni enregistré tant qu'il n'est pas corrigé."},
       {"Ep_barreauxw", "x",
-       "Le champ « EPAISSEUR » contient « x », qui n'est pas un nombre. Le dessin n'est pas refait."},
+       "Le champ « EPAISSEUR » contient « x », qui n'est pas un nombre. Rien n'est dessiné, imprimé ni enregistré tant "
+       "qu'il n'est pas corrigé."},
       {"Mbw", " ",
-       "Le champ « PROFONDEUR DE LA MOULURE » est vide : il doit contenir un nombre. Le dessin n'est pas refait."},
+       "Le champ « PROFONDEUR DE LA MOULURE » est vide : il doit contenir un nombre. Rien n'est dessiné, imprimé ni "
+       "enregistré tant qu'il n'est pas corrigé."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.control);
@@ -186,8 +192,9 @@ TEST(Transfer, AProfileBoxWithoutANumberIsRefusedToo) {
   EXPECT_FALSE(INI_Variable(p));
   ASSERT_EQ(b.fp.messages.size(), 1u);
   EXPECT_EQ(b.fp.messages[0].text,
-            "Le champ « BATTANT, Epaisseur recouvrement [B] » contient « douze », qui n'est pas un nombre. Le dessin "
-            "n'est pas refait.");
+            "Le champ « BATTANT, Epaisseur recouvrement [B] » contient « douze », qui n'est pas un nombre. Rien n'est "
+            "dessiné, "
+            "imprimé ni enregistré tant qu'il n'est pas corrigé.");
   EXPECT_EQ(stored(p.m), model);
   // Told only when asked.
   EXPECT_FALSE(INI_Variable(p, false));

@@ -1,7 +1,6 @@
 // Transfers between the controls and the door model, in both directions and in a fixed order.
 #include "model/Transfer.h"
 
-#include <cmath>
 #include <string>
 
 #include "main_window/Program.h"
@@ -110,7 +109,7 @@ void tellUnreadable(Program& p, const FieldReader& r) {
   } else {
     text = "Le champ « " + r.failedLabel() + " » contient « " + r.failedText() + " », qui n'est pas un nombre.";
   }
-  text += " Le dessin n'est pas refait.";
+  text += " Rien n'est dessiné, imprimé ni enregistré tant qu'il n'est pas corrigé.";
   p.platform.message("Valeur non valide", text, MessageStyle::Exclamation);
 }
 
