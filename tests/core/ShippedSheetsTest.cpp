@@ -67,6 +67,8 @@ TEST(ShippedSheets, EachIsTwentyOneCrLfLinesReadWholeAndWrittenBackByteForByte) 
       }
     EXPECT_EQ(lines, 21u);
     EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+    // French accents are single Windows-1252 bytes; 0xC3 would be the lead byte of their UTF-8 form.
+    EXPECT_EQ(bytes.find('\xC3'), std::string::npos);
 
     SheetValues v = parseSheet(bytes);
     EXPECT_EQ(v.valuesRead, 85u);
@@ -110,7 +112,8 @@ TEST(ShippedSheets, DefaultDesignHasTheWidthsTheInputLimitsPutBack) {
   const double actual[] = {m.Haut, m.Larg, m.MD, m.TD, m.Bat, m.TOH, m.TOB, m.TOM};
   for (int i = 0; i < 8; ++i) EXPECT_EQ(actual[i], expected[i]) << i;
   EXPECT_EQ(familyCount(m), 1);
-  EXPECT_FALSE(m.Client.empty() || m.Essence.empty() || m.Entreprise.empty() || m.Tel.empty());
+  EXPECT_FALSE(m.Client.empty() || m.Entreprise.empty() || m.Tel.empty());
+  EXPECT_EQ(m.Essence, "Chêne");
 }
 
 TEST(ShippedSheets, FifteenDifferentDoorsForFifteenCustomers) {
