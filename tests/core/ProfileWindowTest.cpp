@@ -9,8 +9,10 @@
 #include "drawing/RecordingSurface.h"
 #include "main_window/MainWindow.h"
 #include "main_window/Program.h"
+#include "model/Transfer.h"
 #include "platform/ScriptedPlatform.h"
 #include "profiles/ProfileWindow.h"
+#include "util/Numbers.h"
 
 namespace fs = std::filesystem;
 
@@ -98,6 +100,27 @@ TEST(Profile, CreatedHiddenOnFirstTouchWithTheModelValuesAndTheMainWindowWidths)
   EXPECT_TRUE(fp.shown[&f]);
   EXPECT_EQ(f.text("EPw"), "20");
   EXPECT_EQ(f.at("ListAxeSerH").items.size(), 3u);
+}
+
+TEST(Profile, StartUpCreatesItHiddenAndWhatWasConfirmedIsWhatTheNextRedrawReads) {
+  Bench b;
+  ScriptedPlatform& fp = b.fp;
+  Program& p = *b.program;
+  p.start();  // the default sheet reaches the profile boxes, which creates the window
+  ASSERT_NE(p.config, nullptr);
+  Form& f = p.config->CONFIG;
+  EXPECT_FALSE(fp.shown[&f]);
+  EXPECT_EQ(f.text("FparmFVw"), formatNumber(p.m.FparmFV, ','));
+  EXPECT_EQ(f.text("MDw"), p.DESSIN.text("MDw"));
+
+  f.setText("MDw", "66");
+  f.setText("FVw", "21,5");
+  f.setText("EPw", "60");
+  f.click("Cmd_Confirmer");
+  ASSERT_TRUE(INI_Variable(p));
+  EXPECT_EQ(p.m.MD, 66);
+  EXPECT_EQ(p.m.FV, 21.5);
+  EXPECT_EQ(p.m.EP, 60);
 }
 
 TEST(Profile, ConfirmKeepsWhatWasTypedPassesTheWidthsAndWritesTheFile) {
