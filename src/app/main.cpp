@@ -5,10 +5,7 @@
 #include <string>
 
 #include "qt/Application.h"
-#if __has_include("report/Report.h")
 #include "report/Report.h"
-#define HAVE_REPORT 1
-#endif
 
 namespace {
 
@@ -56,11 +53,7 @@ int main(int argc, char** argv) {
         std::cerr << "vantora report : indiquez la fiche à lire.\n";
         return 2;
       }
-#ifdef HAVE_REPORT
       return runReport(argv[i + 1], programDataFolder(argv[0]), std::cout, std::cerr);
-#else
-      return 2;
-#endif
     }
     if (a == "--screenshot") {
       if (i + 1 >= argc) {

@@ -45,9 +45,7 @@ int runDesktop(int& argc, char** argv, const RunOptions& options) {
   main->setWindowTitle("VANTORA");
   main->showMaximized();
   program.start();
-#ifdef HAVE_OPEN_FILE
   if (!options.sheet.empty() && !program.quitting) OuvrirFichier(program, options.sheet);
-#endif
 
   if (!options.screenshot.empty()) {
     QApplication::processEvents();

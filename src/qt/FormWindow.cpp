@@ -226,7 +226,16 @@ QWidget* FormWindow::makeWidget(Control& c, QWidget* parent) {
     }
     case ControlKind::ListBox: {
       auto* l = new QListWidget(parent);
-      connect(l, &QListWidget::currentRowChanged, this, [this, name](int row) { form_.setListIndex(name, row); });
+      // Choosing a new item changes the index; clicking the item already chosen is a click of its own.
+      auto changed = std::make_shared<bool>(false);
+      connect(l, &QListWidget::currentRowChanged, this, [this, name, changed](int row) {
+        *changed = true;
+        form_.setListIndex(name, row);
+      });
+      connect(l, &QListWidget::itemClicked, this, [this, name, changed](QListWidgetItem*) {
+        if (!*changed) form_.click(name);
+        *changed = false;
+      });
       w = l;
       break;
     }
