@@ -1,6 +1,263 @@
 // The drawing scale, the dimension check and the coordinates.
 #include "geometry/Dessin.h"
 
-#include "main_window/Program.h"
+#include <cmath>
+#include <optional>
 
-void DefinitionDessin(Program&) {}
+#include "main_window/Program.h"
+#include "platform/Platform.h"
+#include "util/Numbers.h"
+
+namespace {
+
+double arrondi3(double v) { return roundHalfEven(v * 1000) / 1000; }
+
+// The lengths MISE_ECHELLE multiplies by the scale, in its order (Pommeau and Dfrise aside).
+using Longueur = double DoorModel::*;
+constexpr Longueur kAvantMoulures[] = {&DoorModel::MD,         &DoorModel::TD,           &DoorModel::Bat,
+                                       &DoorModel::RecBatDorm, &DoorModel::RecTOTD,      &DoorModel::AxeTRmil,
+                                       &DoorModel::AxePoignee, &DoorModel::JeuSousPorte, &DoorModel::TOB,
+                                       &DoorModel::TOH,        &DoorModel::TOM,          &DoorModel::JetEau,
+                                       &DoorModel::PilB,       &DoorModel::PilH,         &DoorModel::Plb,
+                                       &DoorModel::Frise,      &DoorModel::rGC,          &DoorModel::GCgrille,
+                                       &DoorModel::GCplein,    &DoorModel::PilGCgrille,  &DoorModel::PilGCplein};
+constexpr Longueur kApresMoulures[] = {&DoorModel::PanneauCentral,
+                                       &DoorModel::TRpanCentral,
+                                       &DoorModel::FXpil,
+                                       &DoorModel::FXla,
+                                       &DoorModel::Mb,
+                                       &DoorModel::Ep_barreaux,
+                                       &DoorModel::Rec_Barreaux,
+                                       &DoorModel::Larg_Rivebloc,
+                                       &DoorModel::Larg_PB,
+                                       &DoorModel::Mpan,
+                                       &DoorModel::HaImp,
+                                       &DoorModel::Mimp,
+                                       &DoorModel::TBimp,
+                                       &DoorModel::THimp,
+                                       &DoorModel::PILimp,
+                                       &DoorModel::Rayon,
+                                       &DoorModel::AxHorizRBloc};
+
+// Beyond this many twips a length cannot be added to the others without overflowing: a value
+// typed that large is not a dimension of a door.
+constexpr double kTwipsMax = 1e300;
+
+// True when every length of the pass, once scaled, stays a number the coordinates can hold.
+bool longueursRepresentables(const Program& p, double e) {
+  if (!isFinite(e) || !(e > 0)) return false;
+  const DoorModel& m = p.m;
+  auto ok = [e](double v) { return std::fabs(v * e) <= kTwipsMax; };
+  if (!ok(p.geo.HautDessin) || !ok(p.geo.LargDessin) || !ok(m.Pommeau) || !ok(m.Dfrise)) return false;
+  for (Longueur l : kAvantMoulures)
+    if (!ok(m.*l)) return false;
+  for (Longueur l : kApresMoulures)
+    if (!ok(m.*l)) return false;
+  return true;
+}
+
+// Clear gap between `nombre` bars of width `largeur` across `portee`. A negative count typed in a
+// field means no bar; a huge one must not overflow the product.
+double espacement(double portee, double nombre, double largeur) {
+  double n = nombre < 0 ? 0 : nombre;
+  double e = (portee - n * largeur) / (n + 1);
+  if (!isFinite(e)) e = portee / (n + 1) - largeur * (n / (n + 1));
+  return e;
+}
+
+void coordonnees(Program& p) {
+  DoorModel& m = p.m;
+  Geometry& g = p.geo;
+  const double E = m.Echelle;
+
+  g.YBasOuv = g.YDorm + g.HautDessin - m.JeuSousPorte;
+  g.XBatG = g.XDorm + m.MD + m.Bat - m.RecBatDorm;
+  g.YTOH = g.YDorm + m.TD + m.TOH - m.RecTOTD;
+  g.XPilG = g.XDorm + g.LargDessin / 2 - m.PilB / 2;
+  g.XPilD = g.XDorm + g.LargDessin / 2 + m.PilB / 2;
+  g.XBatD = g.XDorm + g.LargDessin - m.MD - m.Bat + m.RecBatDorm;
+  g.YTOMh = g.YBasOuv - m.AxeTRmil - m.TOM / 2;
+  if (m.MOD_CENTRAL == 1) g.YTOMh = g.YBasOuv - m.AxeTRmil - m.PanneauCentral / 2 - m.TRpanCentral;
+  g.YTOMb = g.YBasOuv - m.AxeTRmil + m.TOM / 2;
+  if (m.MOD_CENTRAL == 1) g.YTOMb = g.YBasOuv - m.AxeTRmil + m.PanneauCentral / 2 + m.TRpanCentral;
+  g.YTOB = g.YBasOuv - m.TOB;
+  g.XAxe = g.XDorm + g.LargDessin / 2;
+  g.YAxeTRmil = g.YBasOuv - m.AxeTRmil;
+
+  g.XJetEauG = g.XDorm + m.MD + 12 * E;
+  g.YJetEau = g.YBasOuv - m.JetEau;
+  g.XJetEauD = g.XDorm + g.LargDessin - m.MD - 12 * E;
+  g.YJetEau2 = g.YJetEau;
+  g.YJetEauB = g.YBasOuv - m.JetEau + 30 * E;
+
+  if (m.AxHorizRBloc == 0) m.AxHorizRBloc = 65 * E;
+  g.XAxeRBloc = g.XDorm + m.MD - m.RecBatDorm + m.AxHorizRBloc;
+  if (m.MOD_TIERCE == 1 || m.FER_GP == 1) g.XAxeRBloc = g.XDorm + g.LargDessin - m.MD + m.RecBatDorm - m.AxHorizRBloc;
+  g.YAxePoignee = g.YBasOuv - m.AxePoignee;
+  g.RPlaque = 10 * E;
+  g.XPlaqueG = g.XAxeRBloc - (m.Larg_Rivebloc - 2 * g.RPlaque) / 2;
+  g.YPlaqueH = g.YAxePoignee - 75 * E;
+  g.XPlaqueD = g.XAxeRBloc + (m.Larg_Rivebloc - 2 * g.RPlaque) / 2;
+  g.YPlaqueB = g.YAxePoignee + 135 * E;
+
+  g.XPilGCG = g.XAxe - m.PilGCplein / 2;
+  g.XPilGCD = g.XAxe + m.PilGCplein / 2;
+  g.XGCExtG = g.XBatG - m.rGC;
+  g.XGCExtD = g.XBatD + m.rGC;
+  g.XGCIntG = g.XGCExtG + m.GCplein;
+  g.XGCIntD = g.XGCExtD - m.GCplein;
+  g.XPlbG = g.XGCIntG + m.Plb;
+  g.XPlbD = g.XGCIntD - m.Plb;
+  g.XPlbPilG = g.XPilGCG - m.Plb;
+  g.XPlbPilD = g.XPilGCD + m.Plb;
+  g.YGCBasExtB = g.YTOB + m.rGC;
+  g.YGCBasExtH = g.YTOMb - m.rGC;
+  g.YGCBasIntB = g.YGCBasExtB - m.GCplein;
+  g.YGCBasIntH = g.YGCBasExtH + m.GCplein;
+  g.YPlbBasB = g.YGCBasIntB - m.Plb;
+  g.YPlbBasH = g.YGCBasIntH + m.Plb;
+  g.YGCHautExtH = g.YTOH - m.rGC;
+  g.YGCHautIntH = g.YGCHautExtH + m.GCplein;
+  g.YPlbHautH = g.YGCHautIntH + m.Plb;
+  g.YGCHautExtB = g.YTOMh + m.rGC;
+  g.YGCHautIntB = g.YGCHautExtB - m.GCplein;
+  g.YPlbHautB = g.YGCHautIntB - m.Plb;
+
+  g.XFXPil = g.XDorm + g.LargDessin - m.MD + m.FXpil;
+  g.XFXD = g.XDorm + g.LargDessin - m.MD + m.FXla;
+
+  g.EspBarreaux = (g.XBatD - g.XBatG - 3 * m.Ep_barreaux) / 4;
+  g.XBarreau1 = g.XBatG + g.EspBarreaux;
+  g.XBarreau2 = g.XBarreau1 + m.Ep_barreaux + g.EspBarreaux;
+  g.XBarreau3 = g.XBarreau2 + m.Ep_barreaux + g.EspBarreaux;
+  g.YMiBarreaux = g.YTOH + (g.YTOB - g.YTOH) / 2;
+
+  g.EspPBH = espacement(g.YTOMh - g.YTOH, m.NB_PB_Horiz, m.Larg_PB);
+  if (m.MOD_GJ == 1) g.EspPBH = espacement(g.YTOB - g.YTOH, m.NB_PB_Horiz, m.Larg_PB);
+  g.EspPBV = espacement(g.XBatD - g.XBatG, m.NB_PB_Verti, m.Larg_PB);
+  g.EspPBH_GC = espacement(g.YGCHautIntB - g.YGCHautIntH, m.NB_PB_Horiz, m.Larg_PB);
+  g.EspPBV_GC = espacement(g.XGCIntD - g.XGCIntG, m.NB_PB_Verti, m.Larg_PB);
+
+  if (m.NB_TRbas > 10 || m.NB_TRbas < 1) m.NB_TRbas = 1;
+  g.HautTRbas = (g.YBasOuv - g.YTOB) / m.NB_TRbas;
+  g.YJointTRbas = g.YTOB + g.HautTRbas;
+}
+
+}  // namespace
+
+EchellesImpression echellesImpression(double hauteurTotale) {
+  EchellesImpression e;
+  if (hauteurTotale > 2300) {
+    e.Echelle = e.Echelle * 0.909;
+    e.EchelleTitre = 11;
+  }
+  // On top of the first reduction: a door above 2500 mm is drawn at 5.67 x 0.909 x 0.8.
+  if (hauteurTotale > 2500) {
+    e.Echelle = e.Echelle * 0.8;
+    e.EchelleTitre = 12.5;
+  }
+  return e;
+}
+
+EchellesImpression echellesImpression(const Program& p) {
+  const Form& f = p.DESSIN;
+  const char decimal = p.platform.locale().decimal;
+  double hauteur = parseNumber(f.text("Hautw"), decimal).value_or(0);
+  if (f.check("Check_IMPw") != 0) hauteur += parseNumber(f.text("HaImpw"), decimal).value_or(0);
+  return echellesImpression(hauteur);
+}
+
+void MISE_ECHELLE(Program& p) {
+  DoorModel& m = p.m;
+  Geometry& g = p.geo;
+  const double E = m.Echelle;
+  g.HautDessin *= E;
+  g.LargDessin *= E;
+  for (Longueur l : kAvantMoulures) m.*l *= E;
+  g.MoulGC = 10 * E;
+  g.MoulFrise = 15 * E;
+  // Both become radii.
+  m.Pommeau = m.Pommeau / 2 * E;
+  m.Dfrise = m.Dfrise / 2 * E;
+  for (Longueur l : kApresMoulures) m.*l *= E;
+}
+
+void DefinitionDessin(Program& p) {
+  DoorModel& m = p.m;
+  Geometry& g = p.geo;
+  const char decimal = p.platform.locale().decimal;
+  std::optional<double> haut = parseNumber(p.DESSIN.text("Hautw"), decimal);
+  std::optional<double> larg = parseNumber(p.DESSIN.text("Largw"), decimal);
+  g.HautDessin = haut.value_or(0);
+  g.LargDessin = larg.value_or(0);
+
+  if (m.DessinEcran == 0) {
+    m.Echelle = 5.67;
+    g.EchelleTitre = 10;
+  }
+  bool representable = m.DessinEcran != 1 && longueursRepresentables(p, m.Echelle);
+  if (m.DessinEcran == 1) {
+    if (m.MOD_TIERCE == 0) m.FXla = 0;
+    if (m.Check_IMP == 0) m.HaImp = 0;
+    // The whole screen's height, not the window's: door, transom and 80 mm of margin fill it.
+    ScreenMetrics s = p.platform.screen();
+    const double H = s.screenHeightPx * s.twipsPerPixelY * 0.9013888;
+    const double largeurZone = std::floor(H * 0.8652734);
+    const double echelle = arrondi3(H / (g.HautDessin + (m.HaImp + 80)));
+    // A transom of no height or of absurd height leaves no scale to fit, and a length typed too
+    // large cannot be placed: the check below refuses the pass, and nothing unbounded is kept.
+    representable = longueursRepresentables(p, echelle);
+    if (representable) {
+      m.Echelle = echelle;
+      g.YDorm = std::floor(H / 2) - g.HautDessin * m.Echelle / 2 + m.HaImp * m.Echelle / 2;
+      g.XDorm = largeurZone / 2 - g.LargDessin * m.Echelle / 2 - m.FXla * m.Echelle / 2;
+    }
+    if (representable && m.VueReduite == 1) {
+      // The whole page as it will print. The transom belongs to the elevation as on paper: it
+      // counts in the page scale and in the centring, so it never runs over the title band.
+      const double hauteurTotale = g.HautDessin + m.HaImp;
+      g.EchelleTitre = 10;
+      g.EchellePage = arrondi3(m.Echelle / 5.67 * hauteurTotale / 2615);
+      m.Echelle = arrondi3(m.Echelle * 0.872);
+      if (hauteurTotale > 2300) {
+        m.Echelle = m.Echelle * 0.909;
+        g.EchelleTitre = 11;
+      }
+      if (hauteurTotale > 2500) {
+        m.Echelle = m.Echelle * 0.8;
+        g.EchelleTitre = 12.5;
+      }
+      const double k = g.EchellePage;
+      g.YPage = 2 * m.Echelle;
+      g.XPage = (largeurZone - 10600 * k) / 2;
+      g.XDorm = g.XPage + 10600 * k / 2 - (g.LargDessin + m.FXla) * m.Echelle / 2;
+      g.YDorm = g.YPage + 840 * k + (13230 * k - (g.HautDessin - m.HaImp) * m.Echelle) / 2;
+    }
+  }
+
+  // Inclusive limits. A scale that cannot be fitted or a length too large to add up to the others
+  // is no more drawable than a door outside them.
+  if (!haut || !larg || g.HautDessin < 1400 || g.HautDessin > 3000 || g.LargDessin < 500 || g.LargDessin > 2060 ||
+      !representable) {
+    p.platform.message("Dimensions non valides", "Veuillez entrer des dimensions correctes !",
+                       MessageStyle::Exclamation);
+    m.EtatDessin = 1;
+  }
+  if (m.EtatDessin == 1) return;
+
+  if (m.Check_IMP == 0) m.HaImp = 0;
+  if (m.DessinEcran == 0) {
+    EchellesImpression e = echellesImpression(g.HautDessin + m.HaImp);
+    m.Echelle = e.Echelle;
+    g.EchelleTitre = e.EchelleTitre;
+  }
+  MISE_ECHELLE(p);
+  if (m.MOD_TIERCE == 0) m.FXla = 0;
+  if (m.DesDormNon == 1) m.MD = m.TD = m.RecBatDorm = m.RecTOTD = m.JeuSousPorte = 0;
+  if (m.DessinEcran == 0) {
+    // The centre of the printed drawing zone; the transom is part of the centred elevation.
+    g.XDorm = 5600 - (g.LargDessin + m.FXla) / 2;
+    g.YDorm = 7955 - g.HautDessin / 2 + m.HaImp / 2;
+  }
+  coordonnees(p);
+}

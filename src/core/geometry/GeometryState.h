@@ -1,10 +1,11 @@
 // Derived values of one drawing pass: coordinates, arc table and model-code pieces.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
-// Drawing coordinates in twips, computed once per pass.
+// Drawing coordinates in twips, computed once per pass by DefinitionDessin.
 struct Geometry {
   // Origin of the page frame and the page scale of the printed or reduced page.
   double XPage = 0, YPage = 0, EchellePage = 1;
@@ -12,12 +13,87 @@ struct Geometry {
   double EchelleTitre = 10;
   // 1 when the glazing bars were drawn in the last pass.
   int16_t PBDessines = 0;
+
+  // Overall height and width as typed in Hautw and Largw: millimetres, then twips once scaled.
+  double HautDessin = 0, LargDessin = 0;
+  // Outer top-left corner of the frame.
+  double XDorm = 0, YDorm = 0;
+  // Offsets of the moulding lines on grand-cadre members and in the frieze (10 and 15 mm).
+  double MoulGC = 0, MoulFrise = 0;
+
+  // Frame, leaf, rails and pilettes.
+  double YBasOuv = 0, XBatG = 0, YTOH = 0, XPilG = 0, XPilD = 0, XBatD = 0, YTOMh = 0, YTOMb = 0, YTOB = 0;
+  double XAxe = 0, YAxeTRmil = 0;
+  // Weather bar.
+  double XJetEauG = 0, YJetEau = 0, XJetEauD = 0, YJetEau2 = 0, YJetEauB = 0;
+  // Lock plate and handle.
+  double XAxeRBloc = 0, YAxePoignee = 0, RPlaque = 0, XPlaqueG = 0, YPlaqueH = 0, XPlaqueD = 0, YPlaqueB = 0;
+  // Grand cadre.
+  double XPilGCG = 0, XPilGCD = 0, XGCExtG = 0, XGCExtD = 0, XGCIntG = 0, XGCIntD = 0;
+  double XPlbG = 0, XPlbD = 0, XPlbPilG = 0, XPlbPilD = 0;
+  double YGCBasExtB = 0, YGCBasExtH = 0, YGCBasIntB = 0, YGCBasIntH = 0, YPlbBasB = 0, YPlbBasH = 0;
+  double YGCHautExtH = 0, YGCHautIntH = 0, YPlbHautH = 0, YGCHautExtB = 0, YGCHautIntB = 0, YPlbHautB = 0;
+  // Fixed side part.
+  double XFXPil = 0, XFXD = 0;
+  // Grille bars.
+  double EspBarreaux = 0, XBarreau1 = 0, XBarreau2 = 0, XBarreau3 = 0, YMiBarreaux = 0;
+  // Glazing bars: clear gaps in the leaf and inside the upper grand cadre.
+  double EspPBH = 0, EspPBV = 0, EspPBH_GC = 0, EspPBV_GC = 0;
+  // Stacked bottom rails; YJointTRbas is advanced by the drawing.
+  double HautTRbas = 0, YJointTRbas = 0;
 };
 
 // The arc table: indices 1 and 2 for the frieze cut-out, 3 to 10 for the arched top.
-struct Arcs {};
+struct Arcs {
+  std::array<double, 11> Corde{}, RayonArc{}, FlecheArc{}, AngDeb{}, AngFin{};
+  // False for an arc that has no real angle (a chord longer than its diameter) or no size: the
+  // drawing leaves it out. Its other values are then those of the widest arc the radius allows.
+  std::array<bool, 11> drawable{};
+  // Centre height of the arched top, and 1 when the top is a semicircle.
+  double YCentreCintre = 0;
+  int16_t PleinCintre = 0;
+  // Where the arcs 3, 5 and 6 meet the vertical lines below them.
+  double YNaisDorm = 0, YNaisDormInt = 0, YNaisBat = 0;
+  // Working values of the last arc computed.
+  double SinDemiAngle = 0, DemiAngle = 0, AngleAxe = 0;
+};
 
 // The eight pieces of the model code, each ending in "_".
 struct ModelCodes {
   std::string CodeCintre, CodeModele, CodeGCHaut, CodeGCBas, CodeFrise, CodeJetEau, CodeBarreaux, CodePB;
 };
+
+// Every number of the pass by name, for checks and dumps.
+template <class F>
+void forEachValue(const Geometry& g, F&& f) {
+  f("XPage", g.XPage), f("YPage", g.YPage), f("EchellePage", g.EchellePage), f("EchelleTitre", g.EchelleTitre);
+  f("HautDessin", g.HautDessin), f("LargDessin", g.LargDessin), f("XDorm", g.XDorm), f("YDorm", g.YDorm);
+  f("MoulGC", g.MoulGC), f("MoulFrise", g.MoulFrise);
+  f("YBasOuv", g.YBasOuv), f("XBatG", g.XBatG), f("YTOH", g.YTOH), f("XPilG", g.XPilG), f("XPilD", g.XPilD);
+  f("XBatD", g.XBatD), f("YTOMh", g.YTOMh), f("YTOMb", g.YTOMb), f("YTOB", g.YTOB), f("XAxe", g.XAxe);
+  f("YAxeTRmil", g.YAxeTRmil), f("XJetEauG", g.XJetEauG), f("YJetEau", g.YJetEau), f("XJetEauD", g.XJetEauD);
+  f("YJetEau2", g.YJetEau2), f("YJetEauB", g.YJetEauB), f("XAxeRBloc", g.XAxeRBloc);
+  f("YAxePoignee", g.YAxePoignee), f("RPlaque", g.RPlaque), f("XPlaqueG", g.XPlaqueG), f("YPlaqueH", g.YPlaqueH);
+  f("XPlaqueD", g.XPlaqueD), f("YPlaqueB", g.YPlaqueB), f("XPilGCG", g.XPilGCG), f("XPilGCD", g.XPilGCD);
+  f("XGCExtG", g.XGCExtG), f("XGCExtD", g.XGCExtD), f("XGCIntG", g.XGCIntG), f("XGCIntD", g.XGCIntD);
+  f("XPlbG", g.XPlbG), f("XPlbD", g.XPlbD), f("XPlbPilG", g.XPlbPilG), f("XPlbPilD", g.XPlbPilD);
+  f("YGCBasExtB", g.YGCBasExtB), f("YGCBasExtH", g.YGCBasExtH), f("YGCBasIntB", g.YGCBasIntB);
+  f("YGCBasIntH", g.YGCBasIntH), f("YPlbBasB", g.YPlbBasB), f("YPlbBasH", g.YPlbBasH);
+  f("YGCHautExtH", g.YGCHautExtH), f("YGCHautIntH", g.YGCHautIntH), f("YPlbHautH", g.YPlbHautH);
+  f("YGCHautExtB", g.YGCHautExtB), f("YGCHautIntB", g.YGCHautIntB), f("YPlbHautB", g.YPlbHautB);
+  f("XFXPil", g.XFXPil), f("XFXD", g.XFXD), f("EspBarreaux", g.EspBarreaux), f("XBarreau1", g.XBarreau1);
+  f("XBarreau2", g.XBarreau2), f("XBarreau3", g.XBarreau3), f("YMiBarreaux", g.YMiBarreaux);
+  f("EspPBH", g.EspPBH), f("EspPBV", g.EspPBV), f("EspPBH_GC", g.EspPBH_GC), f("EspPBV_GC", g.EspPBV_GC);
+  f("HautTRbas", g.HautTRbas), f("YJointTRbas", g.YJointTRbas);
+}
+
+template <class F>
+void forEachValue(const Arcs& a, F&& f) {
+  for (int i = 1; i <= 10; ++i) {
+    f("Corde", a.Corde[i]), f("RayonArc", a.RayonArc[i]), f("FlecheArc", a.FlecheArc[i]);
+    f("AngDeb", a.AngDeb[i]), f("AngFin", a.AngFin[i]);
+  }
+  f("YCentreCintre", a.YCentreCintre), f("YNaisDorm", a.YNaisDorm), f("YNaisDormInt", a.YNaisDormInt);
+  f("YNaisBat", a.YNaisBat), f("SinDemiAngle", a.SinDemiAngle), f("DemiAngle", a.DemiAngle);
+  f("AngleAxe", a.AngleAxe);
+}
