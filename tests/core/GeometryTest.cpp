@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "main_window/MainWindow.h"
 #include "main_window/Program.h"
 #include "platform/ScriptedPlatform.h"
+#include "report/Json.h"
+#include "report/Report.h"
 #include "util/Numbers.h"
 
 namespace {
@@ -625,6 +628,25 @@ TEST(GeometryDessin, GrilleBarsEvenlySpacedBetweenTheStiles) {
   EXPECT_NEAR(g.XBarreau1 - g.XBatG, g.EspBarreaux, 1e-9);
   EXPECT_NEAR(g.XBatD - (g.XBarreau3 + e), g.EspBarreaux, 1e-9);
   EXPECT_NEAR(g.XBarreau2 + e / 2, g.XAxe, 1e-9);
+}
+
+TEST(GeometryDessin, TheReportGivesTheScalesAPrintWouldUse) {
+  struct {
+    const char* fichier;
+    double echelle, titre;
+  } cases[] = {
+      {VANTORA_DATA_DIR "/demo03.des", 5.67, 10},                                        // 2300 mm, no transom
+      {VANTORA_DATA_DIR "/demo10.des", 5.67 * 0.909, 11},                                // 2400 mm
+      {VANTORA_SOURCE_DIR "/tests/fixtures/sheets/full.des", 5.67 * 0.909 * 0.8, 12.5},  // 2150 + 480 transom
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fichier);
+    std::ostringstream out, err;
+    ASSERT_EQ(runReport(c.fichier, VANTORA_DATA_DIR, out, err), 0) << err.str();
+    const std::string attendu =
+        "\"print\": " + JsonObject().number("Echelle", c.echelle).number("EchelleTitre", c.titre).str();
+    EXPECT_NE(out.str().find(attendu), std::string::npos) << out.str();
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

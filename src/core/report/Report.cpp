@@ -5,6 +5,7 @@
 #include <string>
 #include <variant>
 
+#include "geometry/Dessin.h"
 #include "main_window/Program.h"
 #include "platform/ScriptedPlatform.h"
 #include "report/Json.h"
@@ -38,8 +39,12 @@ std::string messagesJson(const std::vector<ScriptedPlatform::Message>& messages,
 
 }  // namespace
 
-// Each further key of the report is appended here, after EtatDessin and Flechew; none so far.
-void appendReportKeys(Program&, JsonObject&) {}
+// Each further key of the report is appended here, after EtatDessin and Flechew.
+void appendReportKeys(Program& p, JsonObject& report) {
+  // The scale a print of this design would use, and the denominator its title block would show.
+  EchellesImpression e = echellesImpression(p);
+  report.raw("print", JsonObject().number("Echelle", e.Echelle).number("EchelleTitre", e.EchelleTitre).str());
+}
 
 int runReport(const std::string& file, const std::string& programData, std::ostream& out, std::ostream& err) {
   ScriptedPlatform platform(programData);
