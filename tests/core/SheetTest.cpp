@@ -375,6 +375,12 @@ TEST(AtomicFile, ReasonsAreFrench) {
   EXPECT_EQ(error, "dossier introuvable");
   EXPECT_FALSE(writeFileAtomically(dir.path.string(), "x", error));
   EXPECT_EQ(error, "le nom désigne un dossier");
+  EXPECT_FALSE(writeFileAtomically(dir / std::string(300, 'a'), "x", error));
+  EXPECT_EQ(error, "nom de fichier trop long");
+  // The longest valid name is written, though its temporary file needs a name of its own.
+  std::string longest = dir / (std::string(251, 'b') + ".des");
+  EXPECT_TRUE(writeFileAtomically(longest, "x", error)) << error;
+  EXPECT_EQ(slurp(longest), "x");
 }
 
 // ---------------------------------------------------------------- start-up and default sheet

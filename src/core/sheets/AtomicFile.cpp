@@ -86,7 +86,8 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes, std:
     return false;
   }
   const std::string folder = folderOf(path);
-  std::string pattern = folder + "/." + nameOf(path) + ".tmp-XXXXXX";
+  // The temporary name is hidden, and short enough to be valid wherever the final name is.
+  std::string pattern = folder + "/." + nameOf(path).substr(0, 64) + ".tmp-XXXXXX";
   std::vector<char> temp(pattern.begin(), pattern.end());
   temp.push_back('\0');
 
