@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -883,3 +884,96 @@ TEST(GeometryWild, WildValuesInEveryFieldNeverGiveAnUnboundedNumber) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Through the main window: the started program with its default sheet, fields typed, buttons.
+
+struct Fenetre {
+  ScriptedPlatform fp{VANTORA_DATA_DIR};
+  std::unique_ptr<Program> prog;
+  Form* f = nullptr;
+
+  explicit Fenetre(char decimal = '.') {
+    fp.numberLocale.decimal = decimal;
+    prog = std::make_unique<Program>(fp);
+    prog->start();
+    f = &prog->DESSIN;
+    fp.messages.clear();
+  }
+  Program& p() { return *prog; }
+  std::vector<std::string> textes() const {
+    std::vector<std::string> t;
+    for (const auto& m : fp.messages) t.push_back(m.text);
+    return t;
+  }
+};
+
+TEST(GeometryRedraw, TheDimensionMessageExactlyWhereTheDoorIsOutOfRange) {
+  struct {
+    const char *haut, *larg;
+    bool refusee;
+  } cases[] = {{"1400", "1060", false}, {"3000", "1060", false}, {"2280", "500", false},
+               {"1399", "1060", true},  {"2280", "499", true},   {"", "1060", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.haut) + " x " + c.larg);
+    Fenetre w;
+    w.f->setText("Hautw", c.haut);
+    w.f->setText("Largw", c.larg);
+    w.f->click("Cmd_Redessine");
+    const std::vector<std::string> attendu =
+        c.refusee ? std::vector<std::string>{kDimensions} : std::vector<std::string>{};
+    EXPECT_EQ(w.textes(), attendu);
+    EXPECT_EQ(w.p().m.EtatDessin, c.refusee ? 1 : 0);
+    // Drawn or refused, the model ends the pass in millimetres.
+    EXPECT_EQ(w.p().m.MD, 70);
+  }
+}
+
+TEST(GeometryRedraw, ArchedDoorRefusedThenAcceptedThroughTheWindow) {
+  for (char decimal : {'.', ','}) {
+    Fenetre w(decimal);
+    w.f->setText("Largw", "1000");
+    w.f->setCheck("MOD_CINTREw", 1);
+    w.f->setText("Rayonw", "570");
+    w.f->click("Cmd_Redessine");
+    EXPECT_EQ(w.textes(), std::vector<std::string>{rayonTropPetit("571", "500")});
+    EXPECT_EQ(w.p().m.EtatDessin, 2);
+    w.fp.messages.clear();
+    w.f->setText("Rayonw", "571");
+    w.f->click("Cmd_Redessine");
+    EXPECT_TRUE(w.fp.messages.empty());
+    EXPECT_EQ(w.p().m.EtatDessin, 0);
+    EXPECT_EQ(w.f->text("Flechew"), decimal == '.' ? "295.24" : "295,24");
+  }
+}
+
+TEST(GeometryRedraw, TheFriezeIsCorrectedOnceThroughTheWindow) {
+  Fenetre w;
+  w.f->setText("Dfrisew", "300");
+  w.f->setText("Frisew", "300");
+  w.f->click("Cmd_Redessine");
+  EXPECT_EQ(w.textes(),
+            std::vector<std::string>{"ERREUR : Hauteur frise égale ou supérieure au diamètre de la découpe !"});
+  EXPECT_EQ(w.f->text("Frisew"), "299");
+  EXPECT_EQ(w.p().m.EtatDessin, 0);
+  w.f->click("Cmd_Redessine");
+  EXPECT_EQ(w.fp.messages.size(), 1u);
+}
+
+TEST(GeometryRedraw, AFieldThatCannotBeReadStopsAPrint) {
+  Fenetre w;
+  w.f->setText("Mpanw", "quinze");
+  w.fp.printAnswers = {true};
+  Impression(w.p());
+  ASSERT_EQ(w.fp.messages.size(), 1u);
+  EXPECT_EQ(w.fp.messages[0].title, "Valeur non valide");
+  EXPECT_EQ(w.p().m.EtatDessin, 1);
+  EXPECT_TRUE(w.fp.printDialogs.empty());
+  EXPECT_TRUE(w.fp.printerPage.ops.empty());
+  // Once the field is corrected, a screen redraw clears the refusal and the print goes ahead.
+  w.f->setText("Mpanw", "15");
+  w.f->click("Cmd_Redessine");
+  Impression(w.p());
+  EXPECT_EQ(w.fp.messages.size(), 1u);
+  EXPECT_EQ(w.fp.printDialogs.size(), 1u);
+}
