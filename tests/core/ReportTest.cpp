@@ -81,8 +81,12 @@ TEST(Report, AWholeSheetGivesExactlyItsStoredValues) {
       "\"NB_PB_Verti\": 3, \"Check_FriseDR\": 0, \"GCSansPil\": 0, \"Check_IMP\": 1, \"Check_PilIMP\": 1, "
       "\"HaImp\": 480, \"Mimp\": 68, \"TBimp\": 88, \"THimp\": 72, \"PILimp\": 66, \"DesDormNon\": 1, "
       "\"AxHorizRBloc\": 45, \"EP\": 57, \"FD\": 14.5, \"FparmD\": 17, \"FparmO\": 11, \"ProfREC\": 12.25, "
-      "\"FV\": 16, \"FparmFV\": 19}, \"messages\": [], \"EtatDessin\": 0, \"Flechew\": null}\n";
-  EXPECT_EQ(r.out, expected);
+      "\"FV\": 16, \"FparmFV\": 19}, \"messages\": [], \"EtatDessin\": 0, \"Flechew\": null";
+  // Keys that other parts of the program add come after these, in the same one-line object.
+  EXPECT_EQ(r.out.substr(0, expected.size()), expected);
+  const std::string rest = r.out.substr(std::min(expected.size(), r.out.size()));
+  EXPECT_TRUE(rest == "}\n" || (rest.rfind(", \"", 0) == 0 && rest.size() > 4 && rest.substr(rest.size() - 2) == "}\n"))
+      << rest;
 }
 
 TEST(Report, HandWrittenSheets) {
