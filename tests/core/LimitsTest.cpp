@@ -44,6 +44,7 @@ TEST(Limits, TypingAHeightRedrawsOnlyOnceItIsWithinLimits) {
     EXPECT_EQ(b.redraws() - before, redraws) << '"' << text << '"';
   }
   EXPECT_EQ(b.limitMessages(), 0);
+  EXPECT_EQ(b.p.m.Haut, 2500);
 }
 
 TEST(Limits, AboveTheMaximumTheUsualValueIsPutBackAndRedrawnOnceOrTwice) {
@@ -103,6 +104,7 @@ TEST(Limits, NumbersAreReadInTheUsersLocale) {
   DoorBench b(',');
   b.f.setText("Hautw", "2280,5");
   EXPECT_EQ(b.redraws(), 1);
+  EXPECT_EQ(b.p.m.Haut, 2280.5);
   b.f.setText("Hautw", "3000,5");
   EXPECT_EQ(b.limitMessages(), 1);
   EXPECT_EQ(b.f.text("Hautw"), "2280");

@@ -208,12 +208,35 @@ TEST(Models, RedrawOnlyControlsRedrawOnceEachWay) {
 TEST(Models, RightHandPushAfterFixedClearsBothDirectionFlags) {
   DoorBench b;
   DoorModel& m = b.p.m;
-  m.FER_GP = 1;
+  b.f.select("FER_GPw");
+  EXPECT_EQ(m.FER_GP, 1);
   b.f.select("FER_FXw");
   EXPECT_EQ(m.FER_FX, 1);
   b.f.select("FER_DPw");
   EXPECT_EQ(m.FER_FX, 0);
   EXPECT_EQ(m.FER_GP, 0);
+}
+
+TEST(Models, AfterItsRedrawTheModelHoldsWhatTheChoiceForced) {
+  // The default sheet, the family rules of the drawing and the transfers all in play.
+  ScriptedPlatform fp(VANTORA_DATA_DIR);
+  Program p(fp);
+  p.start();
+  DoorModel& m = p.m;
+  p.DESSIN.select("Option2");
+  expectOnlyFamily(m, &DoorModel::MOD_GJ, "Option2");
+  EXPECT_EQ(m.TOB, 460);
+  EXPECT_EQ(m.NB_TRbas, 4);
+  EXPECT_EQ(m.Check_PetitsBois, 1);
+  EXPECT_EQ(m.Barreaudage, 0);
+
+  p.DESSIN.select("Option6");
+  expectOnlyFamily(m, &DoorModel::MOD_2P1V, "Option6");
+  EXPECT_EQ(m.MOD_CINTRE, 1);
+  EXPECT_EQ(m.Rayon, 1050);
+  EXPECT_EQ(m.TOB, 220);
+  EXPECT_EQ(m.NB_TRbas, 1);
+  EXPECT_EQ(m.EtatDessin, 0);
 }
 
 TEST(Models, WhileLoadingNoChoiceChangesAnything) {

@@ -5,7 +5,6 @@
 #include <limits>
 #include <string>
 
-#include "main_window/MainWindow.h"
 #include "main_window/Prix.h"
 #include "main_window/Program.h"
 #include "platform/ScriptedPlatform.h"
@@ -100,7 +99,9 @@ TEST(Price, TheFieldShowsTheTotalOnlyWhenItsBoxIsTicked) {
   CalculPrix(p);
   EXPECT_EQ(p.m.PX_total, 12595);
   EXPECT_EQ(p.DESSIN.text("PX_totalw"), "");
-  Cmd_Redessine_Click(p);
+  // The default door made a grand cadre with weather bar and frieze: every redraw ends here.
+  p.DESSIN.select("OptionGC1");
+  EXPECT_EQ(p.m.PX_total, 8700 + 250 + 600);
   EXPECT_EQ(p.DESSIN.text("PX_totalw"), "");
 
   p.DESSIN.at("Check_PX").check = 1;
