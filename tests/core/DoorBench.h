@@ -60,12 +60,13 @@ struct DoorBench {
     INITIALISE(p);
     m.Haut = 2280, m.Larg = 1060, m.MD = 70, m.TD = 70, m.Bat = 130, m.TOH = 130, m.TOB = 300, m.TOM = 200;
     const std::map<std::string, std::string> texts = {
-        {"Hautw", "2280"},      {"Largw", "1060"},         {"MDw", "70"},          {"TDw", "70"},
-        {"Batw", "130"},        {"TOHw", "130"},           {"TOBw", "300"},        {"TOMw", "200"},
-        {"NB_TRbasw", "2"},     {"Rayonw", "800"},         {"Frisew", "100"},      {"Dfrisew", "300"},
-        {"Pommeauw", "60"},     {"AxePoigneew", "1000"},   {"AxeTRmilw", "1000"}, {"FXlaw", "400"},
-        {"FXpilw", "90"},       {"PanneauCentralw", "450"}, {"HaImpw", "400"},     {"NB_PB_Horizw", "1"},
-        {"NB_PB_Vertiw", "1"}};
+        {"Hautw", "2280"},  {"Largw", "1060"},       {"MDw", "70"},
+        {"TDw", "70"},      {"Batw", "130"},         {"TOHw", "130"},
+        {"TOBw", "300"},    {"TOMw", "200"},         {"NB_TRbasw", "2"},
+        {"Rayonw", "800"},  {"Frisew", "100"},       {"Dfrisew", "300"},
+        {"Pommeauw", "60"}, {"AxePoigneew", "1000"}, {"AxeTRmilw", "1000"},
+        {"FXlaw", "400"},   {"FXpilw", "90"},        {"PanneauCentralw", "450"},
+        {"HaImpw", "400"},  {"NB_PB_Horizw", "1"},   {"NB_PB_Vertiw", "1"}};
     for (const Control& c : f.controls()) {
       if (c.kind != ControlKind::TextBox) continue;
       if (c.name == "Clientw" || c.name == "Essencew" || c.name == "Entreprisew" || c.name == "Telw" ||

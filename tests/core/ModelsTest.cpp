@@ -38,26 +38,61 @@ TEST(Models, PredefinedModelsSetTheirFamilyFlagsAndForceTheirControls) {
   const Case cases[] = {
       {"OptionGC1", "2 panneaux bas et 2 panneaux hauts", &DoorModel::MOD_GC, {1, 1, 0, 0, 0}, {}, "220", "1", "800"},
       {"OptionGC2", "2 panneaux bas/1 GC grille/pilette", &DoorModel::MOD_GC, {1, 0, 1, 1, 0}, {}, "220", "1", "800"},
-      {"OptionGC3", "2 panneaux bas/1 GC grille/petits bois", &DoorModel::MOD_GC, {1, 0, 1, 0, 0},
-       {{"Check_PetitsBoisw", 1}}, "220", "1", "800"},
-      {"OptionGC4", "2 panneaux bas/1 GC grille sans pilette", &DoorModel::MOD_GC, {1, 0, 1, 0, 0},
-       {{"Check_PetitsBoisw", 0}}, "220", "1", "800"},
-      {"OptionGC5", "Pleine à 2 panneaux sans pilette", &DoorModel::MOD_GC, {1, 1, 0, 0, 1}, {}, "220", "1", "800"},
-      {"Option2", "Grand jour avec petits bois", &DoorModel::MOD_GJ, keep,
-       {{"Barreaudagew", 0}, {"Check_PetitsBoisw", 1}, {"CheckJetEauw", 1}}, "460", "4", "800"},
-      {"Option3", "Grand jour avec barreaudage", &DoorModel::MOD_GJ, keep,
-       {{"Barreaudagew", 1}, {"Check_PetitsBoisw", 0}, {"CheckJetEauw", 1}}, "330", "3", "800"},
-      {"Option4", "Plein avec 4 panneaux", &DoorModel::MOD_4P, keep, {{"CheckJetEauw", 1}}, "220", "1", "800"},
-      {"Option5", "Plein avec panneau central", &DoorModel::MOD_CENTRAL, keep, {{"CheckJetEauw", 1}}, "220", "1",
+      {"OptionGC3",
+       "2 panneaux bas/1 GC grille/petits bois",
+       &DoorModel::MOD_GC,
+       {1, 0, 1, 0, 0},
+       {{"Check_PetitsBoisw", 1}},
+       "220",
+       "1",
        "800"},
-      {"Option6", "Cintré avec 2 panneaux", &DoorModel::MOD_2P1V, keep,
+      {"OptionGC4",
+       "2 panneaux bas/1 GC grille sans pilette",
+       &DoorModel::MOD_GC,
+       {1, 0, 1, 0, 0},
+       {{"Check_PetitsBoisw", 0}},
+       "220",
+       "1",
+       "800"},
+      {"OptionGC5", "Pleine à 2 panneaux sans pilette", &DoorModel::MOD_GC, {1, 1, 0, 0, 1}, {}, "220", "1", "800"},
+      {"Option2",
+       "Grand jour avec petits bois",
+       &DoorModel::MOD_GJ,
+       keep,
+       {{"Barreaudagew", 0}, {"Check_PetitsBoisw", 1}, {"CheckJetEauw", 1}},
+       "460",
+       "4",
+       "800"},
+      {"Option3",
+       "Grand jour avec barreaudage",
+       &DoorModel::MOD_GJ,
+       keep,
+       {{"Barreaudagew", 1}, {"Check_PetitsBoisw", 0}, {"CheckJetEauw", 1}},
+       "330",
+       "3",
+       "800"},
+      {"Option4", "Plein avec 4 panneaux", &DoorModel::MOD_4P, keep, {{"CheckJetEauw", 1}}, "220", "1", "800"},
+      {"Option5",
+       "Plein avec panneau central",
+       &DoorModel::MOD_CENTRAL,
+       keep,
+       {{"CheckJetEauw", 1}},
+       "220",
+       "1",
+       "800"},
+      {"Option6",
+       "Cintré avec 2 panneaux",
+       &DoorModel::MOD_2P1V,
+       keep,
        {{"MOD_CINTREw", 1},
         {"CheckJetEauw", 1},
         {"CheckFrisew", 1},
         {"CheckPilBw", 1},
         {"CheckPilHw", 0},
         {"Check_PetitsBoisw", 1}},
-       "220", "1", "1050"},
+       "220",
+       "1",
+       "1050"},
   };
   for (const Case& c : cases) {
     DoorBench b;
@@ -194,9 +229,11 @@ TEST(Models, RedrawOnlyControlsRedrawOnceEachWay) {
     }
   }
   // Each option starting from the other one of its group.
-  const std::pair<const char*, const char*> options[] = {
-      {"FER_DPw", "FER_GPw"}, {"FER_GPw", "FER_DPw"}, {"FER_DPw", "FER_FXw"},
-      {"DesDormOuiw", "DesDormNonw"}, {"DesDormNonw", "DesDormOuiw"}};
+  const std::pair<const char*, const char*> options[] = {{"FER_DPw", "FER_GPw"},
+                                                         {"FER_GPw", "FER_DPw"},
+                                                         {"FER_DPw", "FER_FXw"},
+                                                         {"DesDormOuiw", "DesDormNonw"},
+                                                         {"DesDormNonw", "DesDormOuiw"}};
   for (const auto& [from, to] : options) {
     b.quietly([&] { b.f.select(from); });
     int before = b.redraws();
@@ -245,9 +282,8 @@ TEST(Models, WhileLoadingNoChoiceChangesAnything) {
   m.FER_GP = 1;
   m.GCBP = m.GCHP = m.GCHG = m.GCHGPil = m.GCSansPil = untouched;
   auto flags = [&m] {
-    return std::vector<int16_t>{m.MOD_GC, m.MOD_GJ,  m.MOD_1P1V,  m.MOD_CENTRAL, m.MOD_4P,   m.MOD_2P1V,
-                                m.GCBP,   m.GCHP,    m.GCHG,      m.GCHGPil,     m.GCSansPil, m.FER_GP,
-                                m.FER_FX};
+    return std::vector<int16_t>{m.MOD_GC, m.MOD_GJ, m.MOD_1P1V, m.MOD_CENTRAL, m.MOD_4P, m.MOD_2P1V, m.GCBP,
+                                m.GCHP,   m.GCHG,   m.GCHGPil,  m.GCSansPil,   m.FER_GP, m.FER_FX};
   };
   auto fields = [&b] {
     std::vector<std::string> v;
@@ -258,10 +294,10 @@ TEST(Models, WhileLoadingNoChoiceChangesAnything) {
   const auto flagsBefore = flags();
   const auto fieldsBefore = fields();
   m.Chargement = 1;
-  for (const char* option : {"OptionGC1", "OptionGC2", "OptionGC3", "OptionGC4", "OptionGC5", "Option2",
-                             "Option3", "Option4", "Option5", "Option6", "MOD_GCx", "MOD_GJx", "MOD_1P1Vx",
-                             "MOD_CENTRALx", "MOD_4Px", "MOD_2P1Vx", "FER_FXw", "FER_GPw", "FER_DPw",
-                             "DesDormNonw", "DesDormOuiw"}) {
+  for (const char* option :
+       {"OptionGC1", "OptionGC2", "OptionGC3", "OptionGC4", "OptionGC5", "Option2",     "Option3",
+        "Option4",   "Option5",   "Option6",   "MOD_GCx",   "MOD_GJx",   "MOD_1P1Vx",   "MOD_CENTRALx",
+        "MOD_4Px",   "MOD_2P1Vx", "FER_FXw",   "FER_GPw",   "FER_DPw",   "DesDormNonw", "DesDormOuiw"}) {
     b.f.select(option);
     EXPECT_TRUE(b.f.selected(option));
   }

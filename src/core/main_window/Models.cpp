@@ -23,12 +23,18 @@ void choisitFamille(DoorModel& m, Famille f) {
 
 bool estDeLaFamille(const DoorModel& m, Famille f) {
   switch (f) {
-    case Famille::GC: return m.MOD_GC == 1;
-    case Famille::GJ: return m.MOD_GJ == 1;
-    case Famille::P1V1: return m.MOD_1P1V == 1;
-    case Famille::CENTRAL: return m.MOD_CENTRAL == 1;
-    case Famille::P4: return m.MOD_4P == 1;
-    case Famille::P2V1: return m.MOD_2P1V == 1;
+    case Famille::GC:
+      return m.MOD_GC == 1;
+    case Famille::GJ:
+      return m.MOD_GJ == 1;
+    case Famille::P1V1:
+      return m.MOD_1P1V == 1;
+    case Famille::CENTRAL:
+      return m.MOD_CENTRAL == 1;
+    case Famille::P4:
+      return m.MOD_4P == 1;
+    case Famille::P2V1:
+      return m.MOD_2P1V == 1;
   }
   return false;
 }
@@ -66,7 +72,7 @@ void wireModels(Program& p) {
   const struct {
     const char* control;
     Famille famille;
-  } familles[] = {{"MOD_GCx", Famille::GC},       {"MOD_GJx", Famille::GJ}, {"MOD_1P1Vx", Famille::P1V1},
+  } familles[] = {{"MOD_GCx", Famille::GC},           {"MOD_GJx", Famille::GJ}, {"MOD_1P1Vx", Famille::P1V1},
                   {"MOD_CENTRALx", Famille::CENTRAL}, {"MOD_4Px", Famille::P4}, {"MOD_2P1Vx", Famille::P2V1}};
   for (const auto& fam : familles) {
     Famille famille = fam.famille;
