@@ -885,6 +885,19 @@ TEST(GeometryWild, WildValuesInEveryFieldNeverGiveAnUnboundedNumber) {
 
 }  // namespace
 
+TEST(GeometryWild, HugeWidthAndRadiusTogetherOnARefusedArchedDoor) {
+  // Refused, the pass leaves millimetres as typed, and the arcs still work on them.
+  Banc b;
+  b.tape("Largw", "1E308");
+  b.tape("Rayonw", "1E308");
+  b.tape("TDw", "-1E308");
+  b.coche("MOD_CINTREw", 1);
+  b.passe(1);
+  EXPECT_EQ(b.p.m.EtatDessin, 1);
+  verifieFini(b, "huge arch");
+  EXPECT_TRUE(parseNumber(b.p.DESSIN.text("Flechew"))) << b.p.DESSIN.text("Flechew");
+}
+
 // ---------------------------------------------------------------------------------------------
 // Through the main window: the started program with its default sheet, fields typed, buttons.
 

@@ -54,10 +54,11 @@ void borne(Arcs& a, int premier, int dernier) {
   zero(a.SinDemiAngle), zero(a.DemiAngle);
 }
 
-// "0.00" with the user's decimal separator.
+// "0.00" with the user's decimal separator; room for the 309 digits of the largest double.
 std::string deuxDecimales(double v, char decimal) {
-  char buf[64];
+  char buf[400];
   auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2);
+  if (res.ec != std::errc()) return {};
   std::string out(buf, res.ptr);
   if (out == "-0.00") out = "0.00";
   for (char& c : out)
@@ -145,7 +146,8 @@ void PorteCintre(Program& p) {
 
   borne(a, 3, 10);
   const double rise = a.FlecheArc[3] / unite(p);
-  if (isFinite(rise)) p.DESSIN.setText("Flechew", deuxDecimales(rise, p.platform.locale().decimal));
+  const std::string fleche = isFinite(rise) ? deuxDecimales(rise, p.platform.locale().decimal) : std::string();
+  if (!fleche.empty()) p.DESSIN.setText("Flechew", fleche);
 
   a.YNaisDorm = g.YDorm + a.FlecheArc[3];
   a.YNaisDormInt = g.YDorm + m.Rayon - a.RayonArc[4] + a.FlecheArc[5];
