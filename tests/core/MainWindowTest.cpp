@@ -22,17 +22,17 @@ TEST(Layout, TaskbarAlongTheBottom) {
     ScriptedPlatform fp(VANTORA_DATA_DIR);
     fp.metrics.top = c.top;
     Program p(fp);
-    DispositionEcran(p);
+    p.start();
     EXPECT_EQ(p.m.LargFenetre, c.larg);
     EXPECT_EQ(p.m.HautFenetre, c.haut);
     EXPECT_DOUBLE_EQ(p.m.RatioLargeur, 28800 / 15350.0);
     EXPECT_DOUBLE_EQ(p.m.RatioEcran, c.ratioEcran);
-    Cmd_Redessine_Click(p);
-    // The drawing switches the canvas back to twips; the scale it replaced is the one set here.
+    // The start-up's drawing switches the canvas back to twips; the scale it replaced is the
+    // one the redraw command set.
     auto& canvas = fp.canvasOf(p.DESSIN);
     ASSERT_FALSE(canvas.scalesReplaced.empty());
-    EXPECT_DOUBLE_EQ(canvas.scalesReplaced.back().first, c.scaleWidth);
-    EXPECT_DOUBLE_EQ(canvas.scalesReplaced.back().second, 13265);
+    EXPECT_DOUBLE_EQ(canvas.scalesReplaced.front().first, c.scaleWidth);
+    EXPECT_DOUBLE_EQ(canvas.scalesReplaced.front().second, 13265);
     EXPECT_EQ(canvas.ScaleMode(), 1);
   }
 }
