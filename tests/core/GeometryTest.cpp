@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -632,22 +634,36 @@ TEST(GeometryDessin, GrilleBarsEvenlySpacedBetweenTheStiles) {
 }
 
 TEST(GeometryDessin, TheReportGivesTheScalesAPrintWouldUse) {
+  // A whole sheet whose height (line 3) and transom box (line 18, transom 480 mm) vary.
+  std::ifstream in(VANTORA_SOURCE_DIR "/tests/fixtures/sheets/full.des", std::ios::binary);
+  std::vector<std::string> lignes;
+  for (std::string l; std::getline(in, l);) lignes.push_back(l);
+  ASSERT_EQ(lignes.size(), 21u);
+  const std::filesystem::path fichier = std::filesystem::temp_directory_path() / "vantora-geometry-print.des";
   struct {
-    const char* fichier;
+    const char *haut, *imposte;
     double echelle, titre;
   } cases[] = {
-      {VANTORA_DATA_DIR "/demo03.des", 5.67, 10},                                        // 2300 mm, no transom
-      {VANTORA_DATA_DIR "/demo10.des", 5.67 * 0.909, 11},                                // 2400 mm
-      {VANTORA_SOURCE_DIR "/tests/fixtures/sheets/full.des", 5.67 * 0.909 * 0.8, 12.5},  // 2150 + 480 transom
+      {"2300", "0", 5.67, 10},
+      {"2400", "0", 5.67 * 0.909, 11},
+      {"2150", "0", 5.67, 10},
+      {"2150", "1", 5.67 * 0.909 * 0.8, 12.5},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.fichier);
+    SCOPED_TRACE(std::string(c.haut) + (*c.imposte == '1' ? " + 480" : ""));
+    lignes[2] = std::string(c.haut) + ",980,1\r";
+    lignes[17] = std::string(c.imposte) + ",1,480,68,88,72,66\r";
+    {
+      std::ofstream out(fichier, std::ios::binary);
+      for (const std::string& l : lignes) out << l << '\n';
+    }
     std::ostringstream out, err;
-    ASSERT_EQ(runReport(c.fichier, VANTORA_DATA_DIR, out, err), 0) << err.str();
+    ASSERT_EQ(runReport(fichier.string(), VANTORA_DATA_DIR, out, err), 0) << err.str();
     const std::string attendu =
         "\"print\": " + JsonObject().number("Echelle", c.echelle).number("EchelleTitre", c.titre).str();
     EXPECT_NE(out.str().find(attendu), std::string::npos) << out.str();
   }
+  std::filesystem::remove(fichier);
 }
 
 // ---------------------------------------------------------------------------------------------
