@@ -31,11 +31,11 @@ void installFontSubstitutes() {
 
 bool isOutlineFace(const std::string& face) { return face.rfind("Swis721", 0) == 0; }
 
-QFont qtFont(const FontSpec& spec) {
-  QFont f(QString::fromStdString(spec.face));
-  f.setPointSizeF(spec.size > 0 ? spec.size : 8);
-  f.setBold(spec.bold || isOutlineFace(spec.face));
-  f.setItalic(spec.italic);
+QFont qtFont(const FontSpec& wanted) {
+  QFont f(QString::fromStdString(wanted.face));
+  f.setPointSizeF(wanted.size > 0 ? wanted.size : 8);
+  f.setBold(wanted.bold || isOutlineFace(wanted.face));
+  f.setItalic(wanted.italic);
   return f;
 }
 
@@ -93,13 +93,13 @@ void PainterSurface::arc(PointTw centre, double radiusTw, double a0, double a1, 
   p.drawArc(box, int(std::lround(a0 * 180 / M_PI * 16)), int(std::lround(span * 180 / M_PI * 16)));
 }
 
-void PainterSurface::text(PointTw topLeft, const std::string& s, const FontSpec& spec, Rgb colour) {
+void PainterSurface::text(PointTw topLeft, const std::string& s, const FontSpec& wanted, Rgb colour) {
   QPainter& p = painter();
-  QFont f = qtFont(spec);
+  QFont f = qtFont(wanted);
   QFontMetricsF fm(f, device());
   QPointF base = px(topLeft) + QPointF(0, fm.ascent());
   QString t = QString::fromStdString(s);
-  if (isOutlineFace(spec.face)) {
+  if (isOutlineFace(wanted.face)) {
     QPainterPath path;
     path.addText(base, f, t);
     QPen pen(qc(colour));
@@ -114,8 +114,8 @@ void PainterSurface::text(PointTw topLeft, const std::string& s, const FontSpec&
   p.drawText(base, t);
 }
 
-double PainterSurface::lineHeightTw(const FontSpec& spec) const {
-  QFontMetricsF fm(qtFont(spec), const_cast<PainterSurface*>(this)->device());
+double PainterSurface::lineHeightTw(const FontSpec& wanted) const {
+  QFontMetricsF fm(qtFont(wanted), const_cast<PainterSurface*>(this)->device());
   return fm.height() * twipsPerPixel();
 }
 

@@ -11,7 +11,7 @@
 #include "drawing/DrawingSurface.h"
 
 // Maps the program's face names to installed faces of the same kind.
-QFont qtFont(const FontSpec& spec);
+QFont qtFont(const FontSpec& wanted);
 // True for the outlined title face, which we draw as an outlined bold sans.
 bool isOutlineFace(const std::string& face);
 void installFontSubstitutes();

@@ -151,13 +151,13 @@ Folders QtPlatform::folders() {
   return f;
 }
 
-DrawingSurface* QtPlatform::createWindow(const WindowSpec& spec) {
+DrawingSurface* QtPlatform::createWindow(const WindowSpec& windowSpec) {
   ScreenMetrics m = screen();
   double tpp = m.twipsPerPixelX;
-  int w = int(spec.widthTw / tpp), h = int(spec.heightTw / tpp);
-  auto* win = new FormWindow(*spec.form, QColor(spec.background.r, spec.background.g, spec.background.b), w, h, tpp,
-                             spec.closeCommand);
-  windows_[spec.form] = win;
+  int w = int(windowSpec.widthTw / tpp), h = int(windowSpec.heightTw / tpp);
+  auto* win = new FormWindow(*windowSpec.form, QColor(windowSpec.background.r, windowSpec.background.g, windowSpec.background.b), w, h, tpp,
+                             windowSpec.closeCommand);
+  windows_[windowSpec.form] = win;
   win->canvas().locale = locale();
   return &win->canvas();
 }

@@ -27,7 +27,7 @@ class QtPlatform : public Platform {
   NumberLocale locale() override;
   void openLink(const std::string& url) override;
   Folders folders() override;
-  DrawingSurface* createWindow(const WindowSpec& spec) override;
+  DrawingSurface* createWindow(const WindowSpec& windowSpec) override;
   void showWindow(Form& form, bool visible) override;
   void destroyWindow(Form& form) override;
   void quit() override;

@@ -9,15 +9,15 @@ Program::Program(Platform& platform_) : platform(platform_) {
   buildDessin(DESSIN);
   wireDessin(*this);
   ScreenMetrics s = platform.screen();
-  WindowSpec spec;
-  spec.form = &DESSIN;
-  spec.background = {255, 255, 255};
-  spec.maximised = true;
-  spec.widthTw = (s.right - s.left) * s.twipsPerPixelX;
-  spec.heightTw = s.top * s.twipsPerPixelY;
+  WindowSpec windowSpec;
+  windowSpec.form = &DESSIN;
+  windowSpec.background = {255, 255, 255};
+  windowSpec.maximised = true;
+  windowSpec.widthTw = (s.right - s.left) * s.twipsPerPixelX;
+  windowSpec.heightTw = s.top * s.twipsPerPixelY;
   // Closing the main window through its frame ends the program, as "QUITTER" does.
-  spec.closeCommand = "Cmd_Quitter";
-  canvas = platform.createWindow(spec);
+  windowSpec.closeCommand = "Cmd_Quitter";
+  canvas = platform.createWindow(windowSpec);
   canvas->locale = platform.locale();
 }
 

@@ -77,7 +77,7 @@ class Platform {
   virtual Folders folders() = 0;
 
   // Windows: the platform builds a view of the form and a canvas of the given size.
-  virtual DrawingSurface* createWindow(const WindowSpec& spec) = 0;
+  virtual DrawingSurface* createWindow(const WindowSpec& windowSpec) = 0;
   virtual void showWindow(Form& form, bool visible) = 0;
   virtual void destroyWindow(Form& form) = 0;
   // Ends the program at once.

@@ -83,9 +83,9 @@ class ScriptedPlatform : public Platform {
   NumberLocale locale() override { return numberLocale; }
   void openLink(const std::string& url) override { links.push_back(url); }
   Folders folders() override { return dirs; }
-  DrawingSurface* createWindow(const WindowSpec& spec) override {
-    auto& s = canvases[spec.form];
-    s = std::make_unique<RecordingSurface>(spec.widthTw, spec.heightTw);
+  DrawingSurface* createWindow(const WindowSpec& windowSpec) override {
+    auto& s = canvases[windowSpec.form];
+    s = std::make_unique<RecordingSurface>(windowSpec.widthTw, windowSpec.heightTw);
     return s.get();
   }
   void showWindow(Form& form, bool visible) override { shown[&form] = visible; }

@@ -212,15 +212,15 @@ void loadConfig(Program& p, ProfileWindow& w) {
   f.caption = "PARAMETRES DE FABRICATION";
   f.setCaption("Lb_Titre", kTitle);
 
-  WindowSpec spec;
-  spec.form = &f;
-  spec.background = kWindow;
-  spec.maximised = true;
-  spec.widthTw = p.m.LargFenetre;
-  spec.heightTw = p.m.HautFenetre;
+  WindowSpec windowSpec;
+  windowSpec.form = &f;
+  windowSpec.background = kWindow;
+  windowSpec.maximised = true;
+  windowSpec.widthTw = p.m.LargFenetre;
+  windowSpec.heightTw = p.m.HautFenetre;
   // Closing through the frame leaves the window as "SORTIR" does, so what was typed is kept.
-  spec.closeCommand = "Cmd_Sortir";
-  w.canvas = p.platform.createWindow(spec);
+  windowSpec.closeCommand = "Cmd_Sortir";
+  w.canvas = p.platform.createWindow(windowSpec);
   if (w.canvas) w.canvas->locale = p.platform.locale();
   // Created by a transfer, the window stays hidden until "CONCEPTION" shows it.
   p.platform.showWindow(f, false);
