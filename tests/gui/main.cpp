@@ -6,7 +6,7 @@
 #include "qt/PainterSurface.h"
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   installFontSubstitutes();
   ::testing::InitGoogleTest(&argc, argv);
