@@ -60,15 +60,19 @@ void DispositionEcran(Program& p) {
   m.LargFenetre = to16(double(widthPx) * tppX);
   m.RatioLargeur = m.LargFenetre / 15350.0;
   m.RatioEcran = m.HautFenetre / 10800.0;
-  for (Control& c : p.DESSIN.controls()) {
-    if (c.kind == ControlKind::Menu || c.kind == ControlKind::ListBox) continue;
+  rescaleControls(p.DESSIN, m);
+}
+
+void rescaleControls(Form& f, const DoorModel& m) {
+  for (Control& c : f.controls()) {
+    if (c.kind == ControlKind::Menu) continue;
     Rect r{c.design.left * m.RatioLargeur, c.design.top * m.RatioEcran, c.design.width * m.RatioLargeur,
            c.design.height * m.RatioEcran};
     if (c.kind == ControlKind::TextBox) {
-      p.DESSIN.setFontSize(c.name, 8);
+      f.setFontSize(c.name, 8);
       r.height = c.design.height;
     }
-    p.DESSIN.setPlace(c.name, r);
+    f.setPlace(c.name, r);
   }
 }
 

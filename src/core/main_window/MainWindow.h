@@ -3,6 +3,7 @@
 
 class Form;
 class Program;
+struct DoorModel;
 
 // The control table of the main window, in the window's control order.
 void buildDessin(Form& f);
@@ -11,6 +12,9 @@ void wireDessin(Program& p);
 
 // Start-up layout: window size from the usable screen, the two ratios, controls rescaled.
 void DispositionEcran(Program& p);
+// Moves and sizes a window's controls by the two layout ratios; text boxes keep their height
+// and get an 8-point font. The three working windows share it.
+void rescaleControls(Form& f, const DoorModel& m);
 // "REDESSINE", "+" and start-up: canvas user scale, then the screen redraw.
 void Cmd_Redessine_Click(Program& p);
 // The screen redraw that almost every action ends in.

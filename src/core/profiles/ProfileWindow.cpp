@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "drawing/DrawingSurface.h"
+#include "main_window/MainWindow.h"
 #include "main_window/Program.h"
 #include "profiles/ProfileDiagrams.h"
 #include "sheets/AtomicFile.h"
@@ -114,21 +115,6 @@ class Table {
   Form& f_;
 };
 
-// The window's own share of the layout rule of the main window: every control moved and sized by
-// the two ratios, except that text boxes keep their height and get an 8-point font.
-void placeControls(Form& f, const DoorModel& m) {
-  for (Control& c : f.controls()) {
-    if (c.kind == ControlKind::Menu) continue;
-    Rect r{c.design.left * m.RatioLargeur, c.design.top * m.RatioEcran, c.design.width * m.RatioLargeur,
-           c.design.height * m.RatioEcran};
-    if (c.kind == ControlKind::TextBox) {
-      f.setFontSize(c.name, 8);
-      r.height = c.design.height;
-    }
-    f.setPlace(c.name, r);
-  }
-}
-
 // Model to window: every model value as text, in the user's locale.
 void modelToBoxes(Program& p, Form& f) {
   char decimal = p.platform.locale().decimal;
@@ -224,7 +210,7 @@ void loadConfig(Program& p, ProfileWindow& w) {
   if (w.canvas) w.canvas->locale = p.platform.locale();
   // Created by a transfer, the window stays hidden until "CONCEPTION" shows it.
   p.platform.showWindow(f, false);
-  placeControls(f, p.m);
+  rescaleControls(f, p.m);
 
   modelToBoxes(p, f);
   DessinProfils(p);
