@@ -39,7 +39,7 @@ class CountingPlatform : public ScriptedPlatform {
 };
 
 // The program after its start-up, with a door of 2280 x 1060 typed into every numeric field
-// (whatever the default sheet held), no family chosen, the boxes reset and "DP" / "Oui" selected.
+// (whatever the default sheet held), no family chosen nor shown, the boxes reset and "DP" / "Oui" selected.
 // The eight self-redrawing fields are written after their model value, so typing them runs
 // nothing; every later redraw draws.
 struct DoorBench {
@@ -76,6 +76,8 @@ struct DoorBench {
       f.setText(c.name, it != texts.end() ? it->second : "15");
     }
     m.MOD_GC = m.MOD_GJ = m.MOD_1P1V = m.MOD_CENTRAL = m.MOD_4P = m.MOD_2P1V = 0;
+    for (const char* family : {"MOD_GCx", "MOD_GJx", "MOD_1P1Vx", "MOD_CENTRALx", "MOD_4Px", "MOD_2P1Vx"})
+      f.deselect(family);
     INI_Variable(p);
     m.Chargement = 0;
     fp.messages.clear();
