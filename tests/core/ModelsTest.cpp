@@ -274,6 +274,12 @@ TEST(Models, AfterItsRedrawTheModelHoldsWhatTheChoiceForced) {
   EXPECT_EQ(m.TOB, 220);
   EXPECT_EQ(m.NB_TRbas, 1);
   EXPECT_EQ(m.EtatDessin, 0);
+
+  // Coming from another family, a grand-cadre model keeps its own variant through the redraw.
+  p.DESSIN.select("OptionGC2");
+  EXPECT_TRUE(p.DESSIN.selected("OptionGC2"));
+  expectOnlyFamily(m, &DoorModel::MOD_GC, "OptionGC2");
+  EXPECT_EQ(grandCadre(m), (std::array<int16_t, 5>{1, 0, 1, 1, 0}));
 }
 
 TEST(Models, WhileLoadingNoChoiceChangesAnything) {
