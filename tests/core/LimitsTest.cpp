@@ -119,6 +119,12 @@ TEST(Limits, TextThatIsNoNumberYetDoesNothing) {
     EXPECT_TRUE(b.fp.messages.empty()) << text;
     EXPECT_EQ(b.f.text("Hautw"), text);
   }
+  // Within the bounds as a number, but its decimals are still being typed.
+  DoorBench b(',');
+  b.f.setText("TOBw", "120,");
+  EXPECT_EQ(b.redraws(), 0);
+  b.f.setText("TOBw", "120,5");
+  EXPECT_EQ(b.redraws(), 1);
 }
 
 }  // namespace

@@ -31,7 +31,12 @@ const Limite limites[] = {
 };
 
 std::optional<double> lit(Program& p, const char* control) {
-  return parseNumber(p.DESSIN.text(control), p.platform.locale().decimal);
+  const std::string& text = p.DESSIN.text(control);
+  char decimal = p.platform.locale().decimal;
+  // "120," is a number still being typed: its decimals are on their way.
+  auto last = text.find_last_not_of(" \t");
+  if (last != std::string::npos && text[last] == decimal) return std::nullopt;
+  return parseNumber(text, decimal);
 }
 
 void verifie(Program& p, const Limite& l) {
