@@ -30,10 +30,10 @@ class CountingCanvas : public RecordingSurface {
 class CountingPlatform : public ScriptedPlatform {
  public:
   using ScriptedPlatform::ScriptedPlatform;
-  DrawingSurface* createWindow(const WindowSpec& spec) override {
-    auto canvas = std::make_unique<CountingCanvas>(spec.widthTw, spec.heightTw);
+  DrawingSurface* createWindow(const WindowSpec& windowSpec) override {
+    auto canvas = std::make_unique<CountingCanvas>(windowSpec.widthTw, windowSpec.heightTw);
     CountingCanvas* raw = canvas.get();
-    canvases[spec.form] = std::move(canvas);
+    canvases[windowSpec.form] = std::move(canvas);
     return raw;
   }
 };
