@@ -55,6 +55,9 @@ class DrawingSurface {
   void Print();
   virtual void Cls();
   virtual void EndDoc() {}
+  // Why the last document could not be printed (printer error, file not writable); empty when it
+  // went well. Read after EndDoc.
+  virtual std::string printFailure() const { return {}; }
 
   // Text of a printed number: " 12.5 ", "-3 ".
   static std::string numberText(double value, char decimal);

@@ -2,6 +2,7 @@
 #include "drawing/Elevation.h"
 
 #include "drawing/DrawingSurface.h"
+#include "geometry/GeometryState.h"
 #include "main_window/Program.h"
 #include "model/Transfer.h"
 
@@ -21,6 +22,11 @@ bool preparePrinter(Program& p) {
 }
 
 }  // namespace
+
+std::string texteCodeModele(const ModelCodes& c) {
+  return c.CodeCintre + c.CodeModele + c.CodeGCHaut + c.CodeGCBas + c.CodeFrise + c.CodeJetEau + c.CodeBarreaux +
+         c.CodePB;
+}
 
 void DessinPorte(Program& p) {
   DoorModel& m = p.m;
