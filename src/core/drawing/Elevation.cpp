@@ -1,12 +1,25 @@
-// The elevation drawing: page set-up, the door, and the end of the pass.
+// The elevation drawing: page set-up, the door in its order of drawing, the title block and the
+// end of the pass. Later white strokes blank out joints drawn earlier, so the order matters.
 #include "drawing/Elevation.h"
 
+#include <algorithm>
+
 #include "drawing/DrawingSurface.h"
+#include "geometry/Cintre.h"
 #include "geometry/GeometryState.h"
 #include "main_window/Program.h"
 #include "model/Transfer.h"
+#include "util/Numbers.h"
 
 namespace {
+
+constexpr Rgb kBlanc{255, 255, 255};
+constexpr Rgb kNoir{0, 0, 0};
+constexpr Rgb kBandeauBleu{60, 120, 255};
+
+// A glazing-bar grid is a handful of bars; a count typed or read by mistake in the thousands
+// would otherwise draw millions of rectangles and freeze the window.
+constexpr double kMaxPetitsBois = 200;
 
 // The printer set-up: dialog, quality and paper. False when the user cancelled.
 bool preparePrinter(Program& p) {
@@ -21,6 +34,565 @@ bool preparePrinter(Program& p) {
   return true;
 }
 
+// Loop bound of the glazing bars: the nearest integer, a half going to the even one.
+int nombreDe(double count) { return static_cast<int>(roundHalfEven(std::clamp(count, 0.0, kMaxPetitsBois))); }
+
+// The pens and primitives of one pass, on the surface in use.
+class Trace {
+ public:
+  Trace(Program& p) : p(p), m(p.m), g(p.geo), a(p.arcs), s(*p.m.Surface), ecran(p.m.DessinEcran == 1) {}
+
+  void epais() { s.DrawWidth = ecran ? 2 : 4; }
+  void fin() { s.DrawWidth = 1; }
+  // The blanking strokes across a grand-cadre pilette are a little wider on paper.
+  void blancPilette() { s.DrawWidth = ecran ? 2 : 5; }
+
+  void ligne(double x1, double y1, double x2, double y2) { s.Line(DrawingSurface::Given, x1, y1, x2, y2); }
+  void blanc(double x1, double y1, double x2, double y2) {
+    s.Line(DrawingSurface::Given | DrawingSurface::Colour, x1, y1, x2, y2, kBlanc);
+  }
+  void cadre(double x1, double y1, double x2, double y2) {
+    s.Line(DrawingSurface::Given | DrawingSurface::Box, x1, y1, x2, y2);
+  }
+  void arc(double cx, double cy, double r, double a0, double a1) { s.Circle(192, cx, cy, r, a0, a1); }
+  // An arc of the table; one whose chord its radius cannot span is left out.
+  void arcTable(int i, double cx, double cy, double r, double a0, double a1) {
+    if (a.drawable[i]) arc(cx, cy, r, a0, a1);
+  }
+
+  // A raised panel in the opening xl, xr, yh, yb: bevel line, moulding line, corner mitres.
+  void panneau(double xl, double xr, double yh, double yb) {
+    fin();
+    const double plb = m.Plb, mp = m.Plb + m.Mpan;
+    cadre(xl + plb, yb - plb, xr - plb, yh + plb);
+    cadre(xl + mp, yb - mp, xr - mp, yh + mp);
+    ligne(xl + mp, yb - mp, xl, yb);
+    ligne(xl + mp, yh + mp, xl, yh);
+    ligne(xr - mp, yb - mp, xr, yb);
+    ligne(xr - mp, yh + mp, xr, yh);
+  }
+
+  void cadreEtPorte();
+  void traversesBasses();
+  void moulureDormant();
+  void barreaux();
+  void pilettes();
+  void frise();
+  void jetEau();
+  void serrure();
+  void grandCadreBas();
+  void grandCadreHaut();
+  void cintre();
+  void grandCadreCintre();
+  void panneauCentral();
+  void petitsBois();
+  void imposte();
+
+ private:
+  void panneauGC(double xl, double xr, double yb, double yh);
+  void etapeP(bool depuisCintre);
+  void etapeQ();
+  void etapeR();
+  void grille(double x0, double x1, double y0, double espH, double espV);
+
+  Program& p;
+  DoorModel& m;
+  Geometry& g;
+  const Arcs& a;
+  DrawingSurface& s;
+  const bool ecran;
+};
+
+void Trace::cadreEtPorte() {
+  const double x0 = g.XDorm, y0 = g.YDorm, H = g.HautDessin, L = g.LargDessin;
+  if (m.MOD_CINTRE == 1) {
+    m.Check_Mb = 0;
+    epais();
+    ligne(x0, a.YNaisDorm, x0, y0 + H);
+    ligne(x0 + L, a.YNaisDorm, x0 + L, y0 + H);
+    ligne(x0, y0 + H, x0 + m.MD, y0 + H);
+    ligne(x0 + L, y0 + H, x0 + L - m.MD, y0 + H);
+    ligne(x0 + m.MD, a.YNaisDormInt, x0 + m.MD, y0 + H);
+    ligne(x0 + L - m.MD, a.YNaisDormInt, x0 + L - m.MD, y0 + H);
+    const double bas = m.CheckJetEau == 1 ? g.YJetEau : g.YBasOuv;
+    ligne(g.XBatG, a.YNaisBat, g.XBatG, bas);
+    ligne(g.XBatD, a.YNaisBat, g.XBatD, bas);
+    return;
+  }
+  epais();
+  cadre(x0, y0, x0 + L + m.FXla, y0 + H);
+  ligne(x0, y0 + m.TD, x0 + L + m.FXla, y0 + m.TD);
+  ligne(x0 + m.MD, y0 + m.TD, x0 + L, y0 + m.TD);
+  ligne(x0 + m.MD, y0 + m.TD, x0 + m.MD, y0 + H);
+  ligne(x0 + L - m.MD, y0 + m.TD, x0 + L - m.MD, y0 + H);
+  if (m.MOD_TIERCE == 1) {
+    ligne(g.XFXPil, y0 + m.TD, g.XFXPil, y0 + H);
+    ligne(g.XFXD, y0 + m.TD, g.XFXD, y0 + H);
+    ligne(g.XFXPil, g.YTOB, g.XFXD, g.YTOB);
+    if (m.Check_FXto == 1) {
+      ligne(g.XFXPil, g.YTOMb, g.XFXD, g.YTOMb);
+      ligne(g.XFXPil, g.YTOMh, g.XFXD, g.YTOMh);
+    }
+  }
+  if (m.Check_Mb == 0) {
+    const double bas = m.CheckJetEau == 1 ? g.YJetEau : g.YBasOuv;
+    ligne(g.XBatG, y0 + m.TD, g.XBatG, bas);
+    ligne(g.XBatD, y0 + m.TD, g.XBatD, bas);
+  }
+  ligne(g.XBatG, g.YTOH, g.XBatD, g.YTOH);
+}
+
+void Trace::traversesBasses() {
+  if (m.NB_TRbas <= 1) return;
+  for (int k = 1; k <= m.NB_TRbas - 1; ++k) {
+    ligne(g.XBatG, g.YJointTRbas, g.XBatD, g.YJointTRbas);
+    g.YJointTRbas += g.HautTRbas;
+    if (g.YJointTRbas > g.YJetEau && m.CheckJetEau == 1) break;
+  }
+}
+
+void Trace::moulureDormant() {
+  const double mb = m.Mb;
+  if (m.MOD_GJ == 1) cadre(g.XBatG - mb, g.YTOH - mb, g.XBatD + mb, g.YTOB + mb);
+  ligne(g.XBatG - mb, g.YTOH - mb, g.XBatG, g.YTOH);
+  ligne(g.XBatG - mb, g.YTOB + mb, g.XBatG, g.YTOB);
+  ligne(g.XBatD + mb, g.YTOH - mb, g.XBatD, g.YTOH);
+  ligne(g.XBatD + mb, g.YTOB + mb, g.XBatD, g.YTOB);
+}
+
+void Trace::barreaux() {
+  const double xs[3] = {g.XBarreau1, g.XBarreau2, g.XBarreau3};
+  const double e = m.Ep_barreaux;
+  for (double x : xs) cadre(x, g.YTOH - m.Rec_Barreaux, x + e, g.YTOB + m.Rec_Barreaux);
+  for (double x : xs) ligne(x, g.YMiBarreaux, x + e, g.YMiBarreaux);
+  for (double x : xs) {
+    blanc(x, g.YTOH, x + e, g.YTOH);
+    blanc(x, g.YTOB, x + e, g.YTOB);
+  }
+}
+
+void Trace::pilettes() {
+  if (m.CheckPilB == 1) {
+    epais();
+    ligne(g.XPilG, g.YTOB, g.XPilG, g.YTOMb);
+    ligne(g.XPilD, g.YTOB, g.XPilD, g.YTOMb);
+    panneau(g.XBatG, g.XPilG, g.YTOMb, g.YTOB);
+    panneau(g.XPilD, g.XBatD, g.YTOMb, g.YTOB);
+  }
+  if (m.CheckPilH == 1) {
+    epais();
+    ligne(g.XPilG, g.YTOMh, g.XPilG, g.YTOH);
+    ligne(g.XPilD, g.YTOMh, g.XPilD, g.YTOH);
+    panneau(g.XBatG, g.XPilG, g.YTOH, g.YTOMh);
+    panneau(g.XPilD, g.XBatD, g.YTOH, g.YTOMh);
+  }
+}
+
+void Trace::frise() {
+  const double yf1 = g.YAxeTRmil - m.Frise / 2, yf2 = g.YAxeTRmil + m.Frise / 2;
+  const double xf1 = g.XBatG - m.rGC, xf2 = g.XBatD + m.rGC, mf = g.MoulFrise;
+  if (m.Check_FriseDR == 1) {
+    epais();
+    cadre(xf1, yf1, xf2, yf2);
+    cadre(xf1 + mf, yf1 + mf, xf2 - mf, yf2 - mf);
+    epais();
+    blanc(g.XBatG, yf1, g.XBatG, yf2);
+    blanc(g.XBatD, yf1, g.XBatD, yf2);
+  } else if (m.CheckFrise == 1) {
+    DefinitionFrise(p);
+    epais();
+    constexpr double kDemiTour = 3.14159265358979;
+    const double cx = g.XAxe, cy = g.YAxeTRmil;
+    for (int i = 1; i <= 2; ++i) {
+      arcTable(i, cx, cy, a.RayonArc[i], a.AngDeb[i], a.AngFin[i]);
+      arcTable(i, cx, cy, a.RayonArc[i], a.AngDeb[i] + kDemiTour, a.AngFin[i] - kDemiTour);
+    }
+    s.Circle(0, cx, cy, m.Pommeau);
+    s.Circle(0, cx, cy, m.Pommeau - 10 * m.Echelle);
+    s.Circle(0, cx, cy, m.Pommeau - 30 * m.Echelle);
+    const double c1 = a.RayonArc[1] - a.FlecheArc[1], c2 = a.RayonArc[2] - a.FlecheArc[2];
+    ligne(xf1, yf1, cx - c1, yf1);
+    ligne(xf1, yf2, cx - c1, yf2);
+    ligne(xf1, yf1, xf1, yf2);
+    ligne(xf2, yf1, cx + c1, yf1);
+    ligne(xf2, yf2, cx + c1, yf2);
+    ligne(xf2, yf1, xf2, yf2);
+    blanc(g.XBatG, yf1, g.XBatG, yf2);
+    blanc(g.XBatD, yf1, g.XBatD, yf2);
+    ligne(xf1 + mf, yf1 + mf, cx - c2, yf1 + mf);
+    ligne(xf1 + mf, yf2 - mf, cx - c2, yf2 - mf);
+    ligne(xf1 + mf, yf1 + mf, xf1 + mf, yf2 - mf);
+    ligne(xf2 - mf, yf1 + mf, cx + c2, yf1 + mf);
+    ligne(xf2 - mf, yf2 - mf, cx + c2, yf2 - mf);
+    ligne(xf2 - mf, yf1 + mf, xf2 - mf, yf2 - mf);
+    ligne(cx + c1, yf1, cx + c2, yf1 + mf);
+    ligne(cx + c1, yf2, cx + c2, yf2 - mf);
+    ligne(cx - c1, yf1, cx - c2, yf1 + mf);
+    ligne(cx - c1, yf2, cx - c2, yf2 - mf);
+  } else {
+    return;
+  }
+  ligne(xf1 + mf, yf1 + mf, xf1, yf1);
+  ligne(xf1 + mf, yf2 - mf, xf1, yf2);
+  ligne(xf2 - mf, yf1 + mf, xf2, yf1);
+  ligne(xf2 - mf, yf2 - mf, xf2, yf2);
+}
+
+void Trace::jetEau() {
+  const double r = 30 * m.Echelle;
+  epais();
+  cadre(g.XJetEauG, g.YJetEauB, g.XJetEauD, g.YBasOuv);
+  arc(g.XJetEauG, g.YJetEau, r, 4.71, 0);
+  arc(g.XJetEauD, g.YJetEau2, r, 3.14, 4.71);
+  ligne(g.XJetEauG + r, g.YJetEau, g.XJetEauD - r, g.YJetEau);
+  blanc(g.XJetEauG, g.YJetEau, g.XJetEauG + r, g.YJetEau);
+  blanc(g.XJetEauD, g.YJetEau2, g.XJetEauD - r, g.YJetEau2);
+}
+
+void Trace::serrure() {
+  epais();
+  if (m.FER_FX == 1) return;
+  const double r = g.RPlaque;
+  ligne(g.XPlaqueG - r, g.YPlaqueH, g.XPlaqueG - r, g.YPlaqueB);
+  ligne(g.XPlaqueD + r, g.YPlaqueH, g.XPlaqueD + r, g.YPlaqueB);
+  ligne(g.XPlaqueG, g.YPlaqueH - r, g.XPlaqueD, g.YPlaqueH - r);
+  ligne(g.XPlaqueG, g.YPlaqueB + r, g.XPlaqueD, g.YPlaqueB + r);
+  arc(g.XPlaqueG, g.YPlaqueH, r, 1.57, 3.14);
+  arc(g.XPlaqueD, g.YPlaqueH, r, 0, 1.57);
+  arc(g.XPlaqueG, g.YPlaqueB, r, 3.14, 4.71);
+  arc(g.XPlaqueD, g.YPlaqueB, r, 4.71, 0);
+
+  const double E = m.Echelle, yh = g.YAxePoignee - 8 * E, yb = g.YAxePoignee + 8 * E;
+  const bool frise = p.DESSIN.check("CheckFrisew") == 1;
+  if (m.FER_GP == 0) {
+    cadre(g.XAxeRBloc - 8 * E, yh, g.XAxeRBloc + 102 * E, yb);
+    blanc(g.XPlaqueD + r, yh, g.XPlaqueD + r, yb);
+    if (frise) {
+      blanc(g.XBatG - m.rGC, yh, g.XBatG - m.rGC, yb);
+      blanc(g.XBatG - m.rGC + g.MoulFrise, yh, g.XBatG - m.rGC + g.MoulFrise, yb);
+    } else {
+      blanc(g.XBatG, yh, g.XBatG, yb);
+    }
+  } else if (m.FER_GP == 1) {
+    cadre(g.XAxeRBloc + 8 * E, yh, g.XAxeRBloc - 102 * E, yb);
+    blanc(g.XPlaqueG - r, yh, g.XPlaqueG - r, yb);
+    if (frise) {
+      blanc(g.XBatD + m.rGC, yh, g.XBatD + m.rGC, yb);
+      blanc(g.XBatD + m.rGC - g.MoulFrise, yh, g.XBatD + m.rGC - g.MoulFrise, yb);
+    } else {
+      blanc(g.XBatD, yh, g.XBatD, yb);
+    }
+  }
+}
+
+// A panel of a grand cadre between the bevel lines x = xl, xr and y = yb (bottom), yh (top).
+void Trace::panneauGC(double xl, double xr, double yb, double yh) {
+  cadre(xl, yb, xr, yh);
+  cadre(xl + m.Mpan, yb - m.Mpan, xr - m.Mpan, yh + m.Mpan);
+}
+
+void Trace::grandCadreBas() {
+  const double mg = g.MoulGC, mp = m.Mpan;
+  epais();
+  cadre(g.XGCIntG, g.YGCBasIntB, g.XGCIntD, g.YGCBasIntH);
+  cadre(g.XGCExtG, g.YGCBasExtB, g.XGCExtD, g.YGCBasExtH);
+  fin();
+  cadre(g.XGCIntG - mg, g.YGCBasIntB + mg, g.XGCIntD + mg, g.YGCBasIntH - mg);
+  if (m.GCSansPil == 0) {
+    blancPilette();
+    blanc(g.XPilGCG, g.YGCBasIntB, g.XPilGCD, g.YGCBasIntB);
+    blanc(g.XPilGCG, g.YGCBasIntH, g.XPilGCD, g.YGCBasIntH);
+  }
+  if (m.GCSansPil == 1) {
+    fin();
+    panneauGC(g.XPlbG, g.XPlbD, g.YPlbBasB, g.YPlbBasH);
+  } else {
+    epais();
+    ligne(g.XPilGCG, g.YGCBasIntB, g.XPilGCG, g.YGCBasIntH);
+    ligne(g.XPilGCD, g.YGCBasIntB, g.XPilGCD, g.YGCBasIntH);
+    fin();
+    ligne(g.XPilGCG + mg, g.YGCBasIntB + mg, g.XPilGCG + mg, g.YGCBasIntH - mg);
+    ligne(g.XPilGCD - mg, g.YGCBasIntB + mg, g.XPilGCD - mg, g.YGCBasIntH - mg);
+    panneauGC(g.XPlbG, g.XPlbPilG, g.YPlbBasB, g.YPlbBasH);
+    panneauGC(g.XPlbPilD, g.XPlbD, g.YPlbBasB, g.YPlbBasH);
+    ligne(g.XPilGCG + mg, g.YGCBasIntB + mg, g.XPlbPilG - mp, g.YPlbBasB - mp);
+    ligne(g.XPilGCD - mg, g.YGCBasIntB + mg, g.XPlbPilD + mp, g.YPlbBasB - mp);
+    ligne(g.XPilGCG + mg, g.YGCBasIntH - mg, g.XPlbPilG - mp, g.YPlbBasH + mp);
+    ligne(g.XPilGCD - mg, g.YGCBasIntH - mg, g.XPlbPilD + mp, g.YPlbBasH + mp);
+  }
+  fin();
+  ligne(g.XGCExtG, g.YGCBasExtB, g.XPlbG + mp, g.YPlbBasB - mp);
+  ligne(g.XGCExtG, g.YGCBasExtH, g.XPlbG + mp, g.YPlbBasH + mp);
+  ligne(g.XGCExtD, g.YGCBasExtH, g.XPlbD - mp, g.YPlbBasH + mp);
+  ligne(g.XGCExtD, g.YGCBasExtB, g.XPlbD - mp, g.YPlbBasB - mp);
+}
+
+// The pilette of the upper grand cadre, or its single panel. Entered from the arched grand cadre,
+// it draws the pilette only.
+void Trace::etapeP(bool depuisCintre) {
+  const double mg = g.MoulGC;
+  if (m.GCSansPil == 1) {
+    fin();
+    panneauGC(g.XPlbG, g.XPlbD, g.YPlbHautB, g.YPlbHautH);
+    if (!depuisCintre) etapeR();
+    return;
+  }
+  epais();
+  ligne(g.XPilGCG, g.YGCHautIntB, g.XPilGCG, g.YGCHautIntH);
+  ligne(g.XPilGCD, g.YGCHautIntB, g.XPilGCD, g.YGCHautIntH);
+  fin();
+  ligne(g.XPilGCG + mg, g.YGCHautIntB + mg, g.XPilGCG + mg, g.YGCHautIntH - mg);
+  ligne(g.XPilGCD - mg, g.YGCHautIntB + mg, g.XPilGCD - mg, g.YGCHautIntH - mg);
+  if (!depuisCintre) etapeQ();
+}
+
+// The two upper panels beside the pilette; a grille has none. Then the outer mitres.
+void Trace::etapeQ() {
+  const double mg = g.MoulGC, mp = m.Mpan;
+  if (m.GCHG != 1) {
+    panneauGC(g.XPlbG, g.XPlbPilG, g.YPlbHautB, g.YPlbHautH);
+    panneauGC(g.XPlbPilD, g.XPlbD, g.YPlbHautB, g.YPlbHautH);
+    ligne(g.XPilGCG + mg, g.YGCHautIntB + mg, g.XPlbPilG - mp, g.YPlbHautB - mp);
+    ligne(g.XPilGCD - mg, g.YGCHautIntB + mg, g.XPlbPilD + mp, g.YPlbHautB - mp);
+    ligne(g.XPilGCG + mg, g.YGCHautIntH - mg, g.XPlbPilG - mp, g.YPlbHautH + mp);
+    ligne(g.XPilGCD - mg, g.YGCHautIntH - mg, g.XPlbPilD + mp, g.YPlbHautH + mp);
+  }
+  etapeR();
+}
+
+void Trace::etapeR() {
+  const double mp = m.Mpan;
+  ligne(g.XGCExtG, g.YGCHautExtB, g.XPlbG + mp, g.YPlbHautB - mp);
+  ligne(g.XGCExtG, g.YGCHautExtH, g.XPlbG + mp, g.YPlbHautH + mp);
+  ligne(g.XGCExtD, g.YGCHautExtH, g.XPlbD - mp, g.YPlbHautH + mp);
+  ligne(g.XGCExtD, g.YGCHautExtB, g.XPlbD - mp, g.YPlbHautB - mp);
+}
+
+void Trace::grandCadreHaut() {
+  const double mg = g.MoulGC;
+  epais();
+  cadre(g.XGCIntG, g.YGCHautIntB, g.XGCIntD, g.YGCHautIntH);
+  cadre(g.XGCExtG, g.YGCHautExtB, g.XGCExtD, g.YGCHautExtH);
+  fin();
+  cadre(g.XGCIntG - mg, g.YGCHautIntB + mg, g.XGCIntD + mg, g.YGCHautIntH - mg);
+  if ((m.GCSansPil == 0 || m.GCHGPil == 1) && (m.GCHGPil != 0 || m.GCHG != 1)) {
+    blancPilette();
+    blanc(g.XPilGCG, g.YGCHautIntB, g.XPilGCD, g.YGCHautIntB);
+    blanc(g.XPilGCG, g.YGCHautIntH, g.XPilGCD, g.YGCHautIntH);
+  }
+  fin();
+  ligne(g.XGCExtG, g.YGCHautExtB, g.XGCIntG, g.YGCHautIntB);
+  ligne(g.XGCExtD, g.YGCHautExtB, g.XGCIntD, g.YGCHautIntB);
+  ligne(g.XGCExtG, g.YGCHautExtH, g.XGCIntG, g.YGCHautIntH);
+  ligne(g.XGCExtD, g.YGCHautExtH, g.XGCIntD, g.YGCHautIntH);
+  epais();
+  if (m.GCHP == 1 || m.GCHGPil == 1)
+    etapeP(false);
+  else
+    etapeQ();
+}
+
+void Trace::cintre() {
+  epais();
+  const double cx = g.XAxe, cy = a.YCentreCintre;
+  arcTable(3, cx, cy, m.Rayon, a.AngDeb[3], a.AngFin[3]);
+  arcTable(4, cx, cy, a.RayonArc[4], a.AngDeb[4], a.AngFin[4]);
+  arcTable(7, cx, cy, a.RayonArc[7], a.AngDeb[7], a.AngFin[7]);
+}
+
+void Trace::grandCadreCintre() {
+  const double mg = g.MoulGC, cx = g.XAxe, cy = a.YCentreCintre;
+  const double f8 = a.FlecheArc[8], f9 = a.FlecheArc[9], f10 = a.FlecheArc[10];
+  epais();
+  ligne(g.XGCExtG, g.YGCHautExtB, g.XGCExtG, g.YGCHautExtH + f8);
+  ligne(g.XGCExtD, g.YGCHautExtB, g.XGCExtD, g.YGCHautExtH + f8);
+  ligne(g.XGCExtG, g.YGCHautExtB, g.XGCExtD, g.YGCHautExtB);
+  arcTable(8, cx, cy, a.RayonArc[8], a.AngDeb[8], a.AngFin[8]);
+  ligne(g.XGCIntG, g.YGCHautIntB, g.XGCIntG, g.YGCHautIntH + f9);
+  ligne(g.XGCIntD, g.YGCHautIntB, g.XGCIntD, g.YGCHautIntH + f9);
+  ligne(g.XGCIntG, g.YGCHautIntB, g.XGCIntD, g.YGCHautIntB);
+  arcTable(9, cx, cy, a.RayonArc[9], a.AngDeb[9], a.AngFin[9]);
+  fin();
+  ligne(g.XGCExtG, g.YGCHautExtB, g.XGCIntG, g.YGCHautIntB);
+  ligne(g.XGCExtD, g.YGCHautExtB, g.XGCIntD, g.YGCHautIntB);
+  ligne(g.XGCExtG, g.YGCHautExtH + f8, g.XGCIntG, g.YGCHautIntH + f9);
+  ligne(g.XGCExtD, g.YGCHautExtH + f8, g.XGCIntD, g.YGCHautIntH + f9);
+  ligne(g.XGCIntG - mg, g.YGCHautIntB + mg, g.XGCIntG - mg, g.YGCHautIntH + f10 - mg);
+  ligne(g.XGCIntD + mg, g.YGCHautIntB + mg, g.XGCIntD + mg, g.YGCHautIntH + f10 - mg);
+  ligne(g.XGCIntG - mg, g.YGCHautIntB + mg, g.XGCIntD + mg, g.YGCHautIntB + mg);
+  arcTable(10, cx, cy, a.RayonArc[10], a.AngDeb[10], a.AngFin[10]);
+  if (m.GCHGPil == 1) etapeP(true);
+}
+
+void Trace::panneauCentral() {
+  const double xl = g.XBatG, xr = g.XBatD, yh = g.YTOMh + m.TRpanCentral, yb = g.YTOMb - m.TRpanCentral;
+  ligne(xl, yh, xr, yh);
+  ligne(xl, yb, xr, yb);
+  fin();
+  const double plb = m.Plb, mp = m.Plb + m.Mpan;
+  cadre(xl + plb, yh + plb, xr - plb, yb - plb);
+  ligne(xl + plb, yh + plb, xl, yh);
+  ligne(xl + plb, yb - plb, xl, yb);
+  ligne(xr - plb, yh + plb, xr, yh);
+  ligne(xr - plb, yb - plb, xr, yb);
+  cadre(xl + mp, yh + mp, xr - mp, yb - mp);
+  ligne(xl + mp, yb - mp, xl, yb);
+  ligne(xl + mp, yh + mp, xl, yh);
+  ligne(xr - mp, yb - mp, xr, yb);
+  ligne(xr - mp, yh + mp, xr, yh);
+}
+
+// A glazing-bar grid in the glass whose top-left corner is (x0, y0): horizontal bars across the
+// width, then the vertical pieces between them, row by row.
+void Trace::grille(double x0, double x1, double y0, double espH, double espV) {
+  const double lpb = m.Larg_PB;
+  const int horiz = nombreDe(m.NB_PB_Horiz), rangs = nombreDe(m.NB_PB_Horiz + 1), verti = nombreDe(m.NB_PB_Verti);
+  for (int k = 1; k <= horiz; ++k) cadre(x0, y0 + k * espH + (k - 1) * lpb, x1, y0 + k * espH + k * lpb);
+  double xpb = x0, ypb = y0;
+  for (int r = 1; r <= rangs; ++r) {
+    for (int c = 1; c <= verti; ++c) {
+      cadre(xpb + espV, ypb, xpb + espV + lpb, ypb + espH);
+      xpb += espV + lpb;
+    }
+    xpb = x0;
+    ypb += espH + lpb;
+  }
+}
+
+void Trace::petitsBois() {
+  if (m.Check_PetitsBois == 1) {
+    epais();
+    if ((m.MOD_1P1V == 1 || m.MOD_2P1V == 1 || m.MOD_GJ == 1) && m.GCHG != 1) {
+      g.PBDessines = 1;
+      grille(g.XBatG, g.XBatD, g.YTOH, g.EspPBH, g.EspPBV);
+    }
+  }
+  if (m.GCHG == 1 && m.GCHGPil == 0 && m.Check_PetitsBois == 1) {
+    g.PBDessines = 1;
+    grille(g.XGCIntG, g.XGCIntD, g.YGCHautIntH, g.EspPBH_GC, g.EspPBV_GC);
+  }
+}
+
+void Trace::imposte() {
+  const double x0 = g.XDorm, y0 = g.YDorm, L = g.LargDessin + m.FXla;
+  const double yb = y0 - m.TBimp, yh = y0 - m.HaImp + m.THimp;
+  epais();
+  cadre(x0, y0, x0 + L, y0 - m.HaImp);
+  ligne(x0, yb, x0 + L, yb);
+  ligne(x0, yh, x0 + L, yh);
+  ligne(x0 + m.Mimp, yb, x0 + m.Mimp, yh);
+  ligne(x0 + L - m.Mimp, yb, x0 + L - m.Mimp, yh);
+  if (m.Check_PilIMP == 1) {
+    ligne(x0 + L / 2 - m.PILimp / 2, yb, x0 + L / 2 - m.PILimp / 2, yh);
+    ligne(x0 + L / 2 + m.PILimp / 2, yb, x0 + L / 2 + m.PILimp / 2, yh);
+  }
+}
+
+// The family button shows the model's family. Only what the button shows changes: its click
+// would start the family again from its first model and lose a grand-cadre variant.
+void alignFamilyButton(Program& p) {
+  const DoorModel& m = p.m;
+  const struct {
+    int16_t flag;
+    const char* button;
+  } familles[] = {{m.MOD_GC, "MOD_GCx"},           {m.MOD_GJ, "MOD_GJx"}, {m.MOD_1P1V, "MOD_1P1Vx"},
+                  {m.MOD_CENTRAL, "MOD_CENTRALx"}, {m.MOD_4P, "MOD_4Px"}, {m.MOD_2P1V, "MOD_2P1Vx"}};
+  for (const auto& f : familles)
+    if (f.flag == 1) p.DESSIN.selectQuietly(f.button);
+}
+
+void completeCodes(Program& p) {
+  ModelCodes& c = p.codes;
+  if (p.DESSIN.check("CheckFrisew") == 1) c.CodeFrise = "FR_";
+  if (p.DESSIN.check("CheckJetEauw") == 1) c.CodeJetEau = "SE_";
+  if (p.m.Barreaudage == 1) c.CodeBarreaux = "BAR_";
+  if (p.geo.PBDessines == 1) c.CodePB = "PB_";
+}
+
+// The page frame and the title block, on paper or in the reduced view.
+void cartouche(Program& p) {
+  const DoorModel& m = p.m;
+  const Geometry& g = p.geo;
+  DrawingSurface& s = *m.Surface;
+  const bool papier = m.DessinEcran == 0;
+  const double k = g.EchellePage, X = g.XPage, Y = g.YPage;
+  const auto px = [&](double x) { return X + x * k; };
+  const auto py = [&](double y) { return Y + y * k; };
+  const int16_t large = papier ? 4 : 2;
+  const auto trait = [&](double x1, double y1, double x2, double y2) {
+    s.Line(DrawingSurface::Given, px(x1), py(y1), px(x2), py(y2));
+  };
+  const auto texte = [&](double x, double y, const std::string& t) {
+    s.CurrentX = px(x);
+    s.CurrentY = py(y);
+    s.Print(t);
+  };
+
+  s.FontBold = true;
+  s.Font = "Times New Roman";
+  s.DrawWidth = large;
+  if (!papier)
+    s.Line(DrawingSurface::Given | DrawingSurface::Relative | DrawingSurface::Filled | DrawingSurface::Colour, px(60),
+           py(60), 10480 * k, 780 * k, kBandeauBleu);
+  s.Line(DrawingSurface::Given | DrawingSurface::Relative | DrawingSurface::Box | DrawingSurface::Colour, px(0), py(0),
+         10600 * k, 15300 * k, kNoir);
+  s.DrawWidth = 1;
+  s.Line(DrawingSurface::Given | DrawingSurface::Relative | DrawingSurface::Box | DrawingSurface::Colour, px(60),
+         py(60), 10480 * k, 15180 * k, kNoir);
+  s.DrawWidth = large;
+  trait(60, 840, 10540, 840);
+  s.DrawWidth = 1;
+
+  // The title sits on the band; it is always upright, whatever the last text of the surface was.
+  s.Font = papier ? "Swis721 BlkOul BT" : "Times New Roman";
+  s.FontItalic = false;
+  if (!papier) s.ForeColor = kBlanc;
+  s.FontSize = papier ? 14 : 12;
+  texte(1560, 290, "DESSIN D'UNE PORTE D'ENTREE EN BOIS MASSIF");
+  s.ForeColor = kNoir;
+
+  s.DrawWidth = 1;
+  trait(60, 14850, 10540, 14850);
+  trait(7250, 14850, 7250, 15240);
+  trait(60, 14460, 10540, 14460);
+  s.DrawWidth = large;
+  trait(60, 14070, 10540, 14070);
+  s.DrawWidth = 1;
+  trait(4590, 14460, 4590, 14850);
+  trait(7250, 14460, 7250, 14850);
+  trait(8710, 14460, 8710, 14850);
+  trait(1600, 14070, 1600, 14460);
+  trait(7250, 14070, 7250, 14460);
+  trait(4590, 14850, 4590, 15240);
+
+  const char decimal = s.locale.decimal;
+  s.Font = "Times New Roman";
+  s.FontItalic = false;
+  s.FontBold = false;
+  s.FontSize = papier ? 10 : 8;
+  texte(170, 14940, m.Entreprise);
+  s.FontItalic = true;
+  texte(4700, 14940, m.Tel);
+  s.FontItalic = false;
+  s.FontBold = true;
+  s.FontSize = papier ? 8 : 6;
+  texte(7500, 14980, "VANTORA " VANTORA_VERSION);
+  s.FontBold = false;
+  s.FontItalic = true;
+  s.FontSize = 6;
+  texte(170, 13900, "Représentation non contractuelle");
+  s.FontSize = papier ? 10 : 6;
+  texte(170, 14155, "ECHELLE 1/" + formatNumber(g.EchelleTitre, decimal));
+  texte(1760, 14155, "MODELE DE PORTE : " + texteCodeModele(p.codes));
+  const double hauteur = (g.HautDessin + m.HaImp) / m.Echelle, largeur = (g.LargDessin + m.FXla) / m.Echelle;
+  texte(7360, 14155,
+        "DIMENSION  H X L : " + formatNumber(hauteur, decimal) + " X " + formatNumber(largeur, decimal));
+  texte(170, 14545, "CLIENT : " + m.Client);
+  texte(4700, 14545, "ESSENCE : " + m.Essence);
+  texte(7360, 14545, "Le : " + p.platform.shortDate());
+  texte(8820, 14545, m.NomModele);
+}
+
 }  // namespace
 
 std::string texteCodeModele(const ModelCodes& c) {
@@ -30,6 +602,7 @@ std::string texteCodeModele(const ModelCodes& c) {
 
 void DessinPorte(Program& p) {
   DoorModel& m = p.m;
+  Geometry& g = p.geo;
   if (m.EtatDessin == 1 || m.EtatDessin == 2) return;
   if (!m.Surface) return;
 
@@ -38,14 +611,14 @@ void DessinPorte(Program& p) {
     if (m.DessinEcran == 1) {
       m.Surface->Cls();
     } else {
-      p.geo.EchellePage = 1;
+      g.EchellePage = 1;
       if (!preparePrinter(p)) return;
     }
     DrawingSurface& s = *m.Surface;
     s.CurrentX = 300;
     s.CurrentY = 500;
-    p.geo.XPage = s.CurrentX;
-    p.geo.YPage = s.CurrentY;
+    g.XPage = s.CurrentX;
+    g.YPage = s.CurrentY;
   } else {
     m.Surface->Cls();
   }
@@ -55,11 +628,45 @@ void DessinPorte(Program& p) {
   s.CurrentX = 2300;
   s.CurrentY = 5500;
 
+  // With a side part the lock is always on the right.
+  if (m.MOD_TIERCE == 1) m.FER_GP = 1;
+
+  Trace t(p);
+  t.cadreEtPorte();
+  t.ligne(g.XBatG, g.YTOB, g.XBatD, g.YTOB);
+  t.traversesBasses();
+  t.ligne(g.XDorm + m.MD, g.YBasOuv, g.XDorm + g.LargDessin - m.MD, g.YBasOuv);
+  if (m.Check_Mb == 1) t.moulureDormant();
+  if (m.Barreaudage == 1) t.barreaux();
+  if (m.CheckTOM == 1) {
+    t.ligne(g.XBatG, g.YTOMh, g.XBatD, g.YTOMh);
+    t.ligne(g.XBatG, g.YTOMb, g.XBatD, g.YTOMb);
+  }
+  if (m.MOD_1P1V == 1) t.panneau(g.XBatG, g.XBatD, g.YTOMb, g.YTOB);
+  t.pilettes();
+  t.frise();
+  if (m.CheckJetEau == 1) t.jetEau();
+  t.serrure();
+  if (m.GCBP == 1) t.grandCadreBas();
+  if (m.MOD_CINTRE == 0 && (m.GCHP == 1 || m.GCHG == 1)) t.grandCadreHaut();
+  if (m.MOD_CINTRE == 1) t.cintre();
+  if (m.MOD_CINTRE == 1 && m.GCHG == 1) t.grandCadreCintre();
+  if (m.MOD_CENTRAL == 1) t.panneauCentral();
+  t.petitsBois();
+  if (m.Check_IMP == 1) t.imposte();
+
+  // Tail: family button, model code, page frame and title block.
+  alignFamilyButton(p);
+  completeCodes(p);
+  if (m.DessinEcran == 0 || m.VueReduite == 1) cartouche(p);
+
   // End of the pass: the printed page goes to the printer; a window pass reads millimetres back.
   if (m.DessinEcran == 0) {
     s.EndDoc();
     m.Surface = p.canvas;
     m.DessinEcran = 1;
+    std::string why = s.printFailure();
+    if (!why.empty()) p.platform.message("Impression impossible", why, MessageStyle::Exclamation);
   } else {
     INI_Variable(p);
   }

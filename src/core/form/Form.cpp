@@ -54,6 +54,14 @@ void Form::setCheck(std::string_view name, int value) {
 void Form::select(std::string_view name) {
   int i = index(name);
   if (controls_[i].selected) return;
+  std::string n = controls_[i].name;
+  selectQuietly(n);
+  react(n);
+}
+
+void Form::selectQuietly(std::string_view name) {
+  int i = index(name);
+  if (controls_[i].selected) return;
   const std::string group = controls_[i].group;
   for (auto& other : controls_) {
     if (other.kind == ControlKind::OptionButton && other.group == group && other.selected) {
@@ -62,9 +70,7 @@ void Form::select(std::string_view name) {
     }
   }
   controls_[i].selected = true;
-  std::string n = controls_[i].name;
   notify(controls_[i], Change::Value);
-  react(n);
 }
 
 void Form::deselect(std::string_view name) {

@@ -79,6 +79,8 @@ class Form {
   bool selected(std::string_view name) const { return at(name).selected; }
   // Selects an option button and deselects the others of its group.
   void select(std::string_view name);
+  // The same selection shown to the user, without running the button's reaction.
+  void selectQuietly(std::string_view name);
   void deselect(std::string_view name);
   void setListIndex(std::string_view name, int index);
 

@@ -120,6 +120,9 @@ void Impression(Program& p) {
   DoorModel& m = p.m;
   m.Surface = &p.platform.printer();
   m.DessinEcran = 0;
+  // A design the last redraw refused is checked again, so the print says why it does not go
+  // ahead (and goes ahead if the refusal no longer holds) instead of doing nothing.
+  m.EtatDessin = 0;
   DefinitionParametres(p);
   DefinitionDessin(p);
   PorteCintre(p);
