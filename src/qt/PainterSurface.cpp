@@ -1,6 +1,8 @@
 // The drawing surface on Qt paint devices.
 #include "qt/PainterSurface.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPageSize>
 #include <QPainterPath>
@@ -17,6 +19,25 @@ QPen qpen(const Pen& p) {
   pen.setCapStyle(Qt::FlatCap);
   pen.setJoinStyle(Qt::MiterJoin);
   return pen;
+}
+
+bool toFile(const QPrinter& printer) {
+  return printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
+}
+
+std::string quoted(const QString& name) { return "« " + name.toStdString() + " »"; }
+
+// Why a file cannot be written, as far as its folder and rights tell.
+std::string fileProblem(const QString& path) {
+  QFileInfo file(path);
+  QFileInfo folder(file.absolutePath());
+  if (!folder.isDir()) return "le dossier " + quoted(QDir::toNativeSeparators(folder.filePath())) + " n'existe pas.";
+  if (file.isDir()) return "c'est un dossier.";
+  if (file.exists() && !file.isWritable()) return "le fichier est protégé en écriture.";
+  if (!file.exists() && !folder.isWritable())
+    return "vous n'avez pas le droit d'écrire dans le dossier " + quoted(QDir::toNativeSeparators(folder.filePath())) +
+           ".";
+  return "le fichier n'a pas pu être créé.";
 }
 
 }  // namespace
@@ -41,30 +62,38 @@ QFont qtFont(const FontSpec& wanted) {
 
 PainterSurface::~PainterSurface() = default;
 
-QPainter& PainterSurface::painter() {
+QPainter* PainterSurface::painter() {
   if (!painter_) {
-    painter_ = std::make_unique<QPainter>(device());
-    painter_->setRenderHint(QPainter::Antialiasing, false);
-    painter_->setRenderHint(QPainter::TextAntialiasing, true);
+    painter_ = std::make_unique<QPainter>();
+    if (painter_->begin(device())) {
+      painter_->setRenderHint(QPainter::Antialiasing, false);
+      painter_->setRenderHint(QPainter::TextAntialiasing, true);
+    }
   }
-  return *painter_;
+  // A device that refused to open stays refused until the painting ends: what is drawn meanwhile
+  // goes nowhere, without a warning for every stroke.
+  return painter_->isActive() ? painter_.get() : nullptr;
 }
 
-void PainterSurface::endPainting() {
-  if (painter_) {
-    painter_->end();
-    painter_.reset();
-  }
+bool PainterSurface::endPainting() {
+  if (!painter_) return true;
+  bool ended = !painter_->isActive() || painter_->end();
+  painter_.reset();
+  return ended;
 }
 
 void PainterSurface::segment(PointTw a, PointTw b, const Pen& pen) {
-  QPainter& p = painter();
+  QPainter* painting = painter();
+  if (!painting) return;
+  QPainter& p = *painting;
   p.setPen(qpen(pen));
   p.drawLine(px(a), px(b));
 }
 
 void PainterSurface::rectangle(PointTw a, PointTw b, const Pen& pen, bool filled) {
-  QPainter& p = painter();
+  QPainter* painting = painter();
+  if (!painting) return;
+  QPainter& p = *painting;
   QRectF r(px(a), px(b));
   if (filled) {
     // Border included: the fill covers the outline's pixels too.
@@ -77,7 +106,9 @@ void PainterSurface::rectangle(PointTw a, PointTw b, const Pen& pen, bool filled
 }
 
 void PainterSurface::arc(PointTw centre, double radiusTw, double a0, double a1, bool full, const Pen& pen) {
-  QPainter& p = painter();
+  QPainter* painting = painter();
+  if (!painting) return;
+  QPainter& p = *painting;
   p.setPen(qpen(pen));
   p.setBrush(Qt::NoBrush);
   double r = radiusTw / twipsPerPixel();
@@ -94,7 +125,9 @@ void PainterSurface::arc(PointTw centre, double radiusTw, double a0, double a1, 
 }
 
 void PainterSurface::text(PointTw topLeft, const std::string& s, const FontSpec& wanted, Rgb colour) {
-  QPainter& p = painter();
+  QPainter* painting = painter();
+  if (!painting) return;
+  QPainter& p = *painting;
   QFont f = qtFont(wanted);
   QFontMetricsF fm(f, device());
   QPointF base = px(topLeft) + QPointF(0, fm.ascent());
@@ -156,10 +189,39 @@ double PrinterSurface::canvasHeightTw() const {
 
 void PrinterSurface::beginOutput() {
   if (painter_) return;
+  failure_.clear();
   // The quality and paper asked for by the drawing take effect when the job starts.
   if (PrintQuality > 0) printer_.setResolution(PrintQuality);
   if (PaperSize == 9) printer_.setPageSize(QPageSize(QPageSize::A4));
-  painter();
+  started_ = painter() != nullptr;
+  if (!started_) failure_ = openFailure();
 }
 
-void PrinterSurface::EndDoc() { endPainting(); }
+void PrinterSurface::EndDoc() {
+  if (!painter_) {
+    // Nothing was drawn since the last job: no document, nothing that failed.
+    failure_.clear();
+    return;
+  }
+  bool ended = endPainting();
+  if (!failure_.empty()) return;
+  QPrinter::PrinterState state = printer_.printerState();
+  if (!ended || state == QPrinter::Error || state == QPrinter::Aborted) failure_ = finishFailure();
+}
+
+std::string PrinterSurface::openFailure() const {
+  if (toFile(printer_))
+    return "Impossible d'écrire le fichier " + quoted(printer_.outputFileName()) + " : " +
+           fileProblem(printer_.outputFileName());
+  if (printer_.printerName().isEmpty()) return "Aucune imprimante n'est disponible.";
+  return "L'imprimante " + quoted(printer_.printerName()) + " n'est pas disponible.";
+}
+
+std::string PrinterSurface::finishFailure() const {
+  if (printer_.printerState() == QPrinter::Aborted) return "L'impression a été annulée.";
+  if (toFile(printer_))
+    return "Impossible d'écrire le fichier " + quoted(printer_.outputFileName()) +
+           " : l'écriture n'a pas pu être terminée.";
+  if (printer_.printerName().isEmpty()) return "L'impression n'a pas pu être terminée.";
+  return "L'impression sur " + quoted(printer_.printerName()) + " n'a pas pu être terminée.";
+}

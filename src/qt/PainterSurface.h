@@ -24,8 +24,8 @@ class PainterSurface : public DrawingSurface {
   // The device to paint on, opened on the first output.
   virtual QPaintDevice* device() = 0;
   virtual double twipsPerPixel() const = 0;
-  // Ends painting so the device can be shown or sent.
-  void endPainting();
+  // Ends painting so the device can be shown or sent; false when the device refused to finish.
+  bool endPainting();
 
   void segment(PointTw a, PointTw b, const Pen& pen) override;
   void rectangle(PointTw a, PointTw b, const Pen& pen, bool filled) override;
@@ -33,7 +33,8 @@ class PainterSurface : public DrawingSurface {
   void text(PointTw topLeft, const std::string& text, const FontSpec& font, Rgb colour) override;
   double lineHeightTw(const FontSpec& font) const override;
 
-  QPainter& painter();
+  // The painter on the device, opened on first use; null while the device refuses to open.
+  QPainter* painter();
   QPointF px(PointTw p) const { return {p.x / twipsPerPixel(), p.y / twipsPerPixel()}; }
   std::unique_ptr<QPainter> painter_;
 };
@@ -67,7 +68,10 @@ class PrinterSurface : public PainterSurface {
   PrinterSurface();
   QPrinter& printer() { return printer_; }
   void EndDoc() override;
+  std::string printFailure() const override { return failure_; }
   bool jobOpen() const { return painter_ != nullptr; }
+  // True once the last job opened its printer or file, even if it failed later.
+  bool jobStarted() const { return started_; }
 
   double canvasWidthTw() const override;
   double canvasHeightTw() const override;
@@ -79,5 +83,11 @@ class PrinterSurface : public PainterSurface {
   void beginOutput() override;
 
  private:
+  // Why the printer or the file refused to start or to finish the job, in the user's words.
+  std::string openFailure() const;
+  std::string finishFailure() const;
+
   QPrinter printer_;
+  std::string failure_;
+  bool started_ = false;
 };

@@ -118,4 +118,36 @@ TEST(Window, PrinterPageWritesAPdf) {
   EXPECT_TRUE(pdf.read(5) == "%PDF-");
 }
 
+TEST(Window, PrinterPageTellsWhyItsFileWasNotWrittenUntilTheNextJob) {
+  QTemporaryDir dir;
+  QtPlatform platform;
+  auto& page = static_cast<PrinterSurface&>(platform.printer());
+  page.printer().setOutputFormat(QPrinter::PdfFormat);
+  auto printTo = [&](const QString& path) {
+    page.printer().setOutputFileName(path);
+    page.CurrentX = 300;
+    page.CurrentY = 500;
+    page.Print("VANTORA");
+    page.EndDoc();
+    return page.printFailure();
+  };
+  const std::string folder = dir.path().toStdString();
+  struct Case {
+    QString path;
+    std::string failure;
+  } cases[] = {
+      {dir.filePath("absent/page.pdf"), "Impossible d'écrire le fichier « " + folder +
+                                            "/absent/page.pdf » : le dossier « " + folder + "/absent » n'existe pas."},
+      {dir.path(), "Impossible d'écrire le fichier « " + folder + " » : c'est un dossier."},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(printTo(c.path), c.failure);
+    EXPECT_FALSE(page.jobStarted());
+    // The next job starts afresh.
+    EXPECT_EQ(printTo(dir.filePath("page.pdf")), "");
+    EXPECT_TRUE(page.jobStarted());
+  }
+  EXPECT_TRUE(QFile::exists(dir.filePath("page.pdf")));
+}
+
 }  // namespace
