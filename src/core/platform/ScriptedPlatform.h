@@ -1,5 +1,5 @@
 // A platform without a screen: records messages and dialogs and answers them from queues.
-// Tests script it; the command-line report runs the program on it.
+// Tests script it; the command-line report and export run the program on it.
 #pragma once
 
 #include <deque>
@@ -45,6 +45,8 @@ class ScriptedPlatform : public Platform {
   std::map<const Form*, std::unique_ptr<RecordingSurface>> canvases;
   std::map<const Form*, bool> shown;
   RecordingSurface printerPage{11906 * 1.0, 16838 * 1.0};
+  // When set, the print command draws here instead of on printerPage (the command-line export).
+  DrawingSurface* printerSurface = nullptr;
 
   void message(const std::string& title, const std::string& text, MessageStyle style) override {
     messages.push_back({title, text, style});
@@ -64,7 +66,7 @@ class ScriptedPlatform : public Platform {
     saveAnswers.pop_front();
     return a;
   }
-  DrawingSurface& printer() override { return printerPage; }
+  DrawingSurface& printer() override { return printerSurface ? *printerSurface : printerPage; }
   bool showPrinter(const PrintDialogSettings& s) override {
     printDialogs.push_back(s);
     if (printAnswers.empty()) return false;

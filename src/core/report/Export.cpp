@@ -1,0 +1,73 @@
+// The command-line export of the printed elevation.
+#include "report/Export.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+#include "drawing/DrawingSurface.h"
+#include "main_window/MainWindow.h"
+#include "main_window/Program.h"
+#include "platform/ScriptedPlatform.h"
+#include "sheets/CustomerSheet.h"
+
+namespace {
+
+constexpr const char* kPrefix = "vantora export : ";
+
+// A message box as one line of the terminal.
+std::string oneLine(const ScriptedPlatform::Message& m) {
+  std::string text = m.text;
+  for (char& c : text)
+    if (c == '\r' || c == '\n') c = ' ';
+  // A line break written as CR LF leaves two spaces.
+  for (size_t at; (at = text.find("  ")) != std::string::npos;) text.erase(at, 1);
+  return m.title.empty() ? text : m.title + " : " + text;
+}
+
+}  // namespace
+
+int exportElevation(const std::string& file, const ExportSettings& settings, DrawingSurface& page, std::ostream& err) {
+  ScriptedPlatform platform(settings.programData);
+  platform.dirs.userData.clear();
+  platform.numberLocale = settings.locale;
+  if (!settings.today.empty()) platform.today = settings.today;
+  platform.printerSurface = &page;
+  page.locale = settings.locale;
+  Program p(platform);
+  p.start();
+
+  size_t firstMessage = 0;
+  if (!OuvrirFichier(p, file, [&] { firstMessage = platform.messages.size(); })) {
+    err << kPrefix << platform.messages.back().text << "\n";
+    return 2;
+  }
+
+  platform.printAnswers.push_back(true);
+  Impression(p);
+
+  // What the redraw after the load and the print showed; a refusal shown twice is written once.
+  std::vector<std::string> shown;
+  for (size_t i = firstMessage; i < platform.messages.size(); ++i) {
+    std::string line = oneLine(platform.messages[i]);
+    if (std::find(shown.begin(), shown.end(), line) != shown.end()) continue;
+    err << kPrefix << line << "\n";
+    shown.push_back(line);
+  }
+
+  // The print pass hands the program back to the window once its page is sent; a refused design
+  // stops before, with DessinEcran still 0.
+  bool printed = p.m.DessinEcran == 1 && p.m.EtatDessin == 0;
+  if (!printed) {
+    err << kPrefix << "le dessin de « " << file << " » a été refusé, rien n'a été imprimé.\n";
+    return 2;
+  }
+  if (std::string failure = page.printFailure(); !failure.empty()) {
+    // The print command tells the user itself; the reason is written once.
+    bool told = std::any_of(platform.messages.begin() + firstMessage, platform.messages.end(),
+                            [&](const ScriptedPlatform::Message& m) { return m.text == failure; });
+    if (!told) err << kPrefix << failure << "\n";
+    return 2;
+  }
+  return 0;
+}

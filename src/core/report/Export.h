@@ -1,0 +1,22 @@
+// The command-line export: a sheet opened headless and its elevation printed on a given page.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "util/Numbers.h"
+
+class DrawingSurface;
+
+struct ExportSettings {
+  std::string programData;   // where the shipped sheets are
+  NumberLocale locale{'.'};  // decimal separator of the numbers printed on the page
+  std::string today;         // the date the page shows; empty keeps the scripted platform's
+};
+
+// Starts a program on a scripted platform (no user folder), opens `file` as the Open command does,
+// then runs the print command on `page` with its dialog answered "yes". 0 when the page was
+// printed. Otherwise 2, with a French reason on `err`: the sheet cannot be opened, the design is
+// refused (the messages the user would have seen), or the page reports a printing failure.
+// Messages shown after the load are written to `err` in any case.
+int exportElevation(const std::string& file, const ExportSettings& settings, DrawingSurface& page, std::ostream& err);

@@ -1,0 +1,99 @@
+// The command-line export: a sheet opened headless and its elevation printed on the page it is given.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "drawing/RecordingSurface.h"
+#include "report/Export.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kFixtures = VANTORA_SOURCE_DIR "/tests/fixtures/sheets/";
+
+// A page that records what it is sent and fails as a printer can.
+struct Page : RecordingSurface {
+  Page() : RecordingSurface(11906, 16838) {}
+  std::string failure;
+  std::string printFailure() const override { return failure; }
+  bool ended() const {
+    return std::any_of(ops.begin(), ops.end(), [](const DrawOp& op) { return op.kind == DrawOp::EndDoc; });
+  }
+};
+
+struct Outcome {
+  int code;
+  std::string err;
+};
+
+Outcome exportTo(Page& page, const std::string& file) {
+  std::ostringstream err;
+  int code = exportElevation(file, ExportSettings{VANTORA_DATA_DIR, NumberLocale{'.'}, "13/12/2026"}, page, err);
+  return {code, err.str()};
+}
+
+// full.des with its height replaced: 1000 mm is refused by the geometry.
+struct TooSmallDoor {
+  fs::path file;
+  TooSmallDoor() {
+    std::string pattern = (fs::temp_directory_path() / "vantora-export-XXXXXX").string();
+    file = fs::path(mkdtemp(pattern.data())) / "petite.des";
+    std::ifstream in(kFixtures + "full.des", std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    std::string bytes = s.str();
+    bytes.replace(bytes.find("2150,980"), 4, "1000");
+    std::ofstream(file, std::ios::binary) << bytes;
+  }
+  ~TooSmallDoor() { fs::remove_all(file.parent_path()); }
+};
+
+TEST(Export, AValidSheetIsPrintedOnThePageGiven) {
+  Page page;
+  Outcome r = exportTo(page, kFixtures + "full.des");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(page.jobStarted);
+  EXPECT_TRUE(page.ended());
+}
+
+TEST(Export, ASheetThatCannotBeOpenedOrARefusedDesignGivesTwoAndTheReason) {
+  TooSmallDoor small;
+  struct Case {
+    std::string file;
+    std::string err;
+  } cases[] = {
+      {kFixtures + "absent.des",
+       "vantora export : La fiche « absent.des » n'a pas pu être ouverte : fichier introuvable.\n"},
+      // The refusal shown by the redraw after the load and again by the print is written once.
+      {small.file.string(),
+       "vantora export : Dimensions non valides : Veuillez entrer des dimensions correctes !\n"
+       "vantora export : le dessin de « " +
+           small.file.string() + " » a été refusé, rien n'a été imprimé.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Page page;
+    Outcome r = exportTo(page, c.file);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_FALSE(page.ended());
+  }
+}
+
+TEST(Export, APrinterFailureGivesTwoAndItsReasonOnce) {
+  Page page;
+  page.failure = "Impossible d'écrire le fichier « x.pdf » : c'est un dossier.";
+  Outcome r = exportTo(page, kFixtures + "full.des");
+  EXPECT_EQ(r.code, 2);
+  // The print command may show the reason in a message box of its own; it is written once.
+  size_t at = r.err.find(page.failure);
+  ASSERT_NE(at, std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find(page.failure, at + 1), std::string::npos) << r.err;
+}
+
+}  // namespace
