@@ -1,22 +1,26 @@
-// The command line: the desktop program by default, a sheet to open, a screenshot, a report.
+// The command line: the desktop program by default, a sheet to open, a screenshot, a report, an export.
 #include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <string>
 
 #include "qt/Application.h"
+#include "qt/Export.h"
 #include "report/Report.h"
 
 namespace {
 
 void usage(std::ostream& out) {
   out << "Usage : vantora [OPTIONS] [FICHE.des]\n"
-         "        vantora report FICHE.des\n\n"
+         "        vantora report FICHE.des\n"
+         "        vantora export FICHE.des --elevation SORTIE.pdf\n\n"
          "VANTORA dessine des portes d'entrée en bois massif.\n\n"
          "  FICHE.des               ouvre cette fiche client au démarrage\n"
          "  --screenshot SORTIE.png [FICHE.des]\n"
          "                          dessine la fenêtre principale hors écran, l'enregistre en PNG et quitte\n"
          "  report FICHE.des        affiche en JSON les valeurs de la fiche et le résultat du dessin\n"
+         "  export FICHE.des --elevation SORTIE.pdf\n"
+         "                          écrit en PDF (A4) la page que la commande IMPRESSION imprime, sans dialogue\n"
          "  --version               affiche la version\n"
          "  --help                  affiche cette aide\n";
 }
@@ -32,6 +36,38 @@ std::string programDataFolder(const char* argv0) {
   fs::path installed = dir / ".." / "share" / "vantora";
   if (fs::exists(installed / "ParamQMB01.des")) return fs::weakly_canonical(installed).string();
   return dir.string();
+}
+
+// `export FICHE.des --elevation SORTIE.pdf`, the two in either order.
+int exportCommand(int& argc, char** argv, int first) {
+  std::string sheet, pdf;
+  for (int i = first; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--elevation") {
+      if (i + 1 >= argc) {
+        std::cerr << "vantora export : indiquez après --elevation le fichier PDF à écrire.\n";
+        return 2;
+      }
+      pdf = argv[++i];
+    } else if (!a.empty() && a[0] == '-') {
+      std::cerr << "vantora export : option inconnue : " << a << "\n";
+      return 2;
+    } else if (sheet.empty()) {
+      sheet = a;
+    } else {
+      std::cerr << "vantora export : une seule fiche à la fois (" << a << " en trop).\n";
+      return 2;
+    }
+  }
+  if (sheet.empty()) {
+    std::cerr << "vantora export : indiquez la fiche à lire.\n";
+    return 2;
+  }
+  if (pdf.empty()) {
+    std::cerr << "vantora export : indiquez le fichier PDF à écrire : --elevation SORTIE.pdf\n";
+    return 2;
+  }
+  return runExport(argc, argv, sheet, pdf, programDataFolder(argv[0]));
 }
 
 }  // namespace
@@ -55,6 +91,7 @@ int main(int argc, char** argv) {
       }
       return runReport(argv[i + 1], programDataFolder(argv[0]), std::cout, std::cerr);
     }
+    if (a == "export") return exportCommand(argc, argv, i + 1);
     if (a == "--screenshot") {
       if (i + 1 >= argc) {
         std::cerr << "vantora --screenshot : indiquez le fichier PNG à écrire.\n";

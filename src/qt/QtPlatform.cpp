@@ -126,17 +126,21 @@ ScreenMetrics QtPlatform::screen() {
   return m;
 }
 
-std::string QtPlatform::shortDate() {
+std::string systemShortDate() {
   return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
 }
 
-NumberLocale QtPlatform::locale() {
+NumberLocale systemNumberLocale() {
   QString point = QLocale::system().decimalPoint();
   NumberLocale l;
   l.decimal = point.isEmpty() ? '.' : point.at(0).toLatin1();
   if (l.decimal == 0) l.decimal = '.';
   return l;
 }
+
+std::string QtPlatform::shortDate() { return systemShortDate(); }
+
+NumberLocale QtPlatform::locale() { return systemNumberLocale(); }
 
 void QtPlatform::openLink(const std::string& url) { QDesktopServices::openUrl(QUrl(QString::fromStdString(url))); }
 

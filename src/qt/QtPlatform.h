@@ -42,5 +42,9 @@ class QtPlatform : public Platform {
   std::map<const Form*, QPointer<FormWindow>> windows_;
 };
 
+// Today's date and the decimal separator as the user's system writes them.
+std::string systemShortDate();
+NumberLocale systemNumberLocale();
+
 // Converts a dialog filter "desc|pattern|desc|pattern" into Qt's name filters.
 QStringList qtNameFilters(const std::string& filter);
