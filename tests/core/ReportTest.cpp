@@ -158,6 +158,26 @@ TEST(Report, TheMessagesOfTheRedrawAfterTheLoad) {
   EXPECT_EQ(valueOf(out.str(), "EtatDessin"), "1");
 }
 
+TEST(Report, TheModelCodeAndPriceOfTheRedrawAfterTheLoad) {
+  struct Case {
+    std::string file;
+    const char* modelCode;
+    const char* price;
+  } cases[] = {
+      {kFixtures + "full.des", "\"2 PANNEAUX B 1 VITRE H_SE_PB_\"", "5935"},
+      // The arched top comes first in the code and raises the base price by 70 %.
+      {kFixtures + "arched.des", "\"CINTRE_2 PANNEAUX B 1 VITRE H_SE_PB_\"", "9645"},
+      {VANTORA_DATA_DIR "/demo01.des", "\"GCHP_GCBP_FR_SE_\"", "9550"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Outcome r = report(c.file);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(valueOf(r.out, "model_code"), c.modelCode);
+    EXPECT_EQ(valueOf(r.out, "price"), c.price);
+  }
+}
+
 TEST(Report, AFileThatCannotBeOpenedSaysSoOnStandardErrorAndGivesTwo) {
   Outcome r = report(kFixtures + "absent.des");
   EXPECT_EQ(r.code, 2);

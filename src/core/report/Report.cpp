@@ -5,6 +5,7 @@
 #include <string>
 #include <variant>
 
+#include "drawing/Elevation.h"
 #include "geometry/Dessin.h"
 #include "main_window/Program.h"
 #include "platform/ScriptedPlatform.h"
@@ -44,6 +45,9 @@ void appendReportKeys(Program& p, JsonObject& report) {
   // The scale a print of this design would use, and the denominator its title block would show.
   EchellesImpression e = echellesImpression(p);
   report.raw("print", JsonObject().number("Echelle", e.Echelle).number("EchelleTitre", e.EchelleTitre).str());
+  // The code the page shows after "MODELE DE PORTE : ", and the price estimate, as the redraw left them.
+  report.text("model_code", texteCodeModele(p.codes));
+  report.integer("price", p.m.PX_total);
 }
 
 int runReport(const std::string& file, const std::string& programData, std::ostream& out, std::ostream& err) {
