@@ -133,8 +133,11 @@ void PainterSurface::text(PointTw topLeft, const std::string& s, const FontSpec&
   QPointF base = px(topLeft) + QPointF(0, fm.ascent());
   QString t = QString::fromStdString(s);
   if (isOutlineFace(wanted.face)) {
+    // A path knows nothing of the device: its letters are sized in the device's pixels here.
+    QFont pf = f;
+    pf.setPixelSize(std::max(1, int(std::lround(f.pointSizeF() * device()->logicalDpiY() / 72.0))));
     QPainterPath path;
-    path.addText(base, f, t);
+    path.addText(base, pf, t);
     QPen pen(qc(colour));
     pen.setWidthF(std::max(1.0, fm.height() / 28));
     p.setRenderHint(QPainter::Antialiasing, true);
