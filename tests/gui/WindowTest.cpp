@@ -13,6 +13,7 @@
 #include "drawing/DrawingSurface.h"
 #include "main_window/Program.h"
 #include "qt/AnyButton.h"
+#include "qt/PainterSurface.h"
 #include "qt/QtPlatform.h"
 
 namespace {
@@ -95,6 +96,54 @@ TEST(Window, FacesResolveToInstalledFacesOfTheSameKind) {
     QFontInfo info(qtFont({c.face, 10, false, false}));
     EXPECT_EQ(info.family().toStdString(), c.family) << c.face;
   }
+}
+
+// A page of 300 dots per inch in memory, as the printer's.
+class PageImage : public PainterSurface {
+ public:
+  PageImage() : image_(1200, 400, QImage::Format_RGB32) {
+    image_.fill(Qt::white);
+    image_.setDotsPerMeterX(11811);
+    image_.setDotsPerMeterY(11811);
+  }
+  double canvasWidthTw() const override { return image_.width() * 4.8; }
+  double canvasHeightTw() const override { return image_.height() * 4.8; }
+  // Height in pixels of the ink between the rows first and last.
+  int inkHeight(int first, int last) {
+    endPainting();
+    int top = -1, bottom = -1;
+    for (int y = first; y < last; ++y)
+      for (int x = 0; x < image_.width(); ++x)
+        if (qGray(image_.pixel(x, y)) < 128) {
+          if (top < 0) top = y;
+          bottom = y;
+          break;
+        }
+    return top < 0 ? 0 : bottom - top + 1;
+  }
+
+ protected:
+  QPaintDevice* device() override { return &image_; }
+  double twipsPerPixel() const override { return 4.8; }
+  void clear() override {}
+
+ private:
+  QImage image_;
+};
+
+TEST(Window, OutlinedTitleHasTheSizeOfItsPoints) {
+  PageImage page;
+  page.FontSize = 14;
+  page.FontBold = true;
+  page.Font = "Swis721 BlkOul BT";
+  page.CurrentX = 100, page.CurrentY = 100;
+  page.Print("DESSIN");
+  page.Font = "Arial";
+  page.CurrentX = 100, page.CurrentY = 1000;
+  page.Print("DESSIN");
+  const int outlined = page.inkHeight(0, 200), plain = page.inkHeight(200, 400);
+  ASSERT_GT(plain, 30);  // 14 points of capitals at 300 dpi: about 42 pixels
+  EXPECT_NEAR(outlined, plain, plain * 0.15);
 }
 
 TEST(Window, PrinterPageWritesAPdf) {
