@@ -127,7 +127,11 @@ ScreenMetrics QtPlatform::screen() {
 }
 
 std::string systemShortDate() {
-  return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
+  // Without a language of the user's own (the bare "C" locale) the date is written the French
+  // way, like the rest of the program; "13 Dec 2026" would also run out of its cell.
+  const QLocale system = QLocale::system();
+  if (system.language() == QLocale::C) return QDate::currentDate().toString("dd/MM/yyyy").toStdString();
+  return system.toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
 }
 
 NumberLocale systemNumberLocale() {
