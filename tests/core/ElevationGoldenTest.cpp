@@ -56,6 +56,8 @@ TEST_P(ElevationGolden, MatchesItsReference) {
 
 const Cas kCas[] = {
     {"grand_cadre", "demo01.des", Vue::Ecran, {}},
+    {"grand_cadre_grille_pilette", "demo02.des", Vue::Ecran, {}},
+    {"grand_cadre_sans_pilette", "demo05.des", Vue::Ecran, {}},
     {"grand_jour_barreaudage", "demo07.des", Vue::Ecran, {}},
     {"un_panneau_un_vitre_imposte", "demo13.des", Vue::Ecran, {}},
     {"panneau_central", "demo09.des", Vue::Ecran, {}},

@@ -89,10 +89,20 @@ class Trace {
   void imposte();
 
  private:
+  // Heights of a grand cadre's inner and outer edges and of its panels' bevel lines.
+  struct Etage {
+    double intB, intH, extB, extH, plbB, plbH;
+  };
+  Etage etageBas() const;
+  Etage etageHaut() const;
   void panneauGC(double xl, double xr, double yb, double yh);
+  void cadresGC(const Etage& e);
+  void blancsPilette(const Etage& e);
+  void piletteGC(const Etage& e);
+  void panneauxPilette(const Etage& e);
+  void mitresExt(const Etage& e);
   void etapeP(bool depuisCintre);
   void etapeQ();
-  void etapeR();
   void grille(double x0, double x1, double y0, double espH, double espV);
 
   Program& p;
@@ -291,100 +301,107 @@ void Trace::panneauGC(double xl, double xr, double yb, double yh) {
   cadre(xl + m.Mpan, yb - m.Mpan, xr - m.Mpan, yh + m.Mpan);
 }
 
-void Trace::grandCadreBas() {
-  const double mg = g.MoulGC, mp = m.Mpan;
-  epais();
-  cadre(g.XGCIntG, g.YGCBasIntB, g.XGCIntD, g.YGCBasIntH);
-  cadre(g.XGCExtG, g.YGCBasExtB, g.XGCExtD, g.YGCBasExtH);
-  fin();
-  cadre(g.XGCIntG - mg, g.YGCBasIntB + mg, g.XGCIntD + mg, g.YGCBasIntH - mg);
-  if (m.GCSansPil == 0) {
-    blancPilette();
-    blanc(g.XPilGCG, g.YGCBasIntB, g.XPilGCD, g.YGCBasIntB);
-    blanc(g.XPilGCG, g.YGCBasIntH, g.XPilGCD, g.YGCBasIntH);
-  }
-  if (m.GCSansPil == 1) {
-    fin();
-    panneauGC(g.XPlbG, g.XPlbD, g.YPlbBasB, g.YPlbBasH);
-  } else {
-    epais();
-    ligne(g.XPilGCG, g.YGCBasIntB, g.XPilGCG, g.YGCBasIntH);
-    ligne(g.XPilGCD, g.YGCBasIntB, g.XPilGCD, g.YGCBasIntH);
-    fin();
-    ligne(g.XPilGCG + mg, g.YGCBasIntB + mg, g.XPilGCG + mg, g.YGCBasIntH - mg);
-    ligne(g.XPilGCD - mg, g.YGCBasIntB + mg, g.XPilGCD - mg, g.YGCBasIntH - mg);
-    panneauGC(g.XPlbG, g.XPlbPilG, g.YPlbBasB, g.YPlbBasH);
-    panneauGC(g.XPlbPilD, g.XPlbD, g.YPlbBasB, g.YPlbBasH);
-    ligne(g.XPilGCG + mg, g.YGCBasIntB + mg, g.XPlbPilG - mp, g.YPlbBasB - mp);
-    ligne(g.XPilGCD - mg, g.YGCBasIntB + mg, g.XPlbPilD + mp, g.YPlbBasB - mp);
-    ligne(g.XPilGCG + mg, g.YGCBasIntH - mg, g.XPlbPilG - mp, g.YPlbBasH + mp);
-    ligne(g.XPilGCD - mg, g.YGCBasIntH - mg, g.XPlbPilD + mp, g.YPlbBasH + mp);
-  }
-  fin();
-  ligne(g.XGCExtG, g.YGCBasExtB, g.XPlbG + mp, g.YPlbBasB - mp);
-  ligne(g.XGCExtG, g.YGCBasExtH, g.XPlbG + mp, g.YPlbBasH + mp);
-  ligne(g.XGCExtD, g.YGCBasExtH, g.XPlbD - mp, g.YPlbBasH + mp);
-  ligne(g.XGCExtD, g.YGCBasExtB, g.XPlbD - mp, g.YPlbBasB - mp);
+// The lower or the upper grand cadre: the heights of its edges, bottom (B) and top (H).
+Trace::Etage Trace::etageBas() const {
+  return {g.YGCBasIntB, g.YGCBasIntH, g.YGCBasExtB, g.YGCBasExtH, g.YPlbBasB, g.YPlbBasH};
+}
+Trace::Etage Trace::etageHaut() const {
+  return {g.YGCHautIntB, g.YGCHautIntH, g.YGCHautExtB, g.YGCHautExtH, g.YPlbHautB, g.YPlbHautH};
 }
 
-// The pilette of the upper grand cadre, or its single panel. Entered from the arched grand cadre,
-// it draws the pilette only.
-void Trace::etapeP(bool depuisCintre) {
+// Inner and outer edges (thick), then the moulding line on the members (thin).
+void Trace::cadresGC(const Etage& e) {
   const double mg = g.MoulGC;
+  epais();
+  cadre(g.XGCIntG, e.intB, g.XGCIntD, e.intH);
+  cadre(g.XGCExtG, e.extB, g.XGCExtD, e.extH);
+  fin();
+  cadre(g.XGCIntG - mg, e.intB + mg, g.XGCIntD + mg, e.intH - mg);
+}
+
+// The inner edge disappears where the pilette joins it.
+void Trace::blancsPilette(const Etage& e) {
+  blancPilette();
+  blanc(g.XPilGCG, e.intB, g.XPilGCD, e.intB);
+  blanc(g.XPilGCG, e.intH, g.XPilGCD, e.intH);
+}
+
+// The pilette's edges (thick) and its moulding lines (thin).
+void Trace::piletteGC(const Etage& e) {
+  const double mg = g.MoulGC;
+  epais();
+  ligne(g.XPilGCG, e.intB, g.XPilGCG, e.intH);
+  ligne(g.XPilGCD, e.intB, g.XPilGCD, e.intH);
+  fin();
+  ligne(g.XPilGCG + mg, e.intB + mg, g.XPilGCG + mg, e.intH - mg);
+  ligne(g.XPilGCD - mg, e.intB + mg, g.XPilGCD - mg, e.intH - mg);
+}
+
+// The two panels beside the pilette and the mitres from the pilette's moulding to them.
+void Trace::panneauxPilette(const Etage& e) {
+  const double mg = g.MoulGC, mp = m.Mpan;
+  panneauGC(g.XPlbG, g.XPlbPilG, e.plbB, e.plbH);
+  panneauGC(g.XPlbPilD, g.XPlbD, e.plbB, e.plbH);
+  ligne(g.XPilGCG + mg, e.intB + mg, g.XPlbPilG - mp, e.plbB - mp);
+  ligne(g.XPilGCD - mg, e.intB + mg, g.XPlbPilD + mp, e.plbB - mp);
+  ligne(g.XPilGCG + mg, e.intH - mg, g.XPlbPilG - mp, e.plbH + mp);
+  ligne(g.XPilGCD - mg, e.intH - mg, g.XPlbPilD + mp, e.plbH + mp);
+}
+
+// Mitres from the outer corners to the panels' inner corners.
+void Trace::mitresExt(const Etage& e) {
+  const double mp = m.Mpan;
+  ligne(g.XGCExtG, e.extB, g.XPlbG + mp, e.plbB - mp);
+  ligne(g.XGCExtG, e.extH, g.XPlbG + mp, e.plbH + mp);
+  ligne(g.XGCExtD, e.extH, g.XPlbD - mp, e.plbH + mp);
+  ligne(g.XGCExtD, e.extB, g.XPlbD - mp, e.plbB - mp);
+}
+
+void Trace::grandCadreBas() {
+  const Etage e = etageBas();
+  cadresGC(e);
+  if (m.GCSansPil == 0) blancsPilette(e);
   if (m.GCSansPil == 1) {
     fin();
-    panneauGC(g.XPlbG, g.XPlbD, g.YPlbHautB, g.YPlbHautH);
-    if (!depuisCintre) etapeR();
+    panneauGC(g.XPlbG, g.XPlbD, e.plbB, e.plbH);
+  } else {
+    piletteGC(e);
+    panneauxPilette(e);
+  }
+  fin();
+  mitresExt(e);
+}
+
+// The pilette of the upper grand cadre, or its single panel, then the panels (step Q) and the outer
+// mitres. Entered from the arched grand cadre, it draws the pilette or the panel only.
+void Trace::etapeP(bool depuisCintre) {
+  const Etage e = etageHaut();
+  if (m.GCSansPil == 1) {
+    fin();
+    panneauGC(g.XPlbG, g.XPlbD, e.plbB, e.plbH);
+    if (!depuisCintre) mitresExt(e);
     return;
   }
-  epais();
-  ligne(g.XPilGCG, g.YGCHautIntB, g.XPilGCG, g.YGCHautIntH);
-  ligne(g.XPilGCD, g.YGCHautIntB, g.XPilGCD, g.YGCHautIntH);
-  fin();
-  ligne(g.XPilGCG + mg, g.YGCHautIntB + mg, g.XPilGCG + mg, g.YGCHautIntH - mg);
-  ligne(g.XPilGCD - mg, g.YGCHautIntB + mg, g.XPilGCD - mg, g.YGCHautIntH - mg);
+  piletteGC(e);
   if (!depuisCintre) etapeQ();
 }
 
-// The two upper panels beside the pilette; a grille has none. Then the outer mitres.
+// The two upper panels beside the pilette (a grille has none), then the outer mitres.
 void Trace::etapeQ() {
-  const double mg = g.MoulGC, mp = m.Mpan;
-  if (m.GCHG != 1) {
-    panneauGC(g.XPlbG, g.XPlbPilG, g.YPlbHautB, g.YPlbHautH);
-    panneauGC(g.XPlbPilD, g.XPlbD, g.YPlbHautB, g.YPlbHautH);
-    ligne(g.XPilGCG + mg, g.YGCHautIntB + mg, g.XPlbPilG - mp, g.YPlbHautB - mp);
-    ligne(g.XPilGCD - mg, g.YGCHautIntB + mg, g.XPlbPilD + mp, g.YPlbHautB - mp);
-    ligne(g.XPilGCG + mg, g.YGCHautIntH - mg, g.XPlbPilG - mp, g.YPlbHautH + mp);
-    ligne(g.XPilGCD - mg, g.YGCHautIntH - mg, g.XPlbPilD + mp, g.YPlbHautH + mp);
-  }
-  etapeR();
-}
-
-void Trace::etapeR() {
-  const double mp = m.Mpan;
-  ligne(g.XGCExtG, g.YGCHautExtB, g.XPlbG + mp, g.YPlbHautB - mp);
-  ligne(g.XGCExtG, g.YGCHautExtH, g.XPlbG + mp, g.YPlbHautH + mp);
-  ligne(g.XGCExtD, g.YGCHautExtH, g.XPlbD - mp, g.YPlbHautH + mp);
-  ligne(g.XGCExtD, g.YGCHautExtB, g.XPlbD - mp, g.YPlbHautB - mp);
+  const Etage e = etageHaut();
+  if (m.GCHG != 1) panneauxPilette(e);
+  mitresExt(e);
 }
 
 void Trace::grandCadreHaut() {
-  const double mg = g.MoulGC;
-  epais();
-  cadre(g.XGCIntG, g.YGCHautIntB, g.XGCIntD, g.YGCHautIntH);
-  cadre(g.XGCExtG, g.YGCHautExtB, g.XGCExtD, g.YGCHautExtH);
+  const Etage e = etageHaut();
+  cadresGC(e);
+  if ((m.GCSansPil == 0 || m.GCHGPil == 1) && (m.GCHGPil != 0 || m.GCHG != 1)) blancsPilette(e);
   fin();
-  cadre(g.XGCIntG - mg, g.YGCHautIntB + mg, g.XGCIntD + mg, g.YGCHautIntH - mg);
-  if ((m.GCSansPil == 0 || m.GCHGPil == 1) && (m.GCHGPil != 0 || m.GCHG != 1)) {
-    blancPilette();
-    blanc(g.XPilGCG, g.YGCHautIntB, g.XPilGCD, g.YGCHautIntB);
-    blanc(g.XPilGCG, g.YGCHautIntH, g.XPilGCD, g.YGCHautIntH);
-  }
-  fin();
-  ligne(g.XGCExtG, g.YGCHautExtB, g.XGCIntG, g.YGCHautIntB);
-  ligne(g.XGCExtD, g.YGCHautExtB, g.XGCIntD, g.YGCHautIntB);
-  ligne(g.XGCExtG, g.YGCHautExtH, g.XGCIntG, g.YGCHautIntH);
-  ligne(g.XGCExtD, g.YGCHautExtH, g.XGCIntD, g.YGCHautIntH);
+  ligne(g.XGCExtG, e.extB, g.XGCIntG, e.intB);
+  ligne(g.XGCExtD, e.extB, g.XGCIntD, e.intB);
+  ligne(g.XGCExtG, e.extH, g.XGCIntG, e.intH);
+  ligne(g.XGCExtD, e.extH, g.XGCIntD, e.intH);
   epais();
   if (m.GCHP == 1 || m.GCHGPil == 1)
     etapeP(false);
