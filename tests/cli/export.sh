@@ -9,6 +9,8 @@ fail() { echo "ÉCHEC : $*"; failed=1; }
 
 if "$vantora" export "$sheet" --elevation "$work/porte.pdf" 2>"$work/err.txt"; then
   qpdf --check "$work/porte.pdf" >"$work/qpdf.txt" 2>&1 || fail "qpdf --check refuse le PDF : $(cat "$work/qpdf.txt")"
+  # Drawn in vectors: the page holds no picture.
+  [ "$(pdfimages -list "$work/porte.pdf" | tail -n +3 | wc -l)" = 0 ] || fail "le PDF contient des images"
   size=$(pdfinfo "$work/porte.pdf" | sed -n 's/^Page size: *//p')
   case "$size" in
     595*" x 841.8"*|595*" x 842"*) ;;
