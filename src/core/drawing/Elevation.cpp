@@ -76,6 +76,7 @@ class Trace {
   void traversesBasses();
   void moulureDormant();
   void barreaux();
+  void pilette(double yh, double yb);
   void pilettes();
   void frise();
   void jetEau();
@@ -181,21 +182,18 @@ void Trace::barreaux() {
   }
 }
 
+// A pilette between the rails whose edges are yh (top) and yb (bottom), a raised panel each side.
+void Trace::pilette(double yh, double yb) {
+  epais();
+  ligne(g.XPilG, yb, g.XPilG, yh);
+  ligne(g.XPilD, yb, g.XPilD, yh);
+  panneau(g.XBatG, g.XPilG, yh, yb);
+  panneau(g.XPilD, g.XBatD, yh, yb);
+}
+
 void Trace::pilettes() {
-  if (m.CheckPilB == 1) {
-    epais();
-    ligne(g.XPilG, g.YTOB, g.XPilG, g.YTOMb);
-    ligne(g.XPilD, g.YTOB, g.XPilD, g.YTOMb);
-    panneau(g.XBatG, g.XPilG, g.YTOMb, g.YTOB);
-    panneau(g.XPilD, g.XBatD, g.YTOMb, g.YTOB);
-  }
-  if (m.CheckPilH == 1) {
-    epais();
-    ligne(g.XPilG, g.YTOMh, g.XPilG, g.YTOH);
-    ligne(g.XPilD, g.YTOMh, g.XPilD, g.YTOH);
-    panneau(g.XBatG, g.XPilG, g.YTOH, g.YTOMh);
-    panneau(g.XPilD, g.XBatD, g.YTOH, g.YTOMh);
-  }
+  if (m.CheckPilB == 1) pilette(g.YTOMb, g.YTOB);
+  if (m.CheckPilH == 1) pilette(g.YTOH, g.YTOMh);
 }
 
 void Trace::frise() {
