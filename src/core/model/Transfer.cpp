@@ -185,7 +185,7 @@ void readMainWindow(FieldReader& r, DoorModel& m) {
 }
 
 // The profile window's boxes, the glazing-rebate depth last, so that its value wins.
-void readProfileWindow(FieldReader& r, const Form& config, DoorModel& m) {
+void readProfileWindow(FieldReader& r, DoorModel& m) {
   for (const ProfileBox& b : kProfileBoxes) r.number(b.control, m.*b.field, b.label);
 }
 
@@ -209,7 +209,7 @@ bool INI_Variable(Program& p, bool tell) {
   }
   const Form& config = profileWindow(p).CONFIG;
   FieldReader pr(config, decimal);
-  readProfileWindow(pr, config, read);
+  readProfileWindow(pr, read);
   if (!pr.ok()) {
     if (tell) tellUnreadable(p, pr);
     return false;
