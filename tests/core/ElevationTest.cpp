@@ -519,4 +519,26 @@ TEST(ElevationPrint, CancelledOrRefusedPrintPrintsNothing) {
   }
 }
 
+// A printer that takes the page and then cannot print it.
+class BrokenPrinter : public RecordingSurface {
+ public:
+  std::string printFailure() const override {
+    return endDocs > 0 ? "L'imprimante « Atelier » n'est pas disponible." : "";
+  }
+};
+
+TEST(ElevationPrint, APrinterFailureIsToldAndTheWindowGetsItsCanvasBack) {
+  Bench b;
+  BrokenPrinter printer;
+  b.fp.printerSurface = &printer;
+  b.fp.printAnswers = {true};
+  Impression(b.p);
+  EXPECT_EQ(printer.endDocs, 1);
+  ASSERT_EQ(b.fp.messages.size(), 1u);
+  EXPECT_EQ(b.fp.messages[0].title, "Impression impossible");
+  EXPECT_EQ(b.fp.messages[0].text, "L'imprimante « Atelier » n'est pas disponible.");
+  EXPECT_EQ(b.p.m.Surface, b.p.canvas);
+  EXPECT_EQ(b.p.m.DessinEcran, 1);
+}
+
 }  // namespace
