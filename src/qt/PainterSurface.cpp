@@ -160,6 +160,8 @@ CanvasSurface::CanvasSurface(int widthPx, int heightPx, double tpp, QColor backg
   image_.fill(background_);
 }
 
+CanvasSurface::~CanvasSurface() { endPainting(); }
+
 const QImage& CanvasSurface::image() {
   endPainting();
   return image_;
@@ -198,6 +200,11 @@ void PrinterSurface::beginOutput() {
   if (PaperSize == 9) printer_.setPageSize(QPageSize(QPageSize::A4));
   started_ = painter() != nullptr;
   if (!started_) failure_ = openFailure();
+}
+
+PrinterSurface::~PrinterSurface() {
+  if (painter_ && painter_->isActive()) printer_.abort();
+  endPainting();
 }
 
 void PrinterSurface::EndDoc() {

@@ -43,6 +43,8 @@ class PainterSurface : public DrawingSurface {
 class CanvasSurface : public PainterSurface {
  public:
   CanvasSurface(int widthPx, int heightPx, double twipsPerPixel, QColor background);
+  // The painting in progress ends before the image goes.
+  ~CanvasSurface() override;
   // The picture as it stands; ends any painting in progress.
   const QImage& image();
   std::function<void()> changed;  // asks the view to repaint
@@ -66,6 +68,8 @@ class CanvasSurface : public PainterSurface {
 class PrinterSurface : public PainterSurface {
  public:
   PrinterSurface();
+  // A job still open when the page goes is abandoned, not sent half drawn.
+  ~PrinterSurface() override;
   QPrinter& printer() { return printer_; }
   void EndDoc() override;
   std::string printFailure() const override { return failure_; }

@@ -83,6 +83,22 @@ TEST(Window, CanvasKeepsItsPictureUntilCls) {
   EXPECT_EQ(surface.image().pixelColor(150, 100), QColor(255, 255, 255));
 }
 
+// A window closed or a program quitting right after a drawing, before any repaint.
+TEST(Window, SurfacesGoWhileTheirPaintingIsOpen) {
+  {
+    CanvasSurface canvas(200, 100, 15, Qt::white);
+    canvas.Line(4, 0, 0, 1500, 1500);
+  }
+  {
+    PrinterSurface page;
+    QTemporaryDir dir;
+    page.printer().setOutputFormat(QPrinter::PdfFormat);
+    page.printer().setOutputFileName(dir.filePath("abandon.pdf"));
+    page.Line(4, 0, 0, 1500, 1500);
+  }
+  SUCCEED();
+}
+
 TEST(Window, FacesResolveToInstalledFacesOfTheSameKind) {
   struct Case {
     const char* face;

@@ -1,0 +1,56 @@
+// How long a redraw takes while the joiner types: the whole pass (transfer, rules, geometry,
+// drawing, price) on a recording surface, and on the window's real canvas image.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <memory>
+#include <string>
+
+#include "main_window/MainWindow.h"
+#include "main_window/Program.h"
+#include "platform/ScriptedPlatform.h"
+#include "qt/PainterSurface.h"
+#include "sheets/CustomerSheet.h"
+
+namespace {
+
+// The scripted platform, with the window canvases the desktop uses.
+class CanvasPlatform : public ScriptedPlatform {
+ public:
+  using ScriptedPlatform::ScriptedPlatform;
+  DrawingSurface* createWindow(const WindowSpec& w) override {
+    surfaces.push_back(std::make_unique<CanvasSurface>(int(w.widthTw / 15), int(w.heightTw / 15), 15, Qt::white));
+    return surfaces.back().get();
+  }
+  std::vector<std::unique_ptr<CanvasSurface>> surfaces;
+};
+
+template <class P>
+void redraw(benchmark::State& state, const char* sheet) {
+  P platform(VANTORA_DATA_DIR);
+  platform.dirs.userData.clear();
+  Program p(platform);
+  p.start();
+  OuvrirFichier(p, std::string(VANTORA_DATA_DIR) + "/" + sheet);
+  for (auto _ : state) Routine_Dessin_Ecran(p);
+}
+
+void recorded(benchmark::State& state) { redraw<ScriptedPlatform>(state, "demo03.des"); }
+void painted(benchmark::State& state) { redraw<CanvasPlatform>(state, "demo03.des"); }
+void paintedArched(benchmark::State& state) { redraw<CanvasPlatform>(state, "demo10.des"); }
+
+BENCHMARK(recorded)->Unit(benchmark::kMicrosecond);
+BENCHMARK(painted)->Unit(benchmark::kMicrosecond);
+BENCHMARK(paintedArched)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  installFontSubstitutes();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
