@@ -517,6 +517,21 @@ TEST(ElevationPrint, CancelledOrRefusedPrintPrintsNothing) {
     EXPECT_EQ(b.fp.printerPage.endDocs, 0);
     EXPECT_TRUE(b.fp.printDialogs.empty());
   }
+  // An arch the last redraw refused: the same, with the radius's own message.
+  {
+    Bench b;
+    b.p.m.Rayon = 300;  // typed as a load writes it
+    b.f.setText("Rayonw", "300");
+    b.f.setCheck("MOD_CINTREw", 1);
+    ASSERT_EQ(b.p.m.EtatDessin, 2);
+    b.fp.messages.clear();
+    b.fp.printAnswers = {true};
+    Impression(b.p);
+    ASSERT_EQ(b.fp.messages.size(), 1u);
+    EXPECT_EQ(b.fp.messages[0].title, "Rayon trop petit");
+    EXPECT_TRUE(b.fp.printerPage.ops.empty());
+    EXPECT_TRUE(b.fp.printDialogs.empty());
+  }
 }
 
 // A printer that takes the page and then cannot print it.
