@@ -7,10 +7,11 @@
 #include <string>
 
 #include "main_window/MainWindow.h"
-#include "main_window/Program.h"
+#include "main_window/Redessin.h"
+#include "program/Program.h"
 #include "platform/ScriptedPlatform.h"
 #include "qt/PainterSurface.h"
-#include "sheets/CustomerSheet.h"
+#include "main_window/CustomerSheet.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ template <class P>
 void redraw(benchmark::State& state, const char* sheet) {
   P platform(VANTORA_DATA_DIR);
   platform.dirs.userData.clear();
-  Program p(platform);
+  Vantora p(platform);
   p.start();
   OuvrirFichier(p, std::string(VANTORA_DATA_DIR) + "/" + sheet);
   for (auto _ : state) Routine_Dessin_Ecran(p);

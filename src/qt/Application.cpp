@@ -10,9 +10,11 @@
 #include <QTimer>
 #include <iostream>
 
-#include "main_window/Program.h"
+#include "main_window/MainWindow.h"
+#include "main_window/Redessin.h"
+#include "program/Program.h"
 #include "qt/QtPlatform.h"
-#include "sheets/CustomerSheet.h"
+#include "main_window/CustomerSheet.h"
 
 namespace {
 
@@ -40,7 +42,7 @@ int runDesktop(int& argc, char** argv, const RunOptions& options) {
 
   QtPlatform platform;
   platform.silentMessages = !options.screenshot.empty();
-  Program program(platform);
+  Vantora program(platform);
   FormWindow* main = platform.window(program.DESSIN);
   main->setWindowTitle("VANTORA");
   main->showMaximized();

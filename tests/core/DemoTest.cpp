@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "main_window/Demo.h"
-#include "main_window/Program.h"
-#include "model/Transfer.h"
+#include "main_window/MainWindow.h"
+#include "main_window/Redessin.h"
+#include "program/Program.h"
+#include "program/Transfer.h"
 #include "platform/ScriptedPlatform.h"
 #include "sheets/SheetFormat.h"
 
@@ -25,7 +27,7 @@ std::string demoName(int n) {
 // naming its sheet, at the test clock's time of that load.
 struct WithoutSheets {
   ScriptedPlatform fp{VANTORA_DATA_DIR};
-  Program p{fp};
+  Vantora p{fp};
   struct Load {
     std::string sheet;
     double at;
@@ -109,7 +111,7 @@ TEST(Demo, QuittingDuringAPauseEndsAtOnce) {
 
 TEST(Demo, TheLastSheetStaysLoaded) {
   ScriptedPlatform fp(VANTORA_DATA_DIR);
-  Program p(fp);
+  Vantora p(fp);
   p.start();
   Demonstration(p);
   // What the window shows is the fifteenth sheet, value for value.

@@ -8,8 +8,9 @@
 
 #include "drawing/RecordingSurface.h"
 #include "main_window/MainWindow.h"
-#include "main_window/Program.h"
-#include "model/Transfer.h"
+#include "main_window/Redessin.h"
+#include "program/Program.h"
+#include "program/Transfer.h"
 #include "platform/ScriptedPlatform.h"
 
 // Every screen pass that draws begins by clearing its canvas; counting the clears counts redraws.
@@ -44,17 +45,17 @@ class CountingPlatform : public ScriptedPlatform {
 // nothing; every later redraw draws.
 struct DoorBench {
   CountingPlatform fp{VANTORA_DATA_DIR};
-  std::unique_ptr<Program> prog;
+  std::unique_ptr<Vantora> prog;
   Program& p;
   Form& f;
   CountingCanvas& canvas;
 
   explicit DoorBench(char decimal = '.')
-      : prog((fp.numberLocale.decimal = decimal, std::make_unique<Program>(fp))),
+      : prog((fp.numberLocale.decimal = decimal, std::make_unique<Vantora>(fp))),
         p(*prog),
         f(p.DESSIN),
         canvas(static_cast<CountingCanvas&>(fp.canvasOf(p.DESSIN))) {
-    p.start();
+    prog->start();
     DoorModel& m = p.m;
     m.Chargement = 1;
     INITIALISE(p);

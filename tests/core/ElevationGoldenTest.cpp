@@ -6,9 +6,10 @@
 
 #include "Golden.h"
 #include "main_window/MainWindow.h"
-#include "main_window/Program.h"
+#include "main_window/Redessin.h"
+#include "program/Program.h"
 #include "platform/ScriptedPlatform.h"
-#include "sheets/CustomerSheet.h"
+#include "main_window/CustomerSheet.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ void PrintTo(const Cas& c, std::ostream* os) { *os << c.name; }
 std::string drawing(const Cas& c) {
   ScriptedPlatform fp(VANTORA_DATA_DIR);
   fp.dirs.userData.clear();
-  Program p(fp);
+  Vantora p(fp);
   p.start();
   EXPECT_TRUE(OuvrirFichier(p, std::string(VANTORA_DATA_DIR) + "/" + c.sheet));
   if (c.change) c.change(p.DESSIN);

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "DoorBench.h"
-#include "drawing/Elevation.h"
-#include "sheets/CustomerSheet.h"
+#include "elevation/Elevation.h"
+#include "main_window/CustomerSheet.h"
 
 namespace {
 

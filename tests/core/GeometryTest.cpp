@@ -15,7 +15,8 @@
 #include "geometry/Dessin.h"
 #include "geometry/Parametres.h"
 #include "main_window/MainWindow.h"
-#include "main_window/Program.h"
+#include "main_window/Redessin.h"
+#include "program/Program.h"
 #include "platform/ScriptedPlatform.h"
 #include "report/Json.h"
 #include "report/Report.h"
@@ -105,7 +106,7 @@ const Case kCases[] = {
 // A program showing a usual two-panel door, its fields and its model agreeing, in millimetres.
 struct Banc {
   ScriptedPlatform fp{VANTORA_DATA_DIR};
-  Program p{fp};
+  Vantora p{fp};
 
   explicit Banc(char decimal = '.') {
     fp.numberLocale.decimal = decimal;
@@ -919,12 +920,12 @@ TEST(GeometryWild, HugeWidthAndRadiusTogetherOnARefusedArchedDoor) {
 
 struct Fenetre {
   ScriptedPlatform fp{VANTORA_DATA_DIR};
-  std::unique_ptr<Program> prog;
+  std::unique_ptr<Vantora> prog;
   Form* f = nullptr;
 
   explicit Fenetre(char decimal = '.') {
     fp.numberLocale.decimal = decimal;
-    prog = std::make_unique<Program>(fp);
+    prog = std::make_unique<Vantora>(fp);
     prog->start();
     f = &prog->DESSIN;
     fp.messages.clear();

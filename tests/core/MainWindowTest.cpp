@@ -7,7 +7,8 @@
 
 #include "drawing/RecordingSurface.h"
 #include "main_window/MainWindow.h"
-#include "main_window/Program.h"
+#include "main_window/Redessin.h"
+#include "program/Program.h"
 #include "platform/ScriptedPlatform.h"
 
 namespace {
@@ -21,7 +22,7 @@ TEST(Layout, TaskbarAlongTheBottom) {
   for (const auto& c : cases) {
     ScriptedPlatform fp(VANTORA_DATA_DIR);
     fp.metrics.top = c.top;
-    Program p(fp);
+    Vantora p(fp);
     p.start();
     EXPECT_EQ(p.m.LargFenetre, c.larg);
     EXPECT_EQ(p.m.HautFenetre, c.haut);
@@ -39,7 +40,7 @@ TEST(Layout, TaskbarAlongTheBottom) {
 
 TEST(Layout, TextBoxesKeepTheirHeightAndGetAnEightPointFont) {
   ScriptedPlatform fp(VANTORA_DATA_DIR);
-  Program p(fp);
+  Vantora p(fp);
   DispositionEcran(p);
   const Control& haut = p.DESSIN.at("Hautw");
   EXPECT_EQ(haut.place.height, haut.design.height);
@@ -51,7 +52,7 @@ TEST(Layout, TextBoxesKeepTheirHeightAndGetAnEightPointFont) {
 
 TEST(OptionsPanel, ShownThenHiddenByItsButtonWhichRedraws) {
   ScriptedPlatform fp(VANTORA_DATA_DIR);
-  Program p(fp);
+  Vantora p(fp);
   p.start();
   Form& f = p.DESSIN;
   EXPECT_FALSE(f.at("RecBatDormw").visible);
@@ -69,7 +70,7 @@ TEST(OptionsPanel, ShownThenHiddenByItsButtonWhichRedraws) {
 TEST(Commands, EveryMenuEntryAndButtonReachesItsAction) {
   // Every entry is wired: clicking one with nothing behind it would be a silent dead control.
   ScriptedPlatform fp(VANTORA_DATA_DIR);
-  Program p(fp);
+  Vantora p(fp);
   p.start();
   Form& f = p.DESSIN;
   fp.printAnswers = {true};
@@ -107,7 +108,7 @@ TEST(Commands, EveryMenuEntryAndButtonReachesItsAction) {
 
 TEST(Commands, ReducedViewIsResetAfterItsRedraw) {
   ScriptedPlatform fp(VANTORA_DATA_DIR);
-  Program p(fp);
+  Vantora p(fp);
   p.start();
   p.DESSIN.click("CmdVueReduite");
   EXPECT_EQ(p.m.VueReduite, 0);
@@ -116,7 +117,7 @@ TEST(Commands, ReducedViewIsResetAfterItsRedraw) {
 
 TEST(Architecture, AFreshProgramInOneLineSharesNothing) {
   ScriptedPlatform a, b;
-  Program p(a), q(b);
+  Vantora p(a), q(b);
   p.DESSIN.setText("Hautw", "2100");
   EXPECT_EQ(q.DESSIN.text("Hautw"), "");
   EXPECT_EQ(q.DESSIN.text("AxePoigneew"), "1000");

@@ -257,7 +257,7 @@ TEST(Models, RightHandPushAfterFixedClearsBothDirectionFlags) {
 TEST(Models, AfterItsRedrawTheModelHoldsWhatTheChoiceForced) {
   // The default sheet, the family rules of the drawing and the transfers all in play.
   ScriptedPlatform fp(VANTORA_DATA_DIR);
-  Program p(fp);
+  Vantora p(fp);
   p.start();
   DoorModel& m = p.m;
   p.DESSIN.select("Option2");

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "main_window/Prix.h"
-#include "main_window/Program.h"
+#include "main_window/MainWindow.h"
+#include "main_window/Redessin.h"
+#include "program/Program.h"
 #include "platform/ScriptedPlatform.h"
 
 namespace {
@@ -57,7 +59,7 @@ TEST(Price, EstimatesOfTypicalDoors) {
   };
   for (const Case& c : cases) {
     ScriptedPlatform fp(VANTORA_DATA_DIR);
-    Program p(fp);
+    Vantora p(fp);
     apply(p, c.door);
     CalculPrix(p);
     EXPECT_EQ(p.m.PX_base, c.base) << c.what;
@@ -68,7 +70,7 @@ TEST(Price, EstimatesOfTypicalDoors) {
 
 TEST(Price, TheLastFamilyTestedWins) {
   ScriptedPlatform fp(VANTORA_DATA_DIR);
-  Program p(fp);
+  Vantora p(fp);
   p.m.MOD_GJ = p.m.MOD_GC = 1;
   CalculPrix(p);
   EXPECT_EQ(p.m.PX_base, 8700);
@@ -76,14 +78,14 @@ TEST(Price, TheLastFamilyTestedWins) {
 
 TEST(Price, HugeAmountsSaturateInsteadOfWrapping) {
   ScriptedPlatform fp(VANTORA_DATA_DIR);
-  Program p(fp);
+  Vantora p(fp);
   apply(p, {&DoorModel::MOD_GJ, 0, 0, 1, 1, 1, 1, 1e6, 1e6});
   CalculPrix(p);
   EXPECT_EQ(p.m.PX_PetitsBois, kMax);
   EXPECT_EQ(p.m.PX_total, kMax);
 
   // An arched door with no family multiplies its carried base on every redraw.
-  Program q(fp);
+  Vantora q(fp);
   apply(q, {nullptr, 1, 1, 1, 0, 0, 0, 0, 0, 8700});
   for (int i = 0; i < 60; ++i) CalculPrix(q);
   EXPECT_EQ(q.m.PX_base, kMax);
@@ -92,7 +94,7 @@ TEST(Price, HugeAmountsSaturateInsteadOfWrapping) {
 
 TEST(Price, TheFieldShowsTheTotalOnlyWhenItsBoxIsTicked) {
   ScriptedPlatform fp(VANTORA_DATA_DIR);
-  Program p(fp);
+  Vantora p(fp);
   p.start();
   EXPECT_EQ(p.DESSIN.check("Check_PX"), 2);
   apply(p, {&DoorModel::MOD_GC, 0, 1, 1, 1});

@@ -8,10 +8,11 @@
 
 #include "drawing/RecordingSurface.h"
 #include "main_window/MainWindow.h"
-#include "main_window/Program.h"
-#include "model/Transfer.h"
+#include "main_window/Redessin.h"
+#include "program/Program.h"
+#include "program/Transfer.h"
 #include "platform/ScriptedPlatform.h"
-#include "profiles/ProfileWindow.h"
+#include "profile_window/ProfileWindow.h"
 #include "util/Numbers.h"
 
 namespace fs = std::filesystem;
@@ -29,7 +30,7 @@ std::string readFile(const fs::path& path) {
 // writing into a folder of its own. The profile window is not touched yet.
 struct Bench {
   ScriptedPlatform fp{VANTORA_DATA_DIR};
-  std::unique_ptr<Program> program;
+  std::unique_ptr<Vantora> program;
   fs::path dir;
 
   Bench() {
@@ -38,7 +39,7 @@ struct Bench {
     fs::remove_all(dir);
     fp.dirs.userData = (dir / "donnees").string();
     fp.numberLocale = {','};
-    program = std::make_unique<Program>(fp);
+    program = std::make_unique<Vantora>(fp);
     DispositionEcran(*program);
     DoorModel& m = program->m;
     m.MD = 70;
@@ -67,7 +68,7 @@ struct Bench {
 TEST(Profile, CreatedHiddenOnFirstTouchWithTheModelValuesAndTheMainWindowWidths) {
   Bench b;
   ScriptedPlatform& fp = b.fp;
-  Program& p = *b.program;
+  Vantora& p = *b.program;
   EXPECT_EQ(p.config, nullptr);
   Form& f = b.config();
   EXPECT_FALSE(fp.shown[&f]);
@@ -105,7 +106,7 @@ TEST(Profile, CreatedHiddenOnFirstTouchWithTheModelValuesAndTheMainWindowWidths)
 TEST(Profile, StartUpCreatesItHiddenAndWhatWasConfirmedIsWhatTheNextRedrawReads) {
   Bench b;
   ScriptedPlatform& fp = b.fp;
-  Program& p = *b.program;
+  Vantora& p = *b.program;
   p.start();  // the default sheet reaches the profile boxes, which creates the window
   ASSERT_NE(p.config, nullptr);
   Form& f = p.config->CONFIG;
@@ -126,7 +127,7 @@ TEST(Profile, StartUpCreatesItHiddenAndWhatWasConfirmedIsWhatTheNextRedrawReads)
 TEST(Profile, ConfirmKeepsWhatWasTypedPassesTheWidthsAndWritesTheFile) {
   Bench b;
   ScriptedPlatform& fp = b.fp;
-  Program& p = *b.program;
+  Vantora& p = *b.program;
   Form& f = b.config();
   fs::create_directories(fp.dirs.userData);
   std::ofstream(b.profileFile()) << "an older file, longer than the new one, that must be replaced whole\n";
@@ -173,7 +174,7 @@ TEST(Profile, ABoxThatIsNotANumberIsRefusedByNameAndNothingIsTaken) {
     SCOPED_TRACE(std::string(c.button) + " " + c.box);
     Bench b;
     ScriptedPlatform& fp = b.fp;
-    Program& p = *b.program;
+    Vantora& p = *b.program;
     Form& f = b.config();
     f.setText("FparmOw", "11");  // a valid value typed beside the bad one is not taken either
     f.setText(c.box, c.text);
@@ -199,7 +200,7 @@ TEST(Profile, AFailedWriteSaysWhyAndTheConfirmedValuesStay) {
     SCOPED_TRACE(c.reason);
     Bench b;
     ScriptedPlatform& fp = b.fp;
-    Program& p = *b.program;
+    Vantora& p = *b.program;
     fs::create_directories(b.dir);
     std::ofstream(b.dir / "fichier") << "x";
     fp.dirs.userData = c.fileInTheWay ? (b.dir / "fichier" / "donnees").string() : "";
@@ -217,7 +218,7 @@ TEST(Profile, AFailedWriteSaysWhyAndTheConfirmedValuesStay) {
 TEST(Profile, ExitTakesTheValuesClosesAndTheNextTouchCreatesItAgain) {
   Bench b;
   ScriptedPlatform& fp = b.fp;
-  Program& p = *b.program;
+  Vantora& p = *b.program;
   Form* first = &b.config();
   first->setText("EPw", "20");
   first->setText("MDw", "90");
@@ -244,7 +245,7 @@ TEST(Profile, ExitTakesTheValuesClosesAndTheNextTouchCreatesItAgain) {
 TEST(Profile, TheListPutsItsValueIntoTheLockAxisBoxAndNewDoesNothing) {
   Bench b;
   ScriptedPlatform& fp = b.fp;
-  Program& p = *b.program;
+  Vantora& p = *b.program;
   Form& f = b.config();
   for (int i : {2, 0, 1}) {
     f.setListIndex("ListAxeSerH", i);
@@ -271,7 +272,7 @@ TEST(Profile, TheListPutsItsValueIntoTheLockAxisBoxAndNewDoesNothing) {
 std::string diagrams(int taskbarTopPx, double model, std::vector<DrawOp>* ops = nullptr) {
   ScriptedPlatform fp(VANTORA_DATA_DIR);
   fp.metrics.top = taskbarTopPx;
-  Program p(fp);
+  Vantora p(fp);
   DispositionEcran(p);
   p.m.EP = p.m.FD = p.m.FparmD = p.m.FparmO = p.m.ProfREC = p.m.FV = p.m.FparmFV = model;
   RecordingSurface& canvas = fp.canvasOf(profileWindow(p).CONFIG);

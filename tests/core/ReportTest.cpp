@@ -9,7 +9,7 @@
 
 #include "report/Json.h"
 #include "report/Report.h"
-#include "sheets/CustomerSheet.h"
+#include "main_window/CustomerSheet.h"
 
 namespace fs = std::filesystem;
 

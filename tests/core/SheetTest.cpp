@@ -12,11 +12,12 @@
 #include <sstream>
 
 #include "main_window/MainWindow.h"
-#include "main_window/Program.h"
+#include "main_window/Redessin.h"
+#include "program/Program.h"
 #include "platform/ScriptedPlatform.h"
 #include "sheets/AtomicFile.h"
 #include "sheets/Cp1252.h"
-#include "sheets/CustomerSheet.h"
+#include "main_window/CustomerSheet.h"
 #include "sheets/SheetFormat.h"
 
 namespace fs = std::filesystem;
@@ -84,16 +85,16 @@ DoorModel fixture(const std::string& name) { return read(slurp(kFixtures + name)
 struct Bench {
   TempDir shipped, user, docs;
   ScriptedPlatform fp;
-  std::unique_ptr<Program> p;
+  std::unique_ptr<Vantora> p;
   explicit Bench(bool start = true) {
     fs::copy_file(kFixtures + "full.des", shipped / kDefaultSheetName);
     fp.dirs.programData = shipped.path.string();
     fp.dirs.userData = (user.path / "vantora").string();
     fp.dirs.documents = docs.path.string();
-    p = std::make_unique<Program>(fp);
+    p = std::make_unique<Vantora>(fp);
     if (start) p->start();
   }
-  Program& prog() { return *p; }
+  Vantora& prog() { return *p; }
   FileChoice choose(const std::string& path) { return {path, fs::path(path).filename().string()}; }
 };
 
@@ -387,7 +388,7 @@ TEST(AtomicFile, ReasonsAreFrench) {
 
 TEST(DefaultSheet, StartUpReadsTheShippedSheetAndNamesTheModelCONFDEFAUT) {
   Bench b;
-  Program& p = b.prog();
+  Vantora& p = b.prog();
   EXPECT_EQ(stored(p.m), stored(fixture("full.des")));
   EXPECT_EQ(p.m.NomModele, "CONFDEFAUT");
   EXPECT_EQ(p.DESSIN.text("Hautw"), "2150");
@@ -407,7 +408,7 @@ TEST(DefaultSheet, TheUsersOwnDefaultSheetIsReadFirst) {
 TEST(DefaultSheet, MissingItTheProgramStartsWithTheBuiltInDesignAndSaysSoOnce) {
   Bench b(false);
   fs::remove(b.shipped / kDefaultSheetName);
-  Program& p = b.prog();
+  Vantora& p = b.prog();
   p.start();
   EXPECT_EQ(p.DESSIN.text("Hautw"), "2280");
   EXPECT_EQ(p.DESSIN.text("Largw"), "1060");
@@ -420,7 +421,7 @@ TEST(DefaultSheet, MissingItTheProgramStartsWithTheBuiltInDesignAndSaysSoOnce) {
 
 TEST(DefaultSheet, SavedToTheUsersFolderWhichIsCreatedAndReadAtTheNextStart) {
   Bench b;
-  Program& p = b.prog();
+  Vantora& p = b.prog();
   p.DESSIN.setText("Clientw", "NOUVEAU DEFAUT");
   p.DESSIN.click("Mnu_EnregistreConfig");
   std::string saved = b.fp.dirs.userData + "/" + kDefaultSheetName;
@@ -431,7 +432,7 @@ TEST(DefaultSheet, SavedToTheUsersFolderWhichIsCreatedAndReadAtTheNextStart) {
 
   ScriptedPlatform again;
   again.dirs = b.fp.dirs;
-  Program q(again);
+  Vantora q(again);
   q.start();
   EXPECT_EQ(q.m.Client, "NOUVEAU DEFAUT");
 }
@@ -440,7 +441,7 @@ TEST(DefaultSheet, SavedToTheUsersFolderWhichIsCreatedAndReadAtTheNextStart) {
 
 TEST(Open, DialogSettingsAndStartingFolder) {
   Bench b;
-  Program& p = b.prog();
+  Vantora& p = b.prog();
   b.fp.openAnswers.push_back(b.choose(kFixtures + "twice.des"));
   p.DESSIN.click("Cmd_Ouvrir");
   b.fp.openAnswers.push_back(std::nullopt);
@@ -458,7 +459,7 @@ TEST(Open, DialogSettingsAndStartingFolder) {
 
 TEST(Open, ACancelledOpenLeavesTheDesignExactlyAsItWas) {
   Bench b;
-  Program& p = b.prog();
+  Vantora& p = b.prog();
   p.DESSIN.setText("Clientw", "EN COURS");
   p.DESSIN.setCheck("MOD_TIERCEw", 1);
   p.DESSIN.select("FER_FXw");
@@ -483,7 +484,7 @@ TEST(Open, ACancelledOpenLeavesTheDesignExactlyAsItWas) {
 
 TEST(Open, AFileThatCannotBeReadIsNamedAndChangesNothing) {
   Bench b;
-  Program& p = b.prog();
+  Vantora& p = b.prog();
   std::vector<std::string> model = stored(p.m);
   b.fp.openAnswers.push_back(b.choose(b.docs / "absent.des"));
   p.DESSIN.click("Cmd_Ouvrir");
@@ -495,7 +496,7 @@ TEST(Open, AFileThatCannotBeReadIsNamedAndChangesNothing) {
 
 TEST(Open, OpeningDirectionIsGPOrDPAfterALoadAndNeverFX) {
   Bench b;
-  Program& p = b.prog();
+  Vantora& p = b.prog();
   for (bool gp : {true, false, true}) {
     TempDir d;
     DoorModel m = fixture("full.des");
@@ -522,7 +523,7 @@ TEST(Open, EdgeCasesOfTheFileRead) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     Bench b;
-    Program& p = b.prog();
+    Vantora& p = b.prog();
     // The design in the window differs from every fixture, so that kept values show.
     p.DESSIN.setText("PILimpw", "77");
     p.DESSIN.setText("Clientw", "AVANT");
@@ -543,7 +544,7 @@ TEST(Open, EdgeCasesOfTheFileRead) {
 
 TEST(Open, NomModeleIsTheLastFileChosenInEitherDialog) {
   Bench b;
-  Program& p = b.prog();
+  Vantora& p = b.prog();
   EXPECT_EQ(p.m.NomModele, "CONFDEFAUT");
   TempDir d;
   fs::copy_file(kFixtures + "full.des", d / "client12.des");
@@ -572,7 +573,7 @@ TEST(Open, NomModeleIsTheLastFileChosenInEitherDialog) {
 
 TEST(Open, AMissingDemonstrationSheetIsNamedAndTheCallerGoesOn) {
   Bench b;
-  Program& p = b.prog();
+  Vantora& p = b.prog();
   std::vector<std::string> model = stored(p.m);
   p.m.ModeOuverture = 2;
   p.m.FichierDemo = "demo07.des";
@@ -584,7 +585,7 @@ TEST(Open, AMissingDemonstrationSheetIsNamedAndTheCallerGoesOn) {
 
 TEST(Open, OuvrirFichierLoadsAGivenPathAndRedraws) {
   Bench b;
-  Program& p = b.prog();
+  Vantora& p = b.prog();
   b.fp.canvasOf(p.DESSIN).ops.clear();
   bool between = false;
   EXPECT_TRUE(OuvrirFichier(p, kFixtures + "twice.des", [&] {
@@ -603,7 +604,7 @@ TEST(Open, OuvrirFichierLoadsAGivenPathAndRedraws) {
 
 TEST(Save, UnderTheCustomersNameWithTheDialogSettingsAndTheExtensionAdded) {
   Bench b;
-  Program& p = b.prog();
+  Vantora& p = b.prog();
   b.fp.saveAnswers.push_back(b.choose(b.docs / "dupont"));
   p.DESSIN.click("Cmd_Sauvegarder");
   ASSERT_EQ(b.fp.saveDialogs.size(), 1u);
@@ -633,7 +634,7 @@ TEST(Save, UnderTheCustomersNameWithTheDialogSettingsAndTheExtensionAdded) {
 TEST(Save, FrenchLocaleFieldsAreWrittenWithAPeriod) {
   Bench b(false);
   b.fp.numberLocale = NumberLocale{','};
-  Program& p = b.prog();
+  Vantora& p = b.prog();
   p.start();
   EXPECT_EQ(p.DESSIN.text("RecBatDormw"), "12,5");
   p.DESSIN.setText("RecTOTDw", "7,25");
@@ -660,7 +661,7 @@ bool writesIgnorePermissions(const TempDir& dir) {
 
 TEST(Save, AFailedSaveSaysWhyAndLeavesThePreviousFileByteForByte) {
   Bench b;
-  Program& p = b.prog();
+  Vantora& p = b.prog();
   TempDir dir;
   fs::create_directory(dir.path / "locked");
   std::string target = dir / "locked/client.des";
@@ -699,7 +700,7 @@ TEST(Save, AFailedSaveSaysWhyAndLeavesThePreviousFileByteForByte) {
 
 TEST(Save, ANameWhoseFolderIsAFileIsRefusedWithItsReason) {
   Bench b;
-  Program& p = b.prog();
+  Vantora& p = b.prog();
   TempDir dir;
   spit(dir / "notafolder", "x");
   b.fp.saveAnswers.push_back(b.choose(dir / "notafolder/client.des"));
@@ -714,7 +715,7 @@ TEST(Save, ANameWhoseFolderIsAFileIsRefusedWithItsReason) {
 
 TEST(Save, TheDefaultSheetCannotBeSavedWithoutAUserFolder) {
   Bench b;
-  Program& p = b.prog();
+  Vantora& p = b.prog();
   TempDir dir;
   spit(dir / "file", "x");
   b.fp.dirs.userData = dir / "file/vantora";

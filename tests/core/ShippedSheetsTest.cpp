@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "main_window/Program.h"
+#include "main_window/MainWindow.h"
+#include "main_window/Redessin.h"
+#include "program/Program.h"
 #include "model/DoorModel.h"
 #include "platform/ScriptedPlatform.h"
 #include "sheets/SheetFormat.h"
@@ -87,7 +89,7 @@ TEST(ShippedSheets, OpenedTheyDrawWithoutAMessageAndSaveBackUnchanged) {
   for (const std::string& name : shippedNames()) {
     SCOPED_TRACE(name);
     ScriptedPlatform fp(VANTORA_DATA_DIR);
-    Program p(fp);
+    Vantora p(fp);
     p.start();
     fp.messages.clear();
     fp.openAnswers = {FileChoice{std::string(VANTORA_DATA_DIR) + "/" + name, name}};

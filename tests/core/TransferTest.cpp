@@ -8,11 +8,12 @@
 #include <sstream>
 
 #include "main_window/MainWindow.h"
-#include "main_window/Program.h"
-#include "model/Transfer.h"
+#include "main_window/Redessin.h"
+#include "program/Program.h"
+#include "program/Transfer.h"
 #include "platform/ScriptedPlatform.h"
-#include "profiles/ProfileWindow.h"
-#include "sheets/CustomerSheet.h"
+#include "profile_window/ProfileWindow.h"
+#include "main_window/CustomerSheet.h"
 #include "sheets/SheetFormat.h"
 
 namespace fs = std::filesystem;
@@ -51,14 +52,14 @@ std::vector<std::string> stored(const DoorModel& m) {
 struct Bench {
   std::string shipped;
   ScriptedPlatform fp;
-  std::unique_ptr<Program> p;
+  std::unique_ptr<Vantora> p;
   explicit Bench(char decimal = '.') {
     std::string pattern = (fs::temp_directory_path() / "vantora-transfer-XXXXXX").string();
     shipped = mkdtemp(pattern.data());
     fs::copy_file(kFixtures + "full.des", fs::path(shipped) / kDefaultSheetName);
     fp.dirs.programData = shipped;
     fp.numberLocale = NumberLocale{decimal};
-    p = std::make_unique<Program>(fp);
+    p = std::make_unique<Vantora>(fp);
     p->start();
     fp.messages.clear();
   }
@@ -78,7 +79,7 @@ TEST(Transfer, EveryStoredFieldGoesToItsControlAndBackInBothLocales) {
     SCOPED_TRACE(std::string("decimal ") + decimal);
     ScriptedPlatform fp;
     fp.numberLocale = NumberLocale{decimal};
-    Program p(fp);
+    Vantora p(fp);
     const DoorModel design = fullDesign();
     p.m = design;
     p.m.Chargement = 1;

@@ -11,7 +11,9 @@
 #include <QTest>
 
 #include "drawing/DrawingSurface.h"
-#include "main_window/Program.h"
+#include "main_window/MainWindow.h"
+#include "main_window/Redessin.h"
+#include "program/Program.h"
 #include "qt/AnyButton.h"
 #include "qt/PainterSurface.h"
 #include "qt/QtPlatform.h"
@@ -20,11 +22,11 @@ namespace {
 
 struct Desktop {
   QtPlatform platform;
-  std::unique_ptr<Program> program;
+  std::unique_ptr<Vantora> program;
   FormWindow* main = nullptr;
   Desktop() {
     platform.silentMessages = true;
-    program = std::make_unique<Program>(platform);
+    program = std::make_unique<Vantora>(platform);
     main = platform.window(program->DESSIN);
     main->show();
     program->start();

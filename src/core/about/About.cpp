@@ -1,7 +1,7 @@
 // The about box, help and links (filled with the about box work).
 #include "about/About.h"
 
-#include "main_window/Program.h"
+#include "program/Program.h"
 
 void AfficheAPropos(Program&) {}
 void AideGlobale(Program&) {}

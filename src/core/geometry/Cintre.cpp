@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "main_window/Program.h"
+#include "program/Program.h"
 #include "platform/Platform.h"
 #include "util/Numbers.h"
 

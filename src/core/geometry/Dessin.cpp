@@ -4,7 +4,7 @@
 #include <cmath>
 #include <optional>
 
-#include "main_window/Program.h"
+#include "program/Program.h"
 #include "platform/Platform.h"
 #include "util/Numbers.h"
 

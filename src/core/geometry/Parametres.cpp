@@ -1,9 +1,8 @@
 // The model rules of each family: check boxes, flags, model-code pieces and the frieze check.
 #include "geometry/Parametres.h"
 
-#include "main_window/MainWindow.h"
-#include "main_window/Program.h"
-#include "model/Transfer.h"
+#include "program/Program.h"
+#include "program/Transfer.h"
 #include "platform/Platform.h"
 #include "util/Numbers.h"
 
@@ -95,7 +94,7 @@ void appliqueRegles(Program& p) {
 }  // namespace
 
 void DefinitionParametres(Program& p) {
-  MasqueOptions(p);
+  if (p.hooks.hideOptions) p.hooks.hideOptions();
   if (p.DESSIN.check("Check_Modele_Predifiniw") != 1) appliqueRegles(p);
 
   // A field that cannot be read leaves the model as it was, possibly still scaled by an earlier

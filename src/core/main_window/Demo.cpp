@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string>
 
-#include "main_window/MainWindow.h"
-#include "main_window/Program.h"
-#include "sheets/CustomerSheet.h"
+#include "main_window/Redessin.h"
+#include "program/Program.h"
+#include "main_window/CustomerSheet.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "main_window/MainWindow.h"
-#include "main_window/Program.h"
+#include "main_window/Redessin.h"
+#include "program/Program.h"
 #include "util/Numbers.h"
 
 namespace {

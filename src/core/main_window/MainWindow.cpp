@@ -1,82 +1,33 @@
-// The main window's procedures: layout, redraw and print sequences, views, options panel, commands.
+// The main window DESSIN: wiring of its commands, and the program built with its windows.
 #include "main_window/MainWindow.h"
-
-#include <cmath>
-#include <cstdlib>
 
 #include "about/About.h"
 #include "drawing/DrawingSurface.h"
-#include "drawing/Elevation.h"
-#include "fabrication/Cotations.h"
-#include "geometry/Cintre.h"
-#include "geometry/Dessin.h"
-#include "geometry/Parametres.h"
+#include "fabrication_window/Cotations.h"
+#include "main_window/CustomerSheet.h"
 #include "main_window/Demo.h"
 #include "main_window/Limits.h"
 #include "main_window/Models.h"
-#include "main_window/Prix.h"
-#include "main_window/Program.h"
-#include "model/Transfer.h"
-#include "profiles/ProfileWindow.h"
-#include "sheets/CustomerSheet.h"
+#include "main_window/Redessin.h"
+#include "profile_window/ProfileWindow.h"
 
-namespace {
-
-int16_t to16(double v) {
-  // The window sizes are 16-bit integers; rounding as the original integer conversion does.
-  double r = std::nearbyint(v);
-  if (r > 32767) r = 32767;
-  if (r < -32768) r = -32768;
-  return static_cast<int16_t>(r);
+Vantora::Vantora(Platform& platform_) : Program(platform_) {
+  buildDessin(DESSIN);
+  wireDessin(*this);
+  ScreenMetrics s = platform.screen();
+  WindowSpec windowSpec;
+  windowSpec.form = &DESSIN;
+  windowSpec.background = {255, 255, 255};
+  windowSpec.maximised = true;
+  windowSpec.widthTw = (s.right - s.left) * s.twipsPerPixelX;
+  windowSpec.heightTw = s.top * s.twipsPerPixelY;
+  // Closing the main window through its frame ends the program, as "QUITTER" does.
+  windowSpec.closeCommand = "Cmd_Quitter";
+  canvas = platform.createWindow(windowSpec);
+  canvas->locale = platform.locale();
 }
 
-bool panelKind(ControlKind k) {
-  switch (k) {
-    case ControlKind::Button:
-    case ControlKind::TextBox:
-    case ControlKind::CheckBox:
-    case ControlKind::OptionButton:
-    case ControlKind::Label:
-    case ControlKind::Shape:
-    case ControlKind::Frame: return true;
-    default: return false;
-  }
-}
-
-void showOptions(Program& p, bool visible) {
-  for (Control& c : p.DESSIN.controls())
-    if (c.tag == "1" && panelKind(c.kind)) p.DESSIN.setVisible(c.name, visible);
-}
-
-}  // namespace
-
-void DispositionEcran(Program& p) {
-  DoorModel& m = p.m;
-  ScreenMetrics s = p.platform.screen();
-  int16_t tppX = to16(s.twipsPerPixelX), tppY = to16(s.twipsPerPixelY);
-  int16_t widthPx = to16(s.right - std::abs(s.left));
-  int16_t heightPx = to16(s.top);
-  m.HautFenetre = to16(double(heightPx) * tppY);
-  m.LargFenetre = to16(double(widthPx) * tppX);
-  m.RatioLargeur = m.LargFenetre / 15350.0;
-  m.RatioEcran = m.HautFenetre / 10800.0;
-  rescaleControls(p.DESSIN, m);
-}
-
-void rescaleControls(Form& f, const DoorModel& m) {
-  for (Control& c : f.controls()) {
-    if (c.kind == ControlKind::Menu) continue;
-    Rect r{c.design.left * m.RatioLargeur, c.design.top * m.RatioEcran, c.design.width * m.RatioLargeur,
-           c.design.height * m.RatioEcran};
-    if (c.kind == ControlKind::TextBox) {
-      f.setFontSize(c.name, 8);
-      r.height = c.design.height;
-    }
-    f.setPlace(c.name, r);
-  }
-}
-
-void Program::start() {
+void Vantora::start() {
   DispositionEcran(*this);
   // Both panel backgrounds reach the bottom of the screen.
   double screenTw = platform.screen().screenHeightPx * platform.screen().twipsPerPixelY;
@@ -90,71 +41,6 @@ void Program::start() {
   ChargeFiche(*this);
   Cmd_Redessine_Click(*this);
   m.Chargement = 0;
-}
-
-void Cmd_Redessine_Click(Program& p) {
-  DrawingSurface& c = *p.canvas;
-  c.setScaleLeft(0);
-  c.setScaleTop(1315);
-  c.setScaleHeight(13265);
-  c.setScaleWidth(19550);
-  if (p.m.RatioEcran == 1.25) c.setScaleWidth(c.ScaleWidth() * 0.915);
-  Routine_Dessin_Ecran(p);
-}
-
-void Routine_Dessin_Ecran(Program& p) {
-  DoorModel& m = p.m;
-  m.EtatDessin = 0;
-  m.Surface = p.canvas;
-  m.DessinEcran = 1;
-  // A field that cannot be read refuses the redraw; the user has been told which one.
-  if (!INI_Variable(p)) return;
-  DefinitionParametres(p);
-  DefinitionDessin(p);
-  PorteCintre(p);
-  DessinPorte(p);
-  CalculPrix(p);
-}
-
-void Impression(Program& p) {
-  DoorModel& m = p.m;
-  m.Surface = &p.platform.printer();
-  m.DessinEcran = 0;
-  // A design the last redraw refused is checked again, so the print says why it does not go
-  // ahead (and goes ahead if the refusal no longer holds) instead of doing nothing.
-  m.EtatDessin = 0;
-  DefinitionParametres(p);
-  DefinitionDessin(p);
-  PorteCintre(p);
-  DessinPorte(p);
-}
-
-void CmdVueReduite_Click(Program& p) {
-  p.m.VueReduite = 1;
-  Routine_Dessin_Ecran(p);
-  p.m.VueReduite = 0;
-}
-
-void Cmd_Options_Click(Program& p) {
-  p.canvas->Cls();
-  showOptions(p, true);
-}
-
-void MasqueOptions(Program& p) { showOptions(p, false); }
-
-void INITIALISE(Program& p) {
-  Form& f = p.DESSIN;
-  for (const char* name : {"CheckTOMw", "CheckPilBw", "CheckPilHw", "CheckFrisew", "CheckJetEauw", "MOD_CINTREw",
-                           "MOD_TIERCEw", "Check_FXtow", "Barreaudagew", "Check_Mbw", "Check_PetitsBoisw"})
-    f.setCheck(name, 0);
-  f.select("FER_DPw");
-  for (const char* name : {"Check_FriseDRw", "Check_IMPw", "Check_PilIMPw"}) f.setCheck(name, 0);
-  f.select("DesDormOuiw");
-}
-
-void Quitter(Program& p) {
-  p.quitting = true;
-  p.platform.quit();
 }
 
 void wireDessin(Program& p) {
@@ -206,4 +92,6 @@ void wireDessin(Program& p) {
   f.on("Cmd_Quitter", quit);
   wireModels(p);
   wireLimits(p);
+  p.hooks.createProfileWindow = [&p] { profileWindow(p); };
+  p.hooks.hideOptions = [&p] { MasqueOptions(p); };
 }

@@ -1,32 +1,20 @@
-// The main window DESSIN: its controls, start-up, layout, redraw and print sequences, commands.
+// The main window DESSIN: its control table and wiring, and the program built with its windows.
 #pragma once
 
+#include "program/Program.h"
+
 class Form;
-class Program;
-struct DoorModel;
 
 // The control table of the main window, in the window's control order.
 void buildDessin(Form& f);
-// Connects every button, menu entry and control reaction of the main window.
+// Connects every button, menu entry and control reaction of the main window, and lends the
+// procedures below the hooks they need.
 void wireDessin(Program& p);
 
-// Start-up layout: window size from the usable screen, the two ratios, controls rescaled.
-void DispositionEcran(Program& p);
-// Moves and sizes a window's controls by the two layout ratios; text boxes keep their height
-// and get an 8-point font. The three working windows share it.
-void rescaleControls(Form& f, const DoorModel& m);
-// "REDESSINE", "+" and start-up: canvas user scale, then the screen redraw.
-void Cmd_Redessine_Click(Program& p);
-// The screen redraw that almost every action ends in.
-void Routine_Dessin_Ecran(Program& p);
-// Prints the elevation on the printer page.
-void Impression(Program& p);
-// "-": the whole printed page, reduced on the canvas.
-void CmdVueReduite_Click(Program& p);
-// "OPTIONS PLUS" shows the options panel; MasqueOptions hides it.
-void Cmd_Options_Click(Program& p);
-void MasqueOptions(Program& p);
-// Resets the check boxes and option buttons before a sheet is loaded.
-void INITIALISE(Program& p);
-// Ends the program at once.
-void Quitter(Program& p);
+// The program with its windows: the shared state, then the main window built, wired and created.
+class Vantora : public Program {
+ public:
+  explicit Vantora(Platform& platform);
+  // The window's start-up: layout, default sheet, first drawing.
+  void start();
+};

@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
-#include "main_window/MainWindow.h"
-#include "main_window/Program.h"
+#include "main_window/Redessin.h"
+#include "program/Program.h"
 
 namespace {
 

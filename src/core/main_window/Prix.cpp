@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "main_window/Program.h"
+#include "program/Program.h"
 #include "util/Numbers.h"
 
 namespace {

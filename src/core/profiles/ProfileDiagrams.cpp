@@ -4,8 +4,7 @@
 #include <vector>
 
 #include "drawing/DrawingSurface.h"
-#include "main_window/Program.h"
-#include "profiles/ProfileWindow.h"
+#include "program/Program.h"
 
 namespace {
 

@@ -7,9 +7,10 @@
 
 #include "drawing/DrawingSurface.h"
 #include "main_window/MainWindow.h"
-#include "main_window/Program.h"
+#include "main_window/Redessin.h"
+#include "program/Program.h"
 #include "platform/ScriptedPlatform.h"
-#include "sheets/CustomerSheet.h"
+#include "main_window/CustomerSheet.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ int exportElevation(const std::string& file, const ExportSettings& settings, Dra
   if (!settings.today.empty()) platform.today = settings.today;
   platform.printerSurface = &page;
   page.locale = settings.locale;
-  Program p(platform);
+  Vantora p(platform);
   p.start();
 
   size_t firstMessage = 0;

@@ -5,12 +5,14 @@
 #include <string>
 #include <variant>
 
-#include "drawing/Elevation.h"
+#include "elevation/Elevation.h"
 #include "geometry/Dessin.h"
-#include "main_window/Program.h"
+#include "main_window/MainWindow.h"
+#include "main_window/Redessin.h"
+#include "program/Program.h"
 #include "platform/ScriptedPlatform.h"
 #include "report/Json.h"
-#include "sheets/CustomerSheet.h"
+#include "main_window/CustomerSheet.h"
 #include "sheets/SheetFormat.h"
 
 namespace {
@@ -54,7 +56,7 @@ int runReport(const std::string& file, const std::string& programData, std::ostr
   ScriptedPlatform platform(programData);
   platform.dirs.userData.clear();
   platform.numberLocale = NumberLocale{'.'};
-  Program p(platform);
+  Vantora p(platform);
   p.start();
 
   DoorModel loaded;

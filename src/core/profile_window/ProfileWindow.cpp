@@ -1,5 +1,5 @@
 // The profile parameters window: control table, creation and load steps, its buttons and list.
-#include "profiles/ProfileWindow.h"
+#include "profile_window/ProfileWindow.h"
 
 #include <array>
 #include <filesystem>
@@ -7,8 +7,8 @@
 #include <system_error>
 
 #include "drawing/DrawingSurface.h"
-#include "main_window/MainWindow.h"
-#include "main_window/Program.h"
+#include "program/Layout.h"
+#include "program/Program.h"
 #include "profiles/ProfileDiagrams.h"
 #include "sheets/AtomicFile.h"
 #include "util/Numbers.h"

@@ -1,24 +1,17 @@
-// Customer sheets: the Open and Save commands, the default sheet and the demonstration sheets.
-#include "sheets/CustomerSheet.h"
+// The Open and Save commands: dialogs, the default sheet and the demonstration sheets.
+#include "main_window/CustomerSheet.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
-#include "main_window/MainWindow.h"
-#include "main_window/Program.h"
-#include "model/Transfer.h"
+#include "main_window/Redessin.h"
+#include "program/Program.h"
+#include "program/Transfer.h"
 #include "sheets/AtomicFile.h"
+#include "sheets/SheetFile.h"
 #include "sheets/SheetFormat.h"
 
 namespace {
-
-// A sheet is a few hundred bytes; anything this big is not one.
-constexpr off_t kMaxSheetBytes = 16 << 20;
 
 std::string folderOf(const std::string& path) { return std::filesystem::path(path).parent_path().string(); }
 std::string nameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
@@ -26,46 +19,6 @@ std::string nameOf(const std::string& path) { return std::filesystem::path(path)
 std::string join(const std::string& folder, const std::string& name) {
   if (folder.empty()) return name;
   return folder.back() == '/' ? folder + name : folder + "/" + name;
-}
-
-// Reads a whole file; on failure `error` says why, in French.
-bool readFile(const std::string& path, std::string& bytes, std::string& error) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    error = errno == ENOENT ? "fichier introuvable" : fileErrorReason(errno);
-    return false;
-  }
-  struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    error = S_ISDIR(st.st_mode) ? fileErrorReason(EISDIR) : "ce n'est pas un fichier ordinaire";
-    close(fd);
-    return false;
-  }
-  if (st.st_size > kMaxSheetBytes) {
-    error = "le fichier est bien trop grand pour une fiche client";
-    close(fd);
-    return false;
-  }
-  bytes.clear();
-  char buf[8192];
-  for (;;) {
-    ssize_t n = read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error = fileErrorReason(errno);
-      close(fd);
-      return false;
-    }
-    if (n == 0) break;
-    bytes.append(buf, static_cast<size_t>(n));
-    if (bytes.size() > static_cast<size_t>(kMaxSheetBytes)) {
-      error = "le fichier est bien trop grand pour une fiche client";
-      close(fd);
-      return false;
-    }
-  }
-  close(fd);
-  return true;
 }
 
 FileDialogSettings dialogSettings(Program& p, bool open) {
@@ -124,7 +77,7 @@ void loadDefault(Program& p) {
   std::string bytes, error;
   for (const std::string& folder : {dirs.userData, dirs.programData}) {
     if (folder.empty()) continue;
-    if (readFile(join(folder, kDefaultSheetName), bytes, error)) {
+    if (readSheetFile(join(folder, kDefaultSheetName), bytes, error)) {
       load(p, bytes, true);
       return;
     }
@@ -140,7 +93,7 @@ void loadDefault(Program& p) {
 // A file the user chose (in the dialog or on the command line): read whole before anything changes.
 bool loadChosen(Program& p, const std::string& path) {
   std::string bytes, error;
-  if (!readFile(path, bytes, error)) {
+  if (!readSheetFile(path, bytes, error)) {
     p.platform.message("Ouverture impossible",
                        "La fiche « " + nameOf(path) + " » n'a pas pu être ouverte : " + error + ".",
                        MessageStyle::Exclamation);
@@ -161,7 +114,7 @@ bool ChargeFiche(Program& p) {
   }
   if (m.ModeOuverture == 2) {
     std::string folder = p.platform.folders().programData, bytes, error;
-    if (!readFile(join(folder, m.FichierDemo), bytes, error)) {
+    if (!readSheetFile(join(folder, m.FichierDemo), bytes, error)) {
       p.platform.message("Fiche introuvable",
                          "La fiche de démonstration « " + m.FichierDemo + " » n'a pas pu être lue dans « " + folder +
                              " » : " + error + ".",

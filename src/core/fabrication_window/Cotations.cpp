@@ -1,6 +1,6 @@
 // The fabrication sheet window (its sketches and cut list come with the fabrication work).
-#include "fabrication/Cotations.h"
+#include "fabrication_window/Cotations.h"
 
-#include "main_window/Program.h"
+#include "program/Program.h"
 
 void AfficheCotations(Program&) {}

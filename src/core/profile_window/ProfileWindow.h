@@ -1,15 +1,9 @@
-// The profile parameters window CONFIG: its form, canvas and commands.
+// The profile parameters window CONFIG: its control table, creation, load steps and commands.
 #pragma once
 
-#include "form/Form.h"
-
-class DrawingSurface;
+class Form;
 class Program;
-
-struct ProfileWindow {
-  Form CONFIG{"CONFIG"};
-  DrawingSurface* canvas = nullptr;
-};
+struct ProfileWindow;
 
 // The profile window, created hidden on its first touch (its load steps run once, then).
 ProfileWindow& profileWindow(Program& p);

@@ -1,10 +1,9 @@
 // Transfers between the controls and the door model, in both directions and in a fixed order.
-#include "model/Transfer.h"
+#include "program/Transfer.h"
 
 #include <string>
 
-#include "main_window/Program.h"
-#include "profiles/ProfileWindow.h"
+#include "program/Program.h"
 #include "util/Numbers.h"
 
 namespace {
@@ -200,14 +199,18 @@ bool INI_Variable(Program& p, bool tell) {
     if (tell) tellUnreadable(p, r);
     return false;
   }
-  if (!p.config) {
+  if (!p.config && p.hooks.createProfileWindow) {
     // Created now, the profile window copies the model into its boxes: it must already hold what
     // the main window just gave, so that the main window's glazing-rebate depth stands.
     p.m = read;
-    profileWindow(p);
+    p.hooks.createProfileWindow();
     read = p.m;
   }
-  const Form& config = profileWindow(p).CONFIG;
+  if (!p.config) {
+    p.m = read;
+    return true;
+  }
+  const Form& config = p.config->CONFIG;
   FieldReader pr(config, decimal);
   readProfileWindow(pr, read);
   if (!pr.ok()) {
@@ -309,6 +312,8 @@ void INI_TextBox(Program& p) {
   num("AxHorizRBlocw", m.AxHorizRBloc);
   num("FVw", m.FV);
 
-  Form& config = profileWindow(p).CONFIG;
+  if (!p.config && p.hooks.createProfileWindow) p.hooks.createProfileWindow();
+  if (!p.config) return;
+  Form& config = p.config->CONFIG;
   for (const ProfileBox& b : kProfileBoxes) config.setText(b.control, formatNumber(m.*b.field, decimal));
 }

@@ -1,4 +1,5 @@
-// Customer sheets (*.des): loading into the model and controls, saving from them.
+// The Open and Save commands of customer sheets (*.des): the dialogs, loading into the model and
+// controls, saving from them; the default sheet and the demonstration sheets.
 #pragma once
 
 #include <functional>

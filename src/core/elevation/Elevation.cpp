@@ -1,14 +1,14 @@
 // The elevation drawing: page set-up, the door in its order of drawing, the title block and the
 // end of the pass. Later white strokes blank out joints drawn earlier, so the order matters.
-#include "drawing/Elevation.h"
+#include "elevation/Elevation.h"
 
 #include <algorithm>
 
 #include "drawing/DrawingSurface.h"
 #include "geometry/Cintre.h"
-#include "geometry/GeometryState.h"
-#include "main_window/Program.h"
-#include "model/Transfer.h"
+#include "program/GeometryState.h"
+#include "program/Program.h"
+#include "program/Transfer.h"
 #include "util/Numbers.h"
 
 namespace {

@@ -1,0 +1,22 @@
+// The main window's procedures: layout, redraw and print sequences, views, options panel, reset.
+#pragma once
+
+class Program;
+
+// Start-up layout: window size from the usable screen, the two ratios, controls rescaled.
+void DispositionEcran(Program& p);
+// "REDESSINE", "+" and start-up: canvas user scale, then the screen redraw.
+void Cmd_Redessine_Click(Program& p);
+// The screen redraw that almost every action ends in.
+void Routine_Dessin_Ecran(Program& p);
+// Prints the elevation on the printer page.
+void Impression(Program& p);
+// "-": the whole printed page, reduced on the canvas.
+void CmdVueReduite_Click(Program& p);
+// "OPTIONS PLUS" shows the options panel; MasqueOptions hides it.
+void Cmd_Options_Click(Program& p);
+void MasqueOptions(Program& p);
+// Resets the check boxes and option buttons before a sheet is loaded.
+void INITIALISE(Program& p);
+// Ends the program at once.
+void Quitter(Program& p);

@@ -1,0 +1,8 @@
+// The shared state of one run.
+#include "program/Program.h"
+
+#include "drawing/DrawingSurface.h"
+
+Program::Program(Platform& platform_) : platform(platform_) {}
+
+Program::~Program() = default;
