@@ -86,8 +86,25 @@ void PainterSurface::segment(PointTw a, PointTw b, const Pen& pen) {
   QPainter* painting = painter();
   if (!painting) return;
   QPainter& p = *painting;
-  p.setPen(qpen(pen));
-  p.drawLine(px(a), px(b));
+  QPen qp = qpen(pen);
+  QPointF from = px(a), to = px(b);
+  if (pen.width > 1) {
+    if (pen.colour == Rgb{255, 255, 255}) {
+      // A white stroke blanks a joint between two outlines and ends on their centre lines: it stops
+      // half its width short at each end, so it takes the joint away and leaves the outlines whole.
+      QPointF d = to - from;
+      double length = std::hypot(d.x(), d.y());
+      if (length <= pen.width) return;
+      QPointF step = d * (pen.width / 2.0 / length);
+      from += step;
+      to -= step;
+    } else {
+      // Thick lines that meet at a corner fill its outer square.
+      qp.setCapStyle(Qt::SquareCap);
+    }
+  }
+  p.setPen(qp);
+  p.drawLine(from, to);
 }
 
 void PainterSurface::rectangle(PointTw a, PointTw b, const Pen& pen, bool filled) {

@@ -416,7 +416,7 @@ TEST(ElevationTitleBlock, PrintedPageCarriesTheTitleBlock) {
   struct Case {
     int imposte;
     const char *dimension, *echelle;
-  } cases[] = {{0, "2150 X 900", "ECHELLE 1/10"}, {1, "2550 X 900", "ECHELLE 1/12.5"}};
+  } cases[] = {{0, "2150 X 900", "ECHELLE 1/10"}, {1, "2550 X 900", "ECHELLE 1/13.75"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dimension);
     Bench b;

@@ -454,9 +454,9 @@ TEST(GeometryDessin, PrinterScaleReducedForTallDoors) {
     double haImp, echelle, titre;
   } cases[] = {
       {2300, 0, 0, 5.67, 10},           {2300.5, 0, 0, 5.67 * 0.909, 11},
-      {2500, 0, 0, 5.67 * 0.909, 11},   {2500.5, 0, 0, 5.67 * 0.909 * 0.8, 12.5},
+      {2500, 0, 0, 5.67 * 0.909, 11},   {2500.5, 0, 0, 5.67 * 0.909 * 0.8, 13.75},
       {2000, 0, 301, 5.67, 10},         {2000, 1, 300, 5.67, 10},
-      {2000, 1, 301, 5.67 * 0.909, 11}, {2200, 1, 301, 5.67 * 0.909 * 0.8, 12.5},
+      {2000, 1, 301, 5.67 * 0.909, 11}, {2200, 1, 301, 5.67 * 0.909 * 0.8, 13.75},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(formatNumber(c.haut) + " + " + formatNumber(c.haImp) + (c.imposte ? " transom" : " no transom"));
@@ -471,6 +471,10 @@ TEST(GeometryDessin, PrinterScaleReducedForTallDoors) {
     EXPECT_EQ(b.g().EchelleTitre, c.titre);
     EXPECT_DOUBLE_EQ(annoncee.Echelle, c.echelle);
     EXPECT_EQ(annoncee.EchelleTitre, c.titre);
+    // The printed scale is the drawn one: the door measured on paper (1440 twips to the inch)
+    // times the scale in the title block gives its height within 1 %.
+    const double mesuree = b.g().HautDessin / 1440 * 25.4 * b.g().EchelleTitre;
+    EXPECT_NEAR(mesuree / c.haut, 1, 0.01);
     // Door and transom together are centred in the drawing zone of the page.
     const double haut = b.g().YDorm - b.p.m.HaImp, bas = b.g().YDorm + b.g().HautDessin;
     EXPECT_NEAR((haut + bas) / 2, 7955, 1e-9);
@@ -504,7 +508,7 @@ TEST(GeometryDessin, ReducedViewShowsThePageAsItWillPrint) {
     double haut;
     int imposte;
     double haImp, titre;
-  } cases[] = {{2280, 0, 0, 10}, {2301, 0, 0, 11}, {1400, 1, 800, 10}, {2000, 1, 450, 11}, {2400, 1, 300, 12.5}};
+  } cases[] = {{2280, 0, 0, 10}, {2301, 0, 0, 11}, {1400, 1, 800, 10}, {2000, 1, 450, 11}, {2400, 1, 300, 13.75}};
   for (const auto& c : cases) {
     SCOPED_TRACE(formatNumber(c.haut) + " + " + formatNumber(c.haImp));
     Banc b;
@@ -648,7 +652,8 @@ TEST(GeometryDessin, TheReportGivesTheScalesAPrintWouldUse) {
       {"2300", "0", 5.67, 10},
       {"2400", "0", 5.67 * 0.909, 11},
       {"2150", "0", 5.67, 10},
-      {"2150", "1", 5.67 * 0.909 * 0.8, 12.5},
+      {"2600", "0", 5.67 * 0.909 * 0.8, 13.75},
+      {"2150", "1", 5.67 * 0.909 * 0.8, 13.75},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.haut) + (*c.imposte == '1' ? " + 480" : ""));

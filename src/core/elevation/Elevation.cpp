@@ -200,12 +200,13 @@ void Trace::frise() {
   const double yf1 = g.YAxeTRmil - m.Frise / 2, yf2 = g.YAxeTRmil + m.Frise / 2;
   const double xf1 = g.XBatG - m.rGC, xf2 = g.XBatD + m.rGC, mf = g.MoulFrise;
   if (m.Check_FriseDR == 1) {
-    epais();
-    cadre(xf1, yf1, xf2, yf2);
-    cadre(xf1 + mf, yf1 + mf, xf2 - mf, yf2 - mf);
+    // The stiles' edges are blanked across the frieze first: with the usual overlap the moulding's
+    // ends lie on those edges, and blanking after it would leave its mitres hanging from open lines.
     epais();
     blanc(g.XBatG, yf1, g.XBatG, yf2);
     blanc(g.XBatD, yf1, g.XBatD, yf2);
+    cadre(xf1, yf1, xf2, yf2);
+    cadre(xf1 + mf, yf1 + mf, xf2 - mf, yf2 - mf);
   } else if (m.CheckFrise == 1) {
     DefinitionFrise(p);
     epais();

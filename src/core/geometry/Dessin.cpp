@@ -151,10 +151,12 @@ EchellesImpression echellesImpression(double hauteurTotale) {
     e.Echelle = e.Echelle * 0.909;
     e.EchelleTitre = 11;
   }
-  // On top of the first reduction: a door above 2500 mm is drawn at 5.67 x 0.909 x 0.8.
+  // On top of the first reduction: a door above 2500 mm is drawn at 5.67 x 0.909 x 0.8, which is
+  // 1/13.75 on paper. The title block gives the scale the drawing really has, so that a joiner who
+  // measures the page with a ruler finds the door's sizes.
   if (hauteurTotale > 2500) {
     e.Echelle = e.Echelle * 0.8;
-    e.EchelleTitre = 12.5;
+    e.EchelleTitre = 13.75;
   }
   return e;
 }
@@ -225,7 +227,7 @@ void DefinitionDessin(Program& p) {
       }
       if (hauteurTotale > 2500) {
         m.Echelle = m.Echelle * 0.8;
-        g.EchelleTitre = 12.5;
+        g.EchelleTitre = 13.75;  // as the printed page: 5.67 x 0.909 x 0.8 is 1/13.75
       }
       const double k = g.EchellePage;
       g.YPage = 2 * m.Echelle;

@@ -1,0 +1,98 @@
+// The printed elevation as a raster of 300 dots per inch: joints blanked, outlines left whole.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "main_window/CustomerSheet.h"
+#include "main_window/MainWindow.h"
+#include "main_window/Redessin.h"
+#include "platform/ScriptedPlatform.h"
+#include "qt/PainterSurface.h"
+
+namespace {
+
+constexpr double kTwipsPerDot = 1440.0 / 300;
+
+// An A4 page of 300 dots per inch in memory, painted as the printer's page is.
+class A4Raster : public PainterSurface {
+ public:
+  A4Raster() : image_(2480, 3508, QImage::Format_RGB32) {
+    image_.fill(Qt::white);
+    image_.setDotsPerMeterX(11811);
+    image_.setDotsPerMeterY(11811);
+  }
+  double canvasWidthTw() const override { return image_.width() * kTwipsPerDot; }
+  double canvasHeightTw() const override { return image_.height() * kTwipsPerDot; }
+  void EndDoc() override { endPainting(); }
+  bool ink(int x, int y) const { return qGray(image_.pixel(x, y)) < 128; }
+  // Dark dots of the column x between the rows y0 and y1, both included.
+  int inkInColumn(int x, int y0, int y1) const {
+    int n = 0;
+    for (int y = y0; y <= y1; ++y) n += ink(x, y);
+    return n;
+  }
+  int inkInRow(int y, int x0, int x1) const {
+    int n = 0;
+    for (int x = x0; x <= x1; ++x) n += ink(x, y);
+    return n;
+  }
+
+ protected:
+  QPaintDevice* device() override { return &image_; }
+  double twipsPerPixel() const override { return kTwipsPerDot; }
+  void clear() override {}
+
+ private:
+  QImage image_;
+};
+
+int dot(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerDot)); }
+
+}  // namespace
+
+// demo02: a straight frieze with the usual overlap, its moulding's ends on the stiles' edges, and a
+// handle on the left whose plate the white strokes cross.
+TEST(PrintedPage, StraightFriezeIsClosedAndTheHandleOutlineUnbroken) {
+  ScriptedPlatform platform(VANTORA_DATA_DIR);
+  platform.dirs.userData.clear();
+  A4Raster page;
+  platform.printerSurface = &page;
+  Vantora p(platform);
+  p.start();
+  ASSERT_TRUE(OuvrirFichier(p, VANTORA_DATA_DIR "/demo02.des"));
+  ASSERT_EQ(p.m.Check_FriseDR, 1);
+  platform.printAnswers.push_back(true);
+  Impression(p);
+  ASSERT_EQ(p.m.EtatDessin, 0);
+
+  // After the print the model still holds the page's twips.
+  const Geometry& g = p.geo;
+  const DoorModel& m = p.m;
+  const int thick = 4;
+  const double yf1 = g.YAxeTRmil - m.Frise / 2, yf2 = g.YAxeTRmil + m.Frise / 2, mf = g.MoulFrise;
+  ASSERT_NEAR(g.XBatG - m.rGC + mf, g.XBatG, 1e-6) << "the moulding's end lies on the stile's edge";
+  // The handle lies across the left end, which it hides between its edges.
+  const double E = m.Echelle, yh = g.YAxePoignee - 8 * E, yb = g.YAxePoignee + 8 * E;
+  for (double x : {g.XBatG, g.XBatD}) {
+    SCOPED_TRACE("moulding end at x = " + std::to_string(dot(x)));
+    int broken = 0;
+    for (int y = dot(yf1 + mf) + thick; y <= dot(yf2 - mf) - thick; ++y) {
+      if (x == g.XBatG && y >= dot(yh) - thick && y <= dot(yb) + thick) continue;
+      if (page.inkInRow(y, dot(x) - thick, dot(x) + thick) < thick - 1) ++broken;
+    }
+    EXPECT_EQ(broken, 0);
+  }
+
+  // The handle's outline keeps its whole width along its top and bottom edges, white strokes or not.
+  const double x0 = g.XAxeRBloc - 8 * E, x1 = g.XAxeRBloc + 102 * E;
+  for (double y : {yh, yb}) {
+    SCOPED_TRACE("handle edge at y = " + std::to_string(dot(y)));
+    int notched = 0;
+    for (int x = dot(x0) + thick; x <= dot(x1) - thick; ++x)
+      if (page.inkInColumn(x, dot(y) - thick, dot(y) + thick) < thick - 1) ++notched;
+    EXPECT_EQ(notched, 0);
+  }
+  // Where the white strokes crossed, inside the handle, the stile's edge is gone.
+  const int inside = dot(g.YAxePoignee);
+  EXPECT_EQ(page.inkInRow(inside, dot(g.XBatG - m.rGC) - 1, dot(g.XBatG - m.rGC) + 1), 0);
+}
