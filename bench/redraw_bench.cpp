@@ -1,5 +1,6 @@
 // How long a redraw takes while the joiner types: the whole pass (transfer, rules, geometry,
-// drawing, price) on a recording surface, and on the window's real canvas image.
+// drawing, price) on a recording surface, and on the window's real canvas image; and how long the
+// fabrication sheet's window takes to compute and draw its sheet when it opens.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "main_window/MainWindow.h"
+#include "fabrication/Fiche.h"
 #include "main_window/Redessin.h"
 #include "program/Program.h"
 #include "platform/ScriptedPlatform.h"
@@ -36,13 +38,28 @@ void redraw(benchmark::State& state, const char* sheet) {
   for (auto _ : state) Routine_Dessin_Ecran(p);
 }
 
+// The opening pass of the fabrication sheet (rules, geometry, sketches, cut list, table) on a
+// recording canvas.
+void sheet(benchmark::State& state, const char* name) {
+  ScriptedPlatform platform(VANTORA_DATA_DIR);
+  platform.dirs.userData.clear();
+  Vantora p(platform);
+  p.start();
+  OuvrirFichier(p, std::string(VANTORA_DATA_DIR) + "/" + name);
+  RecordingSurface feuille;
+  p.cotationsCanvas = &feuille;
+  for (auto _ : state) FicheEcran(p, {});
+}
+
 void recorded(benchmark::State& state) { redraw<ScriptedPlatform>(state, "demo03.des"); }
 void painted(benchmark::State& state) { redraw<CanvasPlatform>(state, "demo03.des"); }
 void paintedArched(benchmark::State& state) { redraw<CanvasPlatform>(state, "demo10.des"); }
+void fabricationSheet(benchmark::State& state) { sheet(state, "demo12.des"); }
 
 BENCHMARK(recorded)->Unit(benchmark::kMicrosecond);
 BENCHMARK(painted)->Unit(benchmark::kMicrosecond);
 BENCHMARK(paintedArched)->Unit(benchmark::kMicrosecond);
+BENCHMARK(fabricationSheet)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

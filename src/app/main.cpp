@@ -13,12 +13,16 @@ namespace {
 void usage(std::ostream& out) {
   out << "Usage : vantora [OPTIONS] [FICHE.des]\n"
          "        vantora report FICHE.des\n"
+         "        vantora cutlist FICHE.des [--csv]\n"
          "        vantora export FICHE.des --elevation SORTIE.pdf\n\n"
          "VANTORA dessine des portes d'entrée en bois massif.\n\n"
          "  FICHE.des               ouvre cette fiche client au démarrage\n"
          "  --screenshot SORTIE.png [FICHE.des]\n"
          "                          dessine la fenêtre principale hors écran, l'enregistre en PNG et quitte\n"
          "  report FICHE.des        affiche en JSON les valeurs de la fiche et le résultat du dessin\n"
+         "  cutlist FICHE.des [--csv]\n"
+         "                          affiche la liste de débit de la fiche de fabrication (DESIGNATION, NB, DEBIT,\n"
+         "                          LARG, FINI, AR, AR_FP) en colonnes alignées, ou en CSV avec --csv\n"
          "  export FICHE.des --elevation SORTIE.pdf\n"
          "                          écrit en PDF (A4) la page que la commande IMPRESSION imprime, sans dialogue\n"
          "  --version               affiche la version\n"
@@ -36,6 +40,31 @@ std::string programDataFolder(const char* argv0) {
   fs::path installed = dir / ".." / "share" / "vantora";
   if (fs::exists(installed / "ParamQMB01.des")) return fs::weakly_canonical(installed).string();
   return dir.string();
+}
+
+// `cutlist FICHE.des [--csv]`, the two in either order.
+int cutListCommand(int argc, char** argv, int first) {
+  std::string sheet;
+  bool csv = false;
+  for (int i = first; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--csv") {
+      csv = true;
+    } else if (!a.empty() && a[0] == '-') {
+      std::cerr << "vantora cutlist : option inconnue : " << a << "\n";
+      return 2;
+    } else if (sheet.empty()) {
+      sheet = a;
+    } else {
+      std::cerr << "vantora cutlist : une seule fiche à la fois (" << a << " en trop).\n";
+      return 2;
+    }
+  }
+  if (sheet.empty()) {
+    std::cerr << "vantora cutlist : indiquez la fiche à lire.\n";
+    return 2;
+  }
+  return runCutList(sheet, programDataFolder(argv[0]), csv, std::cout, std::cerr);
 }
 
 // `export FICHE.des --elevation SORTIE.pdf`, the two in either order.
@@ -91,6 +120,7 @@ int main(int argc, char** argv) {
       }
       return runReport(argv[i + 1], programDataFolder(argv[0]), std::cout, std::cerr);
     }
+    if (a == "cutlist") return cutListCommand(argc, argv, i + 1);
     if (a == "export") return exportCommand(argc, argv, i + 1);
     if (a == "--screenshot") {
       if (i + 1 >= argc) {

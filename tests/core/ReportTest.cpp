@@ -178,6 +178,108 @@ TEST(Report, TheModelCodeAndPriceOfTheRedrawAfterTheLoad) {
   }
 }
 
+// A copy of full.des whose height 2150 is replaced by `haut`, in the shipped folder.
+fs::path withHeight(const Shipped& shipped, const std::string& haut) {
+  fs::path file = shipped.dir / "modifiee.des";
+  std::ifstream in(kFixtures + "full.des", std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  std::string bytes = s.str();
+  bytes.replace(bytes.find("2150,980"), 4, haut);
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+  return file;
+}
+
+TEST(Report, TheCutListOfTheFabricationSheet) {
+  Outcome r = report(VANTORA_DATA_DIR "/demo13.des");
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::string expected =
+      ", \"cut_list\": ["
+      "{\"DESIGNATION\": \"MONTANTS DORMANTS\", \"NB\": 2, \"DEBIT\": 2247, \"LARG\": 70, \"FINI\": 2213, \"AR\": 2143, "
+      "\"AR_FP\": 2163}, "
+      "{\"DESIGNATION\": \"TRAVERSE DORMANTE\", \"NB\": 1, \"DEBIT\": 940, \"LARG\": 70, \"FINI\": 900, \"AR\": 0, "
+      "\"AR_FP\": 0}, "
+      "{\"DESIGNATION\": \"BATTANTS\", \"NB\": 2, \"DEBIT\": 2172, \"LARG\": 130, \"FINI\": 2132, \"AR\": 0, "
+      "\"AR_FP\": 0}, "
+      "{\"DESIGNATION\": \"TRAVERSE OUVRANTE HAUTE\", \"NB\": 1, \"DEBIT\": 704, \"LARG\": 130, \"FINI\": 674, "
+      "\"AR\": 524, \"AR_FP\": 564}, "
+      "{\"DESIGNATION\": \"TRAVERSE OUVRANTE BASSE\", \"NB\": 1, \"DEBIT\": 704, \"LARG\": 220, \"FINI\": 674, "
+      "\"AR\": 524, \"AR_FP\": 564}, "
+      "{\"DESIGNATION\": \"TRAVERSE OUVRANTE MILIEU\", \"NB\": 1, \"DEBIT\": 704, \"LARG\": 200, \"FINI\": 674, "
+      "\"AR\": 524, \"AR_FP\": 564}, "
+      "{\"DESIGNATION\": \"PANNEAUX BAS FINIS A PLEIN\", \"NB\": 1, \"DEBIT\": 720, \"LARG\": 564, \"FINI\": 0, "
+      "\"AR\": 0, \"AR_FP\": 0}, "
+      "{\"DESIGNATION\": \"VITRAGE ISOLANT A PLEIN\", \"NB\": 1, \"DEBIT\": 942, \"LARG\": 564, \"FINI\": 0, "
+      "\"AR\": 0, \"AR_FP\": 0}]}\n";
+  ASSERT_GE(r.out.size(), expected.size());
+  EXPECT_EQ(r.out.substr(r.out.size() - expected.size()), expected);
+  // The model code is the redraw's, weather bar included: the sheet's pass, which rebuilds the
+  // code without it, runs after the code was taken.
+  EXPECT_EQ(valueOf(r.out, "model_code"), "\"1 PANNEAU 1 VITRE_SE_\"");
+
+  // A design the geometry refuses has no list.
+  Shipped shipped;
+  std::ostringstream out, err;
+  ASSERT_EQ(runReport(withHeight(shipped, "1000").string(), shipped.dir.string(), out, err), 0);
+  EXPECT_NE(out.str().find(", \"cut_list\": []}"), std::string::npos) << out.str();
+}
+
+TEST(CutListCommand, TableOrCsvUnderTheSheetsHeaders) {
+  Shipped shipped;
+  const std::string file = VANTORA_DATA_DIR "/demo12.des";
+  std::ostringstream table, csv, err;
+  ASSERT_EQ(runCutList(file, shipped.dir.string(), false, table, err), 0);
+  ASSERT_EQ(runCutList(file, shipped.dir.string(), true, csv, err), 0);
+  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(table.str(),
+            "DESIGNATION                 NB  DEBIT  LARG  FINI    AR  AR_FP\n"
+            "MONTANTS DORMANTS            2   2297    70  2263  2193   2213\n"
+            "PILETTE DORMANTE             1   2297    90  2263  2193   2213\n"
+            "TRAVERSE DORMANTE            1   1410    70  1370\n"
+            "BATTANTS                     2   2222   130  2182\n"
+            "TRAVERSE OUVRANTE HAUTE      1    754   130   724   574    614\n"
+            "TRAVERSE OUVRANTE BASSE      1    754   220   724   574    614\n"
+            "TRAVERSE OUVRANTE MILIEU     1    754   200   724   574    614\n"
+            "TRAVERSE FIXE BASSE          1    500   220   460   330    370\n"
+            "TRAVERSE FIXE MILIEU         1    500   200   460   330    370\n"
+            "PILETTE BASSE                1    860   100   830   680    720\n"
+            "PANNEAUX BAS FINIS A PLEIN   2    720   277\n"
+            "VITRAGE ISOLANT A PLEIN      1    992   614\n");
+  EXPECT_EQ(csv.str(),
+            "DESIGNATION,NB,DEBIT,LARG,FINI,AR,AR_FP\n"
+            "\"MONTANTS DORMANTS\",2,2297,70,2263,2193,2213\n"
+            "\"PILETTE DORMANTE\",1,2297,90,2263,2193,2213\n"
+            "\"TRAVERSE DORMANTE\",1,1410,70,1370,,\n"
+            "\"BATTANTS\",2,2222,130,2182,,\n"
+            "\"TRAVERSE OUVRANTE HAUTE\",1,754,130,724,574,614\n"
+            "\"TRAVERSE OUVRANTE BASSE\",1,754,220,724,574,614\n"
+            "\"TRAVERSE OUVRANTE MILIEU\",1,754,200,724,574,614\n"
+            "\"TRAVERSE FIXE BASSE\",1,500,220,460,330,370\n"
+            "\"TRAVERSE FIXE MILIEU\",1,500,200,460,330,370\n"
+            "\"PILETTE BASSE\",1,860,100,830,680,720\n"
+            "\"PANNEAUX BAS FINIS A PLEIN\",2,720,277,,,\n"
+            "\"VITRAGE ISOLANT A PLEIN\",1,992,614,,,\n");
+}
+
+TEST(CutListCommand, NoListForAMissingFileOrARefusedDesign) {
+  Shipped shipped;
+  struct Case {
+    std::string file, err;
+  } cases[] = {
+      {kFixtures + "absent.des",
+       "vantora cutlist : La fiche « absent.des » n'a pas pu être ouverte : fichier introuvable.\n"},
+      {withHeight(shipped, "1000").string(),
+       "vantora cutlist : Dimensions non valides : corrigez la porte dans la fenêtre DESSIN.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::ostringstream out, err;
+    EXPECT_EQ(runCutList(c.file, shipped.dir.string(), false, out, err), 2);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str(), c.err);
+  }
+}
+
 TEST(Report, AFileThatCannotBeOpenedSaysSoOnStandardErrorAndGivesTwo) {
   Outcome r = report(kFixtures + "absent.des");
   EXPECT_EQ(r.code, 2);

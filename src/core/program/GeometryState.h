@@ -63,6 +63,40 @@ struct ModelCodes {
   std::string CodeCintre, CodeModele, CodeGCHaut, CodeGCBas, CodeFrise, CodeJetEau, CodeBarreaux, CodePB;
 };
 
+// Coordinates of the fabrication sheet's two section sketches, in twips, computed once per sheet
+// by DefinitionCoupes from the elevation's coordinates of the same pass.
+struct Coupes {
+  // Vertical section: exterior face of the frame, top of the head, its underside and rebate,
+  // top of the leaf and upper face of the threshold's foot.
+  double XCV = 0, YCV = 0, YBasTD = 0, YFeuilTD = 0, YHautOuv = 0, YSeuil = 0;
+  // Exterior and interior faces of the leaf in the vertical section (xe, xi) and in the
+  // horizontal one (ye, yi).
+  double xe = 0, xi = 0, ye = 0, yi = 0;
+  // Horizontal section: outer left edge and exterior face of the frame, the stiles' faces and
+  // glass-rebate bottoms, the pilette and its rebate bottom.
+  double XCH = 0, YCH = 0;
+  double XBatExtG = 0, XBatIntG = 0, XFeuilBatG = 0, XBatExtD = 0, XBatIntD = 0, XFeuilBatD = 0;
+  double XPilCH = 0, XFeuilPil = 0;
+  // The rails' edges and the bottom of the leaf, as the elevation placed them.
+  double YTOH = 0, YTOMh = 0, YTOMb = 0, YTOB = 0, YBasOuv = 0;
+  // Dimension lines: the rail chain and the leaf height right of the vertical section, the frame
+  // height left of it; above the horizontal section the overall width and the member widths,
+  // below it the rebate-to-rebate widths.
+  double XCoteTraverses = 0, XCoteOuvrant = 0, XCoteDormant = 0;
+  double YCoteLargeur = 0, YCoteMontants = 0, YCotePilette = 0, YCoteFeuillures = 0;
+  // Half-width, length and tip of the arrowhead being drawn.
+  double LargPointe = 0, LongPointe = 0, XPointe = 0, YPointe = 0;
+};
+
+// The cut list: rows 1 to NbLignes of seven parallel columns (row 0 unused). Rows beyond NbLignes
+// keep what a longer list left in them.
+struct Debits {
+  static constexpr int kLignes = 20;
+  std::array<std::string, kLignes + 1> TabDesignation{};
+  std::array<int16_t, kLignes + 1> TabNB{}, TabDebit{}, TabLarg{}, TabFini{}, TabAR{}, TabARFP{};
+  int16_t NbLignes = 0;
+};
+
 // Every number of the pass by name, for checks and dumps.
 template <class F>
 void forEachValue(const Geometry& g, F&& f) {

@@ -31,10 +31,14 @@ class Program {
   Geometry geo;
   Arcs arcs;
   ModelCodes codes;
+  Coupes coupes;
+  Debits debits;
 
   // The main window's controls and its canvas.
   Form DESSIN{"DESSIN"};
   DrawingSurface* canvas = nullptr;
+  // The fabrication sheet's canvas; null while that window is not loaded.
+  DrawingSurface* cotationsCanvas = nullptr;
   // The open/save dialog of the main window: the last file chosen and its folder.
   CommonDialogState CMD;
   // The profile window, created on its first touch and gone after its close.

@@ -11,6 +11,7 @@
 #include "main_window/Redessin.h"
 #include "program/Program.h"
 #include "platform/ScriptedPlatform.h"
+#include "report/CutList.h"
 #include "report/Json.h"
 #include "main_window/CustomerSheet.h"
 #include "sheets/SheetFormat.h"
@@ -50,25 +51,46 @@ void appendReportKeys(Program& p, JsonObject& report) {
   // The code the page shows after "MODELE DE PORTE : ", and the price estimate, as the redraw left them.
   report.text("model_code", texteCodeModele(p.codes));
   report.integer("price", p.m.PX_total);
+  // Last, because the sheet's pass runs the rules again and rebuilds the model code: the rows the
+  // fabrication sheet shows when it is opened now.
+  report.raw("cut_list", listeDebitJson(listeDebitFiche(p)));
 }
 
-int runReport(const std::string& file, const std::string& programData, std::ostream& out, std::ostream& err) {
-  ScriptedPlatform platform(programData);
-  platform.dirs.userData.clear();
-  platform.numberLocale = NumberLocale{'.'};
-  Vantora p(platform);
-  p.start();
+namespace {
 
+// A program started headless on the shipped sheets, with `file` opened as the Open command does.
+struct Headless {
+  ScriptedPlatform platform;
+  Vantora p;
   DoorModel loaded;
   size_t firstMessage = 0;
-  bool opened = OuvrirFichier(p, file, [&] {
-    loaded = p.m;
-    firstMessage = platform.messages.size();
-  });
-  if (!opened) {
-    err << "vantora report : " << platform.messages.back().text << "\n";
+  bool opened = false;
+
+  Headless(const std::string& file, const std::string& programData) : platform(programData), p(platform) {
+    platform.dirs.userData.clear();
+    platform.numberLocale = NumberLocale{'.'};
+    p.canvas->locale = platform.numberLocale;
+    p.start();
+    opened = OuvrirFichier(p, file, [&] {
+      loaded = p.m;
+      firstMessage = platform.messages.size();
+    });
+  }
+  const std::string& why() const { return platform.messages.back().text; }
+};
+
+}  // namespace
+
+int runReport(const std::string& file, const std::string& programData, std::ostream& out, std::ostream& err) {
+  Headless h(file, programData);
+  if (!h.opened) {
+    err << "vantora report : " << h.why() << "\n";
     return 2;
   }
+  ScriptedPlatform& platform = h.platform;
+  Program& p = h.p;
+  const DoorModel& loaded = h.loaded;
+  const size_t firstMessage = h.firstMessage;
 
   JsonObject report;
   report.text("file", file)
@@ -82,5 +104,22 @@ int runReport(const std::string& file, const std::string& programData, std::ostr
     report.null("Flechew");
   appendReportKeys(p, report);
   out << report.str() << "\n";
+  return 0;
+}
+
+int runCutList(const std::string& file, const std::string& programData, bool csv, std::ostream& out,
+               std::ostream& err) {
+  Headless h(file, programData);
+  if (!h.opened) {
+    err << "vantora cutlist : " << h.why() << "\n";
+    return 2;
+  }
+  std::string refus;
+  const std::vector<LigneDebit> lignes = listeDebitFiche(h.p, &refus);
+  if (!refus.empty()) {
+    err << "vantora cutlist : " << refus << "\n";
+    return 2;
+  }
+  out << listeDebitTexte(lignes, csv);
   return 0;
 }

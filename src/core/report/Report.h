@@ -10,9 +10,16 @@ class Program;
 // Starts a program on a scripted platform (shipped sheets from `programData`, no user folder,
 // C locale), opens `file` as the Open command does and writes one JSON object to `out`:
 // the file, NomModele, the 85 stored fields as read, the messages of the redraw that followed,
-// EtatDessin and the arched top's rise. A file that cannot be opened: a French message on `err`,
+// EtatDessin, the arched top's rise, the
+// print scale, the model code, the price and the fabrication sheet's cut list. A file that cannot be opened: a French message on `err`,
 // nothing on `out`, and 2.
 int runReport(const std::string& file, const std::string& programData, std::ostream& out, std::ostream& err);
+
+// The same start and opening, then the cut list of the fabrication sheet on `out`: an aligned
+// table, or CSV when `csv`. A file that cannot be opened or a design the geometry refuses: a
+// French message on `err`, nothing on `out`, and 2.
+int runCutList(const std::string& file, const std::string& programData, bool csv, std::ostream& out,
+               std::ostream& err);
 
 // Keys added after the redraw's own, from the program as the redraw left it.
 void appendReportKeys(Program& p, JsonObject& report);

@@ -1,0 +1,12 @@
+// The fabrication sheet's two section sketches: their coordinates and their drawing.
+#pragma once
+
+class Program;
+
+// The sketches' coordinates (p.coupes) from the elevation's coordinates of the same pass. Scales
+// FV and EP in place, like the rest of the model, until INI_Variable reads them again. A pass the
+// geometry refused leaves everything as it was.
+void DefinitionCoupes(Program& p);
+// Draws on the current surface the vertical section (frame head, rails, threshold) with its rail
+// chain and heights, then the horizontal section (jambs, stiles, pilette) with its widths.
+void DessinCoupes(Program& p);

@@ -1,0 +1,737 @@
+// The fabrication sheet: its cut list, its section sketches and its table on the window and on paper.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "DoorBench.h"
+#include "Golden.h"
+#include "fabrication/Fiche.h"
+#include "profile_window/ProfileWindow.h"
+#include "main_window/CustomerSheet.h"
+
+namespace {
+
+using Ops = std::vector<DrawOp>;
+// DESIGNATION, NB, DEBIT, LARG, FINI, AR, AR_FP.
+using Ligne = std::tuple<std::string, int, int, int, int, int, int>;
+
+bool at(double a, double b) { return std::fabs(a - b) <= 0.5; }
+
+// A started program with the fabrication sheet's window loaded on a canvas of its own.
+struct Fiche : DoorBench {
+  RecordingSurface feuille;
+
+  Fiche() {
+    feuille.locale = p.canvas->locale;
+    p.cotationsCanvas = &feuille;
+  }
+
+  // A field as the user types it; the glass-rebate depth and the thickness live in the profile
+  // window, whose boxes the transfer reads last.
+  void valeur(const char* champ, const std::string& texte) {
+    f.setText(champ, texte);
+    if (std::string(champ) == "FVw" || std::string(champ) == "EPw") profileWindow(p).CONFIG.setText(champ, texte);
+  }
+  void valeurs(const std::map<std::string, std::string>& v) {
+    for (const auto& [champ, texte] : v) valeur(champ.c_str(), texte);
+  }
+  void coche(std::initializer_list<const char*> boites) {
+    for (const char* b : boites) f.setCheck(b, 1);
+  }
+
+  // The door of the worked example, with no option.
+  void exemple() {
+    valeurs({{"Hautw", "2150"},
+             {"Largw", "900"},
+             {"JeuSousPortew", "10"},
+             {"MDw", "58"},
+             {"TDw", "58"},
+             {"Batw", "110"},
+             {"RecBatDormw", "12"},
+             {"RecTOTDw", "12"},
+             {"TOHw", "110"},
+             {"TOBw", "200"},
+             {"FVw", "20"},
+             {"TOMw", "150"},
+             {"PilBw", "90"},
+             {"AxeTRmilw", "1000"}});
+  }
+
+  void ouvre() {
+    feuille.ops.clear();
+    FicheEcran(p, {});
+  }
+  void imprime() {
+    fp.printAnswers = {true};
+    fp.printerPage.ops.clear();
+    FicheImpression(p);
+  }
+
+  std::vector<Ligne> lignes() const {
+    std::vector<Ligne> out;
+    const Debits& d = p.debits;
+    for (int r = 1; r <= d.NbLignes; ++r) out.push_back(ligne(r));
+    return out;
+  }
+  Ligne ligne(int r) const {
+    const Debits& d = p.debits;
+    return {d.TabDesignation[r], d.TabNB[r], d.TabDebit[r], d.TabLarg[r], d.TabFini[r], d.TabAR[r], d.TabARFP[r]};
+  }
+  std::vector<std::string> designations() const {
+    std::vector<std::string> out;
+    for (const Ligne& l : lignes()) out.push_back(std::get<0>(l));
+    return out;
+  }
+};
+
+// The sketches' part of a drawing: everything before the table's header box.
+Ops croquis(const Ops& ops) {
+  Ops out;
+  for (const DrawOp& op : ops) {
+    if (op.kind == DrawOp::Rectangle && at(op.a.x, 3000)) break;
+    out.push_back(op);
+  }
+  return out;
+}
+
+std::vector<std::string> textes(const Ops& ops) {
+  std::vector<std::string> out;
+  for (const DrawOp& op : ops)
+    if (op.kind == DrawOp::Text) out.push_back(op.text);
+  return out;
+}
+
+// The two strokes of an arrowhead start at its tip and are as long as the arrowhead each way.
+bool trait(const DrawOp& op, const Coupes& c) {
+  if (op.kind != DrawOp::Segment) return false;
+  const double dx = std::fabs(op.b.x - op.a.x), dy = std::fabs(op.b.y - op.a.y);
+  return (at(dx, c.LargPointe) && at(dy, c.LongPointe)) || (at(dx, c.LongPointe) && at(dy, c.LargPointe));
+}
+
+const char* const kMD = "MONTANTS DORMANTS";
+const char* const kPD = "PILETTE DORMANTE";
+const char* const kTD = "TRAVERSE DORMANTE";
+const char* const kBat = "BATTANTS";
+const char* const kTOH = "TRAVERSE OUVRANTE HAUTE";
+const char* const kTOB = "TRAVERSE OUVRANTE BASSE";
+const char* const kTOM = "TRAVERSE OUVRANTE MILIEU";
+const char* const kFXB = "TRAVERSE FIXE BASSE";
+const char* const kFXM = "TRAVERSE FIXE MILIEU";
+const char* const kPilB = "PILETTE BASSE";
+const char* const kPilH = "PILETTE HAUTE";
+const char* const kPanB = "PANNEAUX BAS FINIS A PLEIN";
+const char* const kPanH = "PANNEAUX HAUTS FINIS A PLEIN";
+const char* const kVitre = "VITRAGE ISOLANT A PLEIN";
+
+// ---------------------------------------------------------------------------------------------
+// The cut list.
+
+TEST(CutList, WorkedExampleWithoutOption) {
+  Fiche b;
+  b.exemple();
+  b.ouvre();
+  EXPECT_EQ(b.lignes(), (std::vector<Ligne>{{kMD, 2, 2197, 58, 2163, 2105, 2125},
+                                            {kTD, 1, 940, 58, 900, 0, 0},
+                                            {kBat, 2, 2134, 110, 2094, 0, 0},
+                                            {kTOH, 1, 768, 110, 738, 588, 628},
+                                            {kTOB, 1, 768, 200, 738, 588, 628}}));
+  // The same list on paper, at another scale.
+  b.imprime();
+  EXPECT_EQ(b.p.debits.NbLignes, 5);
+  EXPECT_EQ(b.ligne(1), (Ligne{kMD, 2, 2197, 58, 2163, 2105, 2125}));
+  EXPECT_EQ(b.ligne(4), (Ligne{kTOH, 1, 768, 110, 738, 588, 628}));
+}
+
+TEST(CutList, EachFamilyHasItsRows) {
+  struct Case {
+    const char* famille;  // nullptr: no family
+    std::vector<std::string> lignes;
+  } cases[] = {
+      {nullptr, {kMD, kTD, kBat, kTOH, kTOB}},
+      {"MOD_GJx", {kMD, kTD, kBat, kTOH, kTOB, kVitre}},
+      {"MOD_4Px", {kMD, kTD, kBat, kTOH, kTOB, kTOM, kPilB, kPilH, kPanB, kPanH}},
+      {"MOD_CENTRALx", {kMD, kTD, kBat, kTOH, kTOB, kTOM, kPilB, kPilH, kPanB, kPanH}},
+      {"MOD_1P1Vx", {kMD, kTD, kBat, kTOH, kTOB, kTOM, kPanB, kVitre}},
+      {"MOD_2P1Vx", {kMD, kTD, kBat, kTOH, kTOB, kTOM, kPilB, kPanB, kVitre}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.famille ? c.famille : "none");
+    Fiche b;
+    b.exemple();
+    if (c.famille) b.f.select(c.famille);
+    b.ouvre();
+    EXPECT_EQ(b.designations(), c.lignes);
+  }
+  // The glass of a grand-jour door spans the whole opening, that of a glazed model the upper one.
+  Fiche gj;
+  gj.exemple();
+  gj.f.select("MOD_GJx");
+  gj.ouvre();
+  EXPECT_EQ(gj.ligne(6), (Ligne{kVitre, 1, 1784 + 40, 628, 0, 0, 0}));
+  Fiche v;
+  v.exemple();
+  v.f.select("MOD_1P1Vx");
+  v.ouvre();
+  EXPECT_EQ(v.ligne(8), (Ligne{kVitre, 1, 909 + 40, 628, 0, 0, 0}));
+}
+
+TEST(CutList, HalfMillimetresRoundToTheEvenNeighbour) {
+  // A width of 899.5 or 900.5 makes the clear width 587.5 or 588.5: both round to 588, the rail's
+  // finished length 737.5 and 738.5 both to 738, the frame head 899.5 and 900.5 both to 900.
+  for (const char* largeur : {"899.5", "900.5"}) {
+    SCOPED_TRACE(largeur);
+    Fiche b;
+    b.exemple();
+    b.valeur("Largw", largeur);
+    b.ouvre();
+    EXPECT_EQ(b.ligne(2), (Ligne{kTD, 1, 940, 58, 900, 0, 0}));
+    EXPECT_EQ(b.ligne(4), (Ligne{kTOH, 1, 768, 110, 738, 588, 628}));
+    b.imprime();
+    EXPECT_EQ(b.ligne(4), (Ligne{kTOH, 1, 768, 110, 738, 588, 628})) << "on paper";
+  }
+}
+
+TEST(CutList, SidePartWithAndWithoutMiddleRail) {
+  struct Case {
+    int traverse;
+    std::vector<std::string> lignes;
+  } cases[] = {
+      {0, {kMD, kPD, kTD, kBat, kTOH, kTOB}},
+      {1, {kMD, kPD, kTD, kBat, kTOH, kTOB, kTOM, kFXB, kFXM, kPilB, kPanH, kPanB}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.traverse);
+    Fiche b;
+    b.exemple();
+    b.coche({"MOD_TIERCEw", "Check_FXtow"});
+    // The middle rail first: without it the rules clear the pilette.
+    b.f.setCheck("CheckTOMw", c.traverse);
+    b.coche({"CheckPilBw"});
+    b.ouvre();
+    EXPECT_EQ(b.designations(), c.lignes);
+    // The frame head spans the leaf and the side part.
+    EXPECT_EQ(b.ligne(3), (Ligne{kTD, 1, 900 + 400 + 40, 58, 1300, 0, 0}));
+  }
+}
+
+TEST(CutList, WithoutFrameTheFrameRowsStayWithNoWidth) {
+  Fiche b;
+  b.exemple();
+  b.f.select("DesDormNonw");
+  b.ouvre();
+  EXPECT_EQ(b.lignes(), (std::vector<Ligne>{{kMD, 2, 2207, 0, 2173, 2173, 2193},
+                                            {kTD, 1, 940, 0, 900, 0, 0},
+                                            {kBat, 2, 2190, 110, 2150, 0, 0},
+                                            {kTOH, 1, 860, 110, 830, 680, 720},
+                                            {kTOB, 1, 860, 200, 830, 680, 720}}));
+}
+
+TEST(CutList, AShorterListLeavesTheRowsBeyondItAlone) {
+  Fiche b;
+  b.exemple();
+  b.f.select("MOD_4Px");
+  b.ouvre();
+  ASSERT_EQ(b.p.debits.NbLignes, 10);
+  const std::vector<Ligne> avant = b.lignes();
+  b.f.select("MOD_GJx");
+  b.ouvre();
+  ASSERT_EQ(b.p.debits.NbLignes, 6);
+  // The glass takes the middle rail's row and none of its FINI, AR and AR_FP.
+  EXPECT_EQ(b.ligne(6), (Ligne{kVitre, 1, 1824, 628, 0, 0, 0}));
+  for (int r = 7; r <= 10; ++r) EXPECT_EQ(b.ligne(r), avant[r - 1]) << "row " << r;
+}
+
+// Hand-checked lists of three more doors (all with the worked example's frame and leaf).
+TEST(CutList, HandCheckedDoors) {
+  struct Case {
+    const char* what;
+    std::map<std::string, std::string> valeurs;
+    std::vector<const char*> coches;
+    const char* famille;
+    bool grandCadre;
+    std::vector<Ligne> lignes;
+  } cases[] = {
+      {"four panels",
+       {{"Hautw", "2280"}, {"Largw", "1060"}, {"MDw", "70"}, {"TDw", "70"}, {"Batw", "130"}, {"TOHw", "130"},
+        {"TOBw", "300"}, {"TOMw", "200"}, {"JeuSousPortew", "15"}, {"RecBatDormw", "15"}, {"RecTOTDw", "15"},
+        {"FVw", "15"}, {"PilBw", "100"}, {"AxeTRmilw", "1000"}},
+       {},
+       "MOD_4Px",
+       false,
+       {{kMD, 2, 2322, 70, 2288, 2218, 2233},
+        {kTD, 1, 1100, 70, 1060, 0, 0},
+        {kBat, 2, 2250, 130, 2210, 0, 0},
+        {kTOH, 1, 870, 130, 840, 690, 720},
+        {kTOB, 1, 870, 300, 840, 690, 720},
+        {kTOM, 1, 870, 200, 840, 690, 720},
+        {kPilB, 1, 780, 100, 750, 600, 630},
+        {kPilH, 1, 1160, 100, 1130, 980, 1010},
+        {kPanB, 2, 630, 325, 0, 0, 0},
+        {kPanH, 2, 1010, 325, 0, 0, 0}}},
+      {"side part, middle rail, lower pilette",
+       {{"FXlaw", "400"}, {"FXpilw", "90"}},
+       {"MOD_TIERCEw", "Check_FXtow", "CheckTOMw", "CheckPilBw"},
+       nullptr,
+       false,
+       {{kMD, 2, 2197, 58, 2163, 2105, 2125},
+        {kPD, 1, 2197, 90, 2163, 2105, 2125},
+        {kTD, 1, 1340, 58, 1300, 0, 0},
+        {kBat, 2, 2134, 110, 2094, 0, 0},
+        {kTOH, 1, 768, 110, 738, 588, 628},
+        {kTOB, 1, 768, 200, 738, 588, 628},
+        {kTOM, 1, 768, 150, 738, 588, 628},
+        {kFXB, 1, 480, 200, 440, 310, 350},
+        {kFXM, 1, 480, 150, 440, 310, 350},
+        {kPilB, 1, 905, 90, 875, 725, 765},
+        {kPanH, 1, 949, 628, 0, 0, 0},
+        {kPanB, 2, 765, 289, 0, 0, 0}}},
+      {"every row a door can have",
+       {{"FXlaw", "400"}, {"FXpilw", "90"}, {"rGCw", "15"}, {"GCpleinw", "60"}, {"GCgrillew", "50"},
+        {"PilGCpleinw", "80"}, {"PilGCgrillew", "70"}},
+       {"MOD_TIERCEw", "Check_FXtow", "CheckTOMw", "CheckPilBw", "CheckPilHw"},
+       nullptr,
+       true,
+       {{kMD, 2, 2197, 58, 2163, 2105, 2125},
+        {kPD, 1, 2197, 90, 2163, 2105, 2125},
+        {kTD, 1, 1340, 58, 1300, 0, 0},
+        {kBat, 2, 2134, 110, 2094, 0, 0},
+        {kTOH, 1, 768, 110, 738, 588, 628},
+        {kTOB, 1, 768, 200, 738, 588, 628},
+        {kTOM, 1, 768, 150, 738, 588, 628},
+        {kFXB, 1, 480, 200, 440, 310, 350},
+        {kFXM, 1, 480, 150, 440, 310, 350},
+        {kPilB, 1, 905, 90, 875, 725, 765},
+        {kPilH, 1, 1089, 90, 1059, 909, 949},
+        {kPanB, 2, 765, 289, 0, 0, 0},
+        {kPanH, 2, 949, 289, 0, 0, 0},
+        {"MONTANTS GRAND CADRE BAS", 2, 795, 60, 755, 0, 0},
+        {"MONTANTS GRAND CADRE HAUT", 2, 979, 50, 939, 0, 0},
+        {"TRAVERSES GRAND CADRE BAS", 2, 658, 60, 618, 0, 0},
+        {"TRAVERSES GRAND CADRE HAUT", 2, 658, 50, 618, 0, 0},
+        {"PILETTE GRAND CADRE BAS", 1, 705, 80, 0, 635, 0},
+        {"PILETTE GRAND CADRE HAUT", 1, 889, 70, 0, 819, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fiche b;
+    b.exemple();
+    b.valeurs(c.valeurs);
+    for (const char* boite : c.coches) b.f.setCheck(boite, 1);
+    if (c.famille) b.f.select(c.famille);
+    // The grand-cadre flags are the model choices' to set; no family rule clears them here.
+    if (c.grandCadre) b.p.m.GCBP = b.p.m.GCHP = 1;
+    b.ouvre();
+    EXPECT_EQ(b.lignes(), c.lignes);
+  }
+}
+
+TEST(CutList, SizesBeyondACellStopAtItsBounds) {
+  Fiche b;
+  b.exemple();
+  // A middle rail 100 m below the door: the lower panel's height is -100 m, the upper one's +100 m.
+  b.coche({"CheckTOMw"});
+  b.valeur("AxeTRmilw", "-100000");
+  b.ouvre();
+  ASSERT_EQ(b.designations(), (std::vector<std::string>{kMD, kTD, kBat, kTOH, kTOB, kTOM, kPanB, kPanH}));
+  EXPECT_EQ(std::get<2>(b.ligne(7)), -32768);
+  EXPECT_EQ(std::get<2>(b.ligne(8)), 32767);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The section sketches.
+
+TEST(SectionSketches, ChainsFiguresAndArrowheads) {
+  struct Case {
+    int traverse, pilette;
+    size_t traitsChaine;  // arrowhead strokes on the rail chain
+    size_t traits;        // all arrowhead strokes
+    std::vector<std::string> figures;
+  } cases[] = {
+      {0, 0, 12, 40, {" 110 ", " 200 ", " 1784 ", " 2094 ", " 2125 ", " 900 ", " 58 ", " 588 ", " 110 ", " 628 "}},
+      {1,
+       0,
+       20,
+       48,
+       {" 110 ", " 200 ", " 150 ", " 909 ", " 725 ", " 2094 ", " 2125 ", " 900 ", " 58 ", " 588 ", " 110 ", " 628 "}},
+      {1,
+       1,
+       20,
+       52,
+       {" 110 ", " 200 ", " 150 ", " 909 ", " 725 ", " 2094 ", " 2125 ", " 900 ", " 58 ", " 588 ", " 110 ", " 90 ",
+        " 289 ", " 628 "}},
+  };
+  for (const Case& c : cases) {
+    for (bool papier : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "middle rail " << c.traverse << ", pilette " << c.pilette
+                                      << (papier ? ", paper" : ", screen"));
+      Fiche b;
+      b.exemple();
+      b.f.setCheck("CheckTOMw", c.traverse);
+      b.f.setCheck("CheckPilBw", c.pilette);
+      if (papier)
+        b.imprime();
+      else
+        b.ouvre();
+      const Coupes& k = b.p.coupes;
+      const Ops ops = croquis(papier ? b.fp.printerPage.ops : b.feuille.ops);
+      // On paper the figures stand in the drawing zone, between the title band and the title block.
+      std::vector<std::string> figures;
+      for (const DrawOp& op : ops)
+        if (op.kind == DrawOp::Text && (!papier || (op.a.y > 500 + 840 && op.a.y < 500 + 14070)))
+          figures.push_back(op.text);
+      EXPECT_EQ(figures, c.figures);
+
+      size_t traits = 0, chaine = 0;
+      for (const DrawOp& op : ops) {
+        if (!trait(op, k)) continue;
+        ++traits;
+        chaine += at(op.a.x, k.XCoteTraverses);
+        // Every tip lies on a dimension line and on an extension line that crosses it.
+        const bool vertical = at(std::fabs(op.b.y - op.a.y), k.LongPointe);
+        bool cote = false, attache = false;
+        for (const DrawOp& l : ops) {
+          if (l.kind != DrawOp::Segment || trait(l, k)) continue;
+          const double x0 = std::min(l.a.x, l.b.x), x1 = std::max(l.a.x, l.b.x);
+          const double y0 = std::min(l.a.y, l.b.y), y1 = std::max(l.a.y, l.b.y);
+          const bool horizontale = at(l.a.y, l.b.y), verticale = at(l.a.x, l.b.x);
+          const bool surX = op.a.x > x0 - 0.5 && op.a.x < x1 + 0.5, surY = op.a.y > y0 - 0.5 && op.a.y < y1 + 0.5;
+          const bool traverseX = op.a.x > x0 + 1 && op.a.x < x1 - 1, traverseY = op.a.y > y0 + 1 && op.a.y < y1 - 1;
+          if (vertical) {
+            cote |= verticale && at(l.a.x, op.a.x) && surY;
+            attache |= horizontale && at(l.a.y, op.a.y) && traverseX;
+          } else {
+            cote |= horizontale && at(l.a.y, op.a.y) && surX;
+            attache |= verticale && at(l.a.x, op.a.x) && traverseY;
+          }
+        }
+        EXPECT_TRUE(cote && attache) << "arrowhead at " << op.a.x << ", " << op.a.y;
+      }
+      EXPECT_EQ(chaine, c.traitsChaine);
+      EXPECT_EQ(traits, c.traits);
+    }
+  }
+}
+
+TEST(SectionSketches, OptionalPartsFollowTheirBoxes) {
+  // Outlines drawn with the thick pen: head, top rail, bottom rail, threshold, two jambs, two
+  // stiles, then the middle rail and the pilette; the weather bar and the frieze are open lines and a box.
+  struct Case {
+    const char* what;
+    std::vector<const char*> coches;
+    size_t epais;  // thick strokes
+    size_t cadres;
+  } cases[] = {
+      {"none", {}, 6 + 8 + 8 + 6 + 6 + 6 + 8 + 8, 0},
+      {"weather bar", {"CheckJetEauw"}, 6 + 8 + 8 + 3 + 6 + 6 + 6 + 8 + 8, 0},
+      {"middle rail and frieze", {"CheckTOMw", "CheckFrisew"}, 6 + 8 + 8 + 8 + 6 + 6 + 6 + 8 + 8, 1},
+      {"middle rail and pilette", {"CheckTOMw", "CheckPilBw"}, 6 + 8 + 8 + 8 + 6 + 6 + 6 + 8 + 8 + 8, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fiche b;
+    b.exemple();
+    b.valeurs({{"Frisew", "100"}, {"Dfrisew", "300"}, {"JetEauw", "60"}});
+    for (const char* boite : c.coches) b.f.setCheck(boite, 1);
+    b.ouvre();
+    const Ops ops = croquis(b.feuille.ops);
+    size_t epais = 0, cadres = 0;
+    for (const DrawOp& op : ops) {
+      epais += op.kind == DrawOp::Segment && op.pen.width == 2;
+      cadres += op.kind == DrawOp::Rectangle;
+    }
+    EXPECT_EQ(epais, c.epais);
+    EXPECT_EQ(cadres, c.cadres);
+  }
+}
+
+TEST(SectionSketches, OutlinesCloseAndTheFrameHeightLinesCrossTheirDimension) {
+  Fiche b;
+  b.exemple();
+  b.ouvre();
+  const Coupes& k = b.p.coupes;
+  const double E = b.p.m.Echelle;
+  const Ops ops = croquis(b.feuille.ops);
+  // Each thick polygon ends where it began.
+  std::vector<DrawOp> epais;
+  for (const DrawOp& op : ops)
+    if (op.kind == DrawOp::Segment && op.pen.width == 2) epais.push_back(op);
+  size_t debut = 0;
+  int polygones = 0;
+  for (size_t i = 1; i <= epais.size(); ++i) {
+    if (i < epais.size() && at(epais[i].a.x, epais[i - 1].b.x) && at(epais[i].a.y, epais[i - 1].b.y)) continue;
+    EXPECT_TRUE(at(epais[i - 1].b.x, epais[debut].a.x) && at(epais[i - 1].b.y, epais[debut].a.y));
+    debut = i;
+    ++polygones;
+  }
+  EXPECT_EQ(polygones, 8);
+  // The frame height's extension lines run 30 mm past their dimension line, as the others do.
+  for (double y : {k.YFeuilTD, k.YSeuil}) {
+    bool trouve = false;
+    for (const DrawOp& op : ops)
+      trouve |= op.kind == DrawOp::Segment && at(op.a.y, y) && at(op.b.y, y) && at(op.a.x, k.XCV - 20 * E) &&
+                at(op.b.x, k.XCV - 130 * E);
+    EXPECT_TRUE(trouve) << y;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The sheet's layout.
+
+TEST(SheetLayout, NumbersMoveRightBelowFourDigitsAndLargBelowThree) {
+  // Row 4 (top rail) of the worked example's frame and leaf: DEBIT = J + 180, FINI = J + 150,
+  // AR = J, AR_FP = J + 40, LARG = TOH; J = width - 312.
+  struct Case {
+    const char* largeur;
+    const char* toh;
+    const char* texte;
+    double x;
+  } cases[] = {
+      {"1131", "99", " 999 ", 300 + 6950 + 100}, {"1132", "100", " 1000 ", 300 + 6950},
+      {"1131", "99", " 99 ", 300 + 7650 + 100},  {"1132", "100", " 100 ", 300 + 7650},
+      {"1161", "110", " 999 ", 300 + 8350 + 100}, {"1162", "110", " 1000 ", 300 + 8350},
+      {"1311", "110", " 999 ", 300 + 9050 + 100}, {"1312", "110", " 1000 ", 300 + 9050},
+      {"1271", "110", " 999 ", 300 + 9750 + 100}, {"1272", "110", " 1000 ", 300 + 9750},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.largeur << " " << c.toh << " '" << c.texte << "'");
+    Fiche b;
+    b.exemple();
+    b.valeurs({{"Largw", c.largeur}, {"TOHw", c.toh}});
+    b.ouvre();
+    const double y = 500 + 5500 + 420 + 3 * 280 + 30;
+    std::vector<double> xs;
+    for (const DrawOp& op : b.feuille.ops)
+      if (op.kind == DrawOp::Text && op.text == c.texte && at(op.a.y, y)) xs.push_back(op.a.x);
+    ASSERT_EQ(xs.size(), 1u);
+    EXPECT_EQ(xs[0], c.x);
+  }
+}
+
+TEST(SheetLayout, BlankCellsPrintNothingAndTheTableStandsLowerOnPaper) {
+  Fiche b;
+  b.exemple();
+  b.ouvre();
+  b.imprime();
+  for (bool papier : {false, true}) {
+    SCOPED_TRACE(papier ? "paper" : "screen");
+    const Ops& ops = papier ? b.fp.printerPage.ops : b.feuille.ops;
+    const double gy = papier ? 8500 : 5500;
+    // Header.
+    std::vector<std::string> entete;
+    for (const DrawOp& op : ops)
+      if (op.kind == DrawOp::Text && at(op.a.y, 500 + gy + 70)) entete.push_back(op.text);
+    EXPECT_EQ(entete, (std::vector<std::string>{"DESIGNATION", "NB", "DEBIT", "LARG", "FINI", "AR", "AR_FP"}));
+    // The frame head's row: designation, NB, DEBIT, LARG and FINI; AR and AR_FP are blank.
+    std::vector<std::string> ligne2;
+    for (const DrawOp& op : ops)
+      if (op.kind == DrawOp::Text && at(op.a.y, 500 + gy + 420 + 280 + 30)) ligne2.push_back(op.text);
+    EXPECT_EQ(ligne2, (std::vector<std::string>{kTD, " 1 ", " 940 ", " 58 ", " 900 "}));
+    // Five row boxes under the header box, all in the page frame.
+    int boites = 0;
+    for (const DrawOp& op : ops) {
+      if (op.kind != DrawOp::Rectangle || !at(op.a.x, 2700 + 300)) continue;
+      EXPECT_TRUE(at(op.b.x, 10300 + 300));
+      EXPECT_GE(op.a.y, 500);
+      EXPECT_LE(op.b.y, 500 + 14070);
+      ++boites;
+    }
+    EXPECT_EQ(boites, 6);
+  }
+}
+
+TEST(SheetLayout, OnPaperALongListClosesUpAboveTheTitleBlock) {
+  struct Case {
+    bool grandCadre;
+    int lignes;
+    double pas;  // row pitch on paper
+  } cases[] = {{false, 12, 280}, {true, 19, 270}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lignes);
+    Fiche b;
+    b.exemple();
+    b.valeurs({{"FXlaw", "400"}, {"FXpilw", "90"}});
+    b.coche({"MOD_TIERCEw", "Check_FXtow", "CheckTOMw", "CheckPilBw"});
+    if (c.grandCadre) {
+      b.coche({"CheckPilHw"});
+      b.p.m.GCBP = b.p.m.GCHP = 1;
+    }
+    b.ouvre();
+    b.imprime();
+    ASSERT_EQ(b.p.debits.NbLignes, c.lignes);
+    for (bool papier : {false, true}) {
+      const Ops& ops = papier ? b.fp.printerPage.ops : b.feuille.ops;
+      const double gy = papier ? 8500 : 5500, pas = papier ? c.pas : 280;
+      std::vector<DrawOp> boites;
+      for (const DrawOp& op : ops)
+        if (op.kind == DrawOp::Rectangle && at(op.a.x, 3000) && op.a.y > 500 + gy + 1) boites.push_back(op);
+      ASSERT_EQ(boites.size(), size_t(c.lignes));
+      for (int r = 0; r < c.lignes; ++r) {
+        EXPECT_EQ(boites[r].a.y, 500 + gy + 420 + r * pas);
+        EXPECT_EQ(boites[r].b.y, boites[r].a.y + pas);
+      }
+      if (papier) {
+        EXPECT_LE(boites.back().b.y, 500 + 14070 - 20);
+      }
+    }
+  }
+}
+
+TEST(SheetLayout, PrintedPageHasItsFrameAndTitleBlockAndGivesTheWindowBack) {
+  Fiche b;
+  b.exemple();
+  b.f.setText("Clientw", "DUPONT");
+  b.f.select("MOD_2P1Vx");
+  b.ouvre();
+  const std::string ecran = b.feuille.dump();
+  b.imprime();
+  const Ops& page = b.fp.printerPage.ops;
+  const std::vector<std::string> t = textes(page);
+  auto contient = [&](const std::string& s) { return std::find(t.begin(), t.end(), s) != t.end(); };
+  EXPECT_TRUE(contient(kTitreFiche));
+  EXPECT_TRUE(contient("ECHELLE 1/10"));
+  EXPECT_TRUE(contient("MODELE DE PORTE : 2 PANNEAUX B 1 VITRE H_"));
+  EXPECT_TRUE(contient("DIMENSION  H X L : 2150 X 900"));
+  EXPECT_TRUE(contient("CLIENT : DUPONT"));
+  EXPECT_TRUE(contient("Le : 13/12/2026"));
+  EXPECT_FALSE(contient("Représentation non contractuelle"));
+  ASSERT_EQ(b.fp.printDialogs.size(), 1u);
+  EXPECT_TRUE(b.fp.printDialogs[0].CancelError);
+  EXPECT_EQ(b.fp.printerPage.PrintQuality, 300);
+  EXPECT_EQ(b.fp.printerPage.PaperSize, 9);
+  EXPECT_EQ(b.fp.printerPage.endDocs, 1);
+  EXPECT_EQ(page.back().kind, DrawOp::EndDoc);
+  // Outer frame with the thin pen, title-block rule with the thick one.
+  EXPECT_EQ(page[0].kind, DrawOp::Rectangle);
+  EXPECT_EQ(page[0].pen.width, 2);
+  EXPECT_TRUE(at(page[0].a.x, 300) && at(page[0].a.y, 500) && at(page[0].b.x, 10900) && at(page[0].b.y, 15800));
+  int regles = 0;
+  for (const DrawOp& op : page)
+    regles += op.kind == DrawOp::Segment && at(op.a.y, 14570) && at(op.b.y, 14570) && op.pen.width == 4;
+  EXPECT_EQ(regles, 1);
+  // Back to the window, whose picture stays; the model stays in twips until the next command.
+  EXPECT_EQ(b.p.m.Surface, &b.feuille);
+  EXPECT_EQ(b.p.m.DessinEcran, 1);
+  EXPECT_EQ(b.feuille.dump(), ecran);
+  EXPECT_DOUBLE_EQ(b.p.m.MD, 58 * 5.67);
+  EXPECT_DOUBLE_EQ(b.p.m.FV, 20 * 5.67);
+  // A cancelled dialog prints nothing and leaves the printer in use.
+  b.fp.printerPage.ops.clear();
+  FicheImpression(b.p);
+  EXPECT_TRUE(b.fp.printerPage.ops.empty());
+  EXPECT_EQ(b.p.m.DessinEcran, 0);
+}
+
+TEST(SheetLayout, TheWindowLaysItselfOutBeforeTheSheetIsDrawnAndGetsMillimetresBack) {
+  Fiche b;
+  b.exemple();
+  b.feuille.Print("old picture");
+  size_t opsAlors = 0;
+  double xcv = 0;
+  FicheEcran(b.p, [&] {
+    opsAlors = b.feuille.ops.size();
+    xcv = b.p.coupes.XCV;
+  });
+  EXPECT_EQ(opsAlors, 1u);
+  EXPECT_EQ(xcv, 1300);
+  EXPECT_EQ(b.feuille.ops[0].kind, DrawOp::Clear);
+  EXPECT_EQ(b.p.m.MD, 58);
+  EXPECT_EQ(b.p.m.FV, 20);
+  EXPECT_EQ(b.p.m.Surface, &b.feuille);
+}
+
+// ---------------------------------------------------------------------------------------------
+// A design the geometry refuses.
+
+TEST(RefusedDesign, TheSheetSaysWhyAndPrintsNothing) {
+  struct Case {
+    const char* what;
+    std::function<void(Fiche&)> casse;
+    std::string texte;
+  } cases[] = {
+      {"height", [](Fiche& b) { b.valeur("Hautw", "1300"); },
+       "Dimensions non valides : corrigez la porte dans la fenêtre DESSIN."},
+      {"radius",
+       [](Fiche& b) {
+         b.valeur("Rayonw", "100");
+         b.f.setCheck("MOD_CINTREw", 1);
+       },
+       "Rayon trop petit : corrigez la porte dans la fenêtre DESSIN."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fiche b;
+    b.exemple();
+    b.ouvre();
+    ASSERT_EQ(b.p.debits.NbLignes, 5);
+    c.casse(b);
+    b.ouvre();
+    EXPECT_EQ(b.p.debits.NbLignes, 0);
+    ASSERT_EQ(b.feuille.ops.size(), 2u);
+    EXPECT_EQ(b.feuille.ops[0].kind, DrawOp::Clear);
+    EXPECT_EQ(b.feuille.ops[1].text, c.texte);
+    EXPECT_EQ(b.p.m.MD, 58) << "millimetres again";
+
+    b.fp.messages.clear();
+    b.imprime();
+    EXPECT_TRUE(b.fp.printDialogs.empty());
+    EXPECT_TRUE(b.fp.printerPage.ops.empty());
+    ASSERT_FALSE(b.fp.messages.empty());
+    EXPECT_EQ(b.fp.messages.back().text, c.texte);
+    EXPECT_EQ(b.fp.messages.back().style, MessageStyle::Exclamation);
+    EXPECT_EQ(b.p.m.Surface, &b.feuille);
+
+    // Mended, the sheet comes back.
+    b.valeur("Hautw", "2150");
+    b.f.setCheck("MOD_CINTREw", 0);
+    b.ouvre();
+    EXPECT_EQ(b.p.debits.NbLignes, 5);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reference drawings of shipped designs.
+
+struct Cas {
+  const char* name;
+  const char* sheet;
+  bool papier;
+};
+
+void PrintTo(const Cas& c, std::ostream* os) { *os << c.name; }
+
+class SheetGolden : public testing::TestWithParam<Cas> {};
+
+TEST_P(SheetGolden, MatchesItsReference) {
+  const Cas& c = GetParam();
+  ScriptedPlatform fp(VANTORA_DATA_DIR);
+  fp.dirs.userData.clear();
+  Vantora p(fp);
+  p.start();
+  RecordingSurface feuille;
+  p.cotationsCanvas = &feuille;
+  ASSERT_TRUE(OuvrirFichier(p, std::string(VANTORA_DATA_DIR) + "/" + c.sheet));
+  FicheEcran(p, {});
+  ASSERT_EQ(p.m.EtatDessin, 0);
+  if (!c.papier) return expectGolden(std::string("fabrication/") + c.name, feuille.dump());
+  fp.printAnswers.push_back(true);
+  FicheImpression(p);
+  EXPECT_EQ(fp.printerPage.endDocs, 1);
+  expectGolden(std::string("fabrication/") + c.name, fp.printerPage.dump());
+}
+
+const Cas kCas[] = {
+    {"grand_cadre_ecran", "demo01.des", false},  {"grand_cadre_papier", "demo01.des", true},
+    {"tierce_ecran", "demo12.des", false},       {"tierce_papier", "demo12.des", true},
+    {"sans_dormant_papier", "demo08.des", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Designs, SheetGolden, testing::ValuesIn(kCas),
+                         [](const testing::TestParamInfo<Cas>& info) { return std::string(info.param.name); });
+
+}  // namespace
