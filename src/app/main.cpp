@@ -14,17 +14,21 @@ void usage(std::ostream& out) {
   out << "Usage : vantora [OPTIONS] [FICHE.des]\n"
          "        vantora report FICHE.des\n"
          "        vantora cutlist FICHE.des [--csv]\n"
-         "        vantora export FICHE.des --elevation SORTIE.pdf\n\n"
+         "        vantora export FICHE.des --elevation SORTIE.pdf\n"
+         "        vantora export FICHE.des --sheet SORTIE.pdf\n\n"
          "VANTORA dessine des portes d'entrée en bois massif.\n\n"
          "  FICHE.des               ouvre cette fiche client au démarrage\n"
          "  --screenshot SORTIE.png [FICHE.des]\n"
          "                          dessine la fenêtre principale hors écran, l'enregistre en PNG et quitte\n"
+         "  --fiche-de-fabrication   ouvre aussi la fiche de fabrication (avec --screenshot : sa fenêtre)\n"
          "  report FICHE.des        affiche en JSON les valeurs de la fiche et le résultat du dessin\n"
          "  cutlist FICHE.des [--csv]\n"
          "                          affiche la liste de débit de la fiche de fabrication (DESIGNATION, NB, DEBIT,\n"
          "                          LARG, FINI, AR, AR_FP) en colonnes alignées, ou en CSV avec --csv\n"
          "  export FICHE.des --elevation SORTIE.pdf\n"
          "                          écrit en PDF (A4) la page que la commande IMPRESSION imprime, sans dialogue\n"
+         "  export FICHE.des --sheet SORTIE.pdf\n"
+         "                          écrit en PDF (A4) la fiche de fabrication imprimée, sans dialogue\n"
          "  --version               affiche la version\n"
          "  --help                  affiche cette aide\n";
 }
@@ -67,16 +71,23 @@ int cutListCommand(int argc, char** argv, int first) {
   return runCutList(sheet, programDataFolder(argv[0]), csv, std::cout, std::cerr);
 }
 
-// `export FICHE.des --elevation SORTIE.pdf`, the two in either order.
+// `export FICHE.des --elevation SORTIE.pdf` or `--sheet SORTIE.pdf`, the sheet and the option in
+// either order.
 int exportCommand(int& argc, char** argv, int first) {
   std::string sheet, pdf;
+  ExportedPage what = ExportedPage::Elevation;
   for (int i = first; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--elevation") {
-      if (i + 1 >= argc) {
-        std::cerr << "vantora export : indiquez après --elevation le fichier PDF à écrire.\n";
+    if (a == "--elevation" || a == "--sheet") {
+      if (!pdf.empty()) {
+        std::cerr << "vantora export : une seule page à la fois (" << a << " en trop).\n";
         return 2;
       }
+      if (i + 1 >= argc) {
+        std::cerr << "vantora export : indiquez après " << a << " le fichier PDF à écrire.\n";
+        return 2;
+      }
+      what = a == "--sheet" ? ExportedPage::Sheet : ExportedPage::Elevation;
       pdf = argv[++i];
     } else if (!a.empty() && a[0] == '-') {
       std::cerr << "vantora export : option inconnue : " << a << "\n";
@@ -93,10 +104,10 @@ int exportCommand(int& argc, char** argv, int first) {
     return 2;
   }
   if (pdf.empty()) {
-    std::cerr << "vantora export : indiquez le fichier PDF à écrire : --elevation SORTIE.pdf\n";
+    std::cerr << "vantora export : indiquez le fichier PDF à écrire : --elevation SORTIE.pdf ou --sheet SORTIE.pdf\n";
     return 2;
   }
-  return runExport(argc, argv, sheet, pdf, programDataFolder(argv[0]));
+  return runExport(argc, argv, sheet, pdf, programDataFolder(argv[0]), what);
 }
 
 }  // namespace
@@ -128,6 +139,10 @@ int main(int argc, char** argv) {
         return 2;
       }
       options.screenshot = argv[++i];
+      continue;
+    }
+    if (a == "--fiche-de-fabrication") {
+      options.fabricationSheet = true;
       continue;
     }
     if (!a.empty() && a[0] == '-') {

@@ -15,6 +15,7 @@
 #include "program/Program.h"
 #include "qt/QtPlatform.h"
 #include "main_window/CustomerSheet.h"
+#include "fabrication_window/Cotations.h"
 
 namespace {
 
@@ -48,10 +49,15 @@ int runDesktop(int& argc, char** argv, const RunOptions& options) {
   main->showMaximized();
   program.start();
   if (!options.sheet.empty() && !program.quitting) OuvrirFichier(program, options.sheet);
+  FormWindow* shown = main;
+  if (options.fabricationSheet && !program.quitting) {
+    AfficheCotations(program);
+    if (program.COTATIONS) shown = platform.window(*program.COTATIONS);
+  }
 
   if (!options.screenshot.empty()) {
     QApplication::processEvents();
-    QPixmap shot = main->grab();
+    QPixmap shot = shown->grab();
     if (!shot.save(QString::fromStdString(options.screenshot), "PNG")) {
       std::cerr << "Impossible d'écrire la capture " << options.screenshot << "\n";
       return 1;

@@ -25,7 +25,7 @@ void quietPainterBegin(QtMsgType type, const QMessageLogContext& context, const 
 }  // namespace
 
 int runExport(int& argc, char** argv, const std::string& sheet, const std::string& pdf,
-              const std::string& programData) {
+              const std::string& programData, ExportedPage what) {
   // Nothing is shown: the offscreen platform is enough for the fonts, and needs no display.
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
@@ -44,7 +44,7 @@ int runExport(int& argc, char** argv, const std::string& sheet, const std::strin
   printer.setDocName(QFileInfo(QString::fromStdString(sheet)).completeBaseName());
 
   ExportSettings settings{programData, systemNumberLocale(), systemShortDate()};
-  int code = exportElevation(sheet, settings, page, std::cerr);
+  int code = exportPage(sheet, settings, page, std::cerr, what);
   if (code != 0) {
     // A page begun before the failure is closed and its file removed rather than left half-made.
     page.EndDoc();

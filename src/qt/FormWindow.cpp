@@ -1,6 +1,8 @@
 // A window as a view of its Form.
 #include "qt/FormWindow.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -34,7 +36,8 @@ Qt::Alignment qalign(Align a) {
 // A filled rectangle behind a group of controls.
 class ShapeWidget : public QWidget {
  public:
-  ShapeWidget(const Control& c, QWidget* parent) : QWidget(parent), back_(qc(c.back)), border_(qc(c.border)) {
+  ShapeWidget(const Control& c, QWidget* parent)
+      : QWidget(parent), back_(qc(c.back)), border_(qc(c.border)), borderWidth_(std::max(1, c.borderWidth)) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
   }
 
@@ -42,12 +45,16 @@ class ShapeWidget : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.fillRect(rect(), back_);
-    p.setPen(border_);
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    // The border lies inside the shape, whatever its width.
+    for (int i = 0; i < borderWidth_; ++i) {
+      p.setPen(border_);
+      p.drawRect(rect().adjusted(i, i, -1 - i, -1 - i));
+    }
   }
 
  private:
   QColor back_, border_;
+  int borderWidth_;
 };
 
 // A titled box: its title on the box colour, a light border.

@@ -20,6 +20,22 @@ else
   fail "l'export de $sheet a échoué : $(cat "$work/err.txt")"
 fi
 
+# The fabrication sheet: a sound A4 page with its cut list.
+if "$vantora" export "$sheet" --sheet "$work/fiche.pdf" 2>"$work/err.txt"; then
+  qpdf --check "$work/fiche.pdf" >"$work/qpdf.txt" 2>&1 || fail "qpdf --check refuse la fiche : $(cat "$work/qpdf.txt")"
+  size=$(pdfinfo "$work/fiche.pdf" | sed -n 's/^Page size: *//p')
+  case "$size" in
+    595*" x 841.8"*|595*" x 842"*) ;;
+    *) fail "la fiche n'est pas en A4 : $size" ;;
+  esac
+  text=$(pdftotext "$work/fiche.pdf" - 2>/dev/null)
+  for word in DESIGNATION "MONTANTS DORMANTS" "TRAVERSE OUVRANTE HAUTE" "ECHELLE 1/"; do
+    case "$text" in *"$word"*) ;; *) fail "la fiche imprimée ne montre pas « $word »" ;; esac
+  done
+else
+  fail "l'export de la fiche de $sheet a échoué : $(cat "$work/err.txt")"
+fi
+
 # Each refused export: status, a message, and no file left.
 refused() {
   local what=$1 pdf=$2 input=$3

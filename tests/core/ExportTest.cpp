@@ -30,10 +30,14 @@ struct Outcome {
   std::string err;
 };
 
-Outcome exportTo(Page& page, const std::string& file) {
+Outcome exportTo(Page& page, const std::string& file, ExportedPage what = ExportedPage::Elevation) {
   std::ostringstream err;
-  int code = exportElevation(file, ExportSettings{VANTORA_DATA_DIR, NumberLocale{'.'}, "13/12/2026"}, page, err);
+  int code = exportPage(file, ExportSettings{VANTORA_DATA_DIR, NumberLocale{'.'}, "13/12/2026"}, page, err, what);
   return {code, err.str()};
+}
+
+bool shows(const Page& page, const std::string& text) {
+  return std::any_of(page.ops.begin(), page.ops.end(), [&](const DrawOp& op) { return op.text == text; });
 }
 
 // full.des with its height replaced: 1000 mm is refused by the geometry.
@@ -59,6 +63,24 @@ TEST(Export, AValidSheetIsPrintedOnThePageGiven) {
   EXPECT_EQ(r.err, "");
   EXPECT_TRUE(page.jobStarted);
   EXPECT_TRUE(page.ended());
+}
+
+TEST(Export, TheFabricationSheetIsPrintedOnThePageGiven) {
+  Page page;
+  Outcome r = exportTo(page, kFixtures + "full.des", ExportedPage::Sheet);
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_TRUE(page.ended());
+  EXPECT_TRUE(shows(page, "FICHE DE FABRICATION DE LA PORTE D'ENTREE"));
+  EXPECT_TRUE(shows(page, "MONTANTS DORMANTS"));
+  EXPECT_FALSE(shows(page, "DESSIN D'UNE PORTE D'ENTREE EN BOIS MASSIF"));
+
+  // A refused design prints no sheet either.
+  TooSmallDoor small;
+  Page refused;
+  r = exportTo(refused, small.file.string(), ExportedPage::Sheet);
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.err.find("Dimensions non valides"), std::string::npos) << r.err;
+  EXPECT_FALSE(refused.ended());
 }
 
 TEST(Export, ASheetThatCannotBeOpenedOrARefusedDesignGivesTwoAndTheReason) {

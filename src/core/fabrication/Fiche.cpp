@@ -95,6 +95,12 @@ bool refuse(const Program& p) { return p.m.EtatDessin == 1 || p.m.EtatDessin == 
 
 }  // namespace
 
+// Where the drawing goes back after a page: the sheet's window, or the main window's canvas when the
+// sheet was printed without its window (the command-line export).
+namespace {
+DrawingSurface* ecranDeLaFiche(Program& p) { return p.cotationsCanvas ? p.cotationsCanvas : p.canvas; }
+}  // namespace
+
 std::string refusFiche(const Program& p) {
   if (p.m.EtatDessin == 1) return "Dimensions non valides : corrigez la porte dans la fenêtre DESSIN.";
   if (p.m.EtatDessin == 2) return "Rayon trop petit : corrigez la porte dans la fenêtre DESSIN.";
@@ -123,7 +129,7 @@ void DessinFiche(Program& p) {
       s.Print(refusFiche(p));
     } else {
       p.platform.message("Fiche de fabrication", refusFiche(p), MessageStyle::Exclamation);
-      m.Surface = p.cotationsCanvas;
+      m.Surface = ecranDeLaFiche(p);
       m.DessinEcran = 1;
     }
     return;
@@ -154,7 +160,7 @@ void DessinFiche(Program& p) {
 
   if (!ecran) {
     s.EndDoc();
-    m.Surface = p.cotationsCanvas;
+    m.Surface = ecranDeLaFiche(p);
     m.DessinEcran = 1;
     const std::string why = s.printFailure();
     if (!why.empty()) p.platform.message("Impression impossible", why, MessageStyle::Exclamation);

@@ -1,6 +1,117 @@
-// The fabrication sheet window (its sketches and cut list come with the fabrication work).
+// The fabrication sheet window: control table, loading, layout, printing and return.
 #include "fabrication_window/Cotations.h"
 
+#include <memory>
+
+#include "drawing/DrawingSurface.h"
+#include "fabrication/Fiche.h"
+#include "main_window/Redessin.h"
+#include "program/Layout.h"
 #include "program/Program.h"
 
-void AfficheCotations(Program&) {}
+namespace {
+
+const Rgb kBand{60, 120, 255};
+const Rgb kBlack{0, 0, 0};
+const Rgb kWhite{255, 255, 255};
+
+Control base(const std::string& name, ControlKind kind, Rect r) {
+  Control c;
+  c.name = name;
+  c.kind = kind;
+  c.design = r;
+  c.place = r;
+  return c;
+}
+
+Control button(const std::string& name, const std::string& caption, Rect r) {
+  Control c = base(name, ControlKind::Button, r);
+  c.caption = caption;
+  c.fore = {128, 64, 0};
+  c.back = {235, 195, 176};
+  c.hover = {130, 240, 160};
+  c.font = {"Rockwell", 12, true, false};
+  return c;
+}
+
+Control menu(const std::string& name, const std::string& caption, const std::string& parent = {}) {
+  Control c = base(name, ControlKind::Menu, {});
+  c.caption = caption;
+  c.parent = parent;
+  return c;
+}
+
+void wireCotations(Program& p, Form& f) {
+  f.on("CmdDessinImpression", [&p] { CmdDessinImpression_Click(p); });
+  f.on("Command1", [&p] { Command1_Click(p); });
+  f.on("mnu_Dessin", [&p] { p.platform.showWindow(p.DESSIN, true); });
+  f.on("Mnu_Quitter", [&p] { Quitter(p); });
+}
+
+// The opening sequence: the window comes into existence, then the sheet is computed and drawn on it.
+void chargeCotations(Program& p) {
+  p.COTATIONS = std::make_unique<Form>("COTATIONS");
+  Form& f = *p.COTATIONS;
+  buildCotations(f);
+  wireCotations(p, f);
+  // The customer's sheet in the caption, so that two sheets side by side are told apart.
+  f.caption = "VANTORA  Fiche de fabrication";
+  if (!p.m.NomModele.empty()) f.caption += " - " + p.m.NomModele;
+
+  WindowSpec windowSpec;
+  windowSpec.form = &f;
+  windowSpec.background = kWhite;
+  windowSpec.maximised = true;
+  windowSpec.widthTw = p.m.LargFenetre;
+  windowSpec.heightTw = p.m.HautFenetre;
+  // Closing through the frame unloads the window as "Retour DESSIN" does.
+  windowSpec.closeCommand = "Command1";
+  p.cotationsCanvas = p.platform.createWindow(windowSpec);
+  if (p.cotationsCanvas) p.cotationsCanvas->locale = p.platform.locale();
+  FicheEcran(p, [&p] { AjusteFenetre(p); });
+}
+
+}  // namespace
+
+void buildCotations(Form& f) {
+  // The band first: the buttons stand on it.
+  Control band = base("Shape2", ControlKind::Shape, {11820, 8, 3555, 15360});
+  band.back = kBand;
+  band.border = kBlack;
+  band.borderWidth = 4;
+  f.add(band);
+  f.add(button("CmdDessinImpression", "IMPRESSION", {12480, 2940, 1995, 405}));
+  f.add(button("Command1", "Retour DESSIN", {12480, 4200, 1995, 405}));
+  f.add(menu("Mnu_Fichier", "&Fichier"));
+  f.add(menu("Mnu_Quitter", "&Quitter", "Mnu_Fichier"));
+  f.add(menu("mnu_Edition", "&Edition"));
+  f.add(menu("mnu_Dessin", "&Fiche de dessin", "mnu_Edition"));
+}
+
+void AjusteFenetre(Program& p) {
+  if (!p.COTATIONS) return;
+  // The window itself was made maximised at LargFenetre x HautFenetre; its controls follow the
+  // same ratios as those of the main window.
+  rescaleControls(*p.COTATIONS, p.m);
+}
+
+void AfficheCotations(Program& p) {
+  if (!p.COTATIONS) chargeCotations(p);
+  if (p.COTATIONS) p.platform.showWindow(*p.COTATIONS, true);
+}
+
+void CmdDessinImpression_Click(Program& p) { FicheImpression(p); }
+
+void Command1_Click(Program& p) {
+  if (!p.COTATIONS) return;
+  // Nothing may keep drawing on a canvas that is about to go.
+  if (p.m.Surface == p.cotationsCanvas) {
+    p.m.Surface = p.canvas;
+    p.m.DessinEcran = 1;
+  }
+  p.cotationsCanvas = nullptr;
+  p.platform.destroyWindow(*p.COTATIONS);
+  p.platform.showWindow(p.DESSIN, true);
+  // Last: the reaction running now belongs to this window's form.
+  p.COTATIONS.reset();
+}

@@ -37,6 +37,7 @@ struct Control {
   Rgb fore{0, 0, 0}, back{255, 255, 255}, border{0, 0, 0};
   bool transparent = false;     // labels drawn straight on their background
   bool bordered = false;        // a single border line around the control
+  int borderWidth = 1;          // shapes: width of their border, in pixels
   // Push buttons: background under the mouse and while pressed; `border` draws their outline.
   Rgb hover{255, 230, 140}, pressed{200, 140, 40};
   FontSpec font;

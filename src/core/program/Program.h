@@ -37,7 +37,8 @@ class Program {
   // The main window's controls and its canvas.
   Form DESSIN{"DESSIN"};
   DrawingSurface* canvas = nullptr;
-  // The fabrication sheet's canvas; null while that window is not loaded.
+  // The fabrication sheet window's controls and canvas; null while that window is not loaded.
+  std::unique_ptr<Form> COTATIONS;
   DrawingSurface* cotationsCanvas = nullptr;
   // The open/save dialog of the main window: the last file chosen and its folder.
   CommonDialogState CMD;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "drawing/DrawingSurface.h"
+#include "fabrication/Fiche.h"
 #include "main_window/MainWindow.h"
 #include "main_window/Redessin.h"
 #include "program/Program.h"
@@ -28,7 +29,8 @@ std::string oneLine(const ScriptedPlatform::Message& m) {
 
 }  // namespace
 
-int exportElevation(const std::string& file, const ExportSettings& settings, DrawingSurface& page, std::ostream& err) {
+int exportPage(const std::string& file, const ExportSettings& settings, DrawingSurface& page, std::ostream& err,
+               ExportedPage what) {
   ScriptedPlatform platform(settings.programData);
   platform.dirs.userData.clear();
   platform.numberLocale = settings.locale;
@@ -45,7 +47,10 @@ int exportElevation(const std::string& file, const ExportSettings& settings, Dra
   }
 
   platform.printAnswers.push_back(true);
-  Impression(p);
+  if (what == ExportedPage::Sheet)
+    FicheImpression(p);
+  else
+    Impression(p);
 
   // What the redraw after the load and the print showed; a refusal shown twice is written once.
   std::vector<std::string> shown;

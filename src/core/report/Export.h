@@ -14,9 +14,14 @@ struct ExportSettings {
   std::string today;         // the date the page shows; empty keeps the scripted platform's
 };
 
+// The printed pages a sheet has.
+enum class ExportedPage { Elevation, Sheet };
+
 // Starts a program on a scripted platform (no user folder), opens `file` as the Open command does,
-// then runs the print command on `page` with its dialog answered "yes". 0 when the page was
+// then runs the print command of the elevation or of the fabrication sheet on `page` with its
+// dialog answered "yes". 0 when the page was
 // printed. Otherwise 2, with a French reason on `err`: the sheet cannot be opened, the design is
 // refused (the messages the user would have seen), or the page reports a printing failure.
 // Messages shown after the load are written to `err` in any case.
-int exportElevation(const std::string& file, const ExportSettings& settings, DrawingSurface& page, std::ostream& err);
+int exportPage(const std::string& file, const ExportSettings& settings, DrawingSurface& page, std::ostream& err,
+               ExportedPage what = ExportedPage::Elevation);
