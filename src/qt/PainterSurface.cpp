@@ -172,6 +172,11 @@ double PainterSurface::lineHeightTw(const FontSpec& wanted) const {
   return fm.height() * twipsPerPixel();
 }
 
+double PainterSurface::textWidthTw(const FontSpec& wanted, const std::string& text) const {
+  QFontMetricsF fm(qtFont(wanted), const_cast<PainterSurface*>(this)->device());
+  return fm.horizontalAdvance(QString::fromStdString(text)) * twipsPerPixel();
+}
+
 CanvasSurface::CanvasSurface(int widthPx, int heightPx, double tpp, QColor background)
     : image_(std::max(1, widthPx), std::max(1, heightPx), QImage::Format_RGB32), tpp_(tpp), background_(background) {
   image_.fill(background_);

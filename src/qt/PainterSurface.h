@@ -32,6 +32,7 @@ class PainterSurface : public DrawingSurface {
   void arc(PointTw centre, double radiusTw, double a0, double a1, bool full, const Pen& pen) override;
   void text(PointTw topLeft, const std::string& text, const FontSpec& font, Rgb colour) override;
   double lineHeightTw(const FontSpec& font) const override;
+  double textWidthTw(const FontSpec& font, const std::string& text) const override;
 
   // The painter on the device, opened on first use; null while the device refuses to open.
   QPainter* painter();

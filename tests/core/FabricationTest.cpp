@@ -91,10 +91,23 @@ struct Fiche : DoorBench {
 };
 
 // The sketches' part of a drawing: everything before the table's header box.
+// The table's header box: 340 twips high, its top 5500 (window) or 8500 (paper) below the page origin.
+bool entete(const DrawOp& op) {
+  return op.kind == DrawOp::Rectangle && at(op.b.y - op.a.y, 340) && (at(op.a.y, 6000) || at(op.a.y, 9000));
+}
+
+// The left edge of the table: px + 2700, or further right on the window when the sketch's figures
+// would reach it.
+double bordTableau(const Ops& ops) {
+  for (const DrawOp& op : ops)
+    if (entete(op)) return op.a.x;
+  return 0;
+}
+
 Ops croquis(const Ops& ops) {
   Ops out;
   for (const DrawOp& op : ops) {
-    if (op.kind == DrawOp::Rectangle && at(op.a.x, 3000)) break;
+    if (entete(op)) break;
     out.push_back(op);
   }
   return out;
@@ -509,7 +522,7 @@ TEST(SheetLayout, NumbersMoveRightBelowFourDigitsAndLargBelowThree) {
     for (const DrawOp& op : b.feuille.ops)
       if (op.kind == DrawOp::Text && op.text == c.texte && at(op.a.y, y)) xs.push_back(op.a.x);
     ASSERT_EQ(xs.size(), 1u);
-    EXPECT_EQ(xs[0], c.x);
+    EXPECT_NEAR(xs[0] - (bordTableau(b.feuille.ops) - 3000), c.x, 1e-6);
   }
 }
 
@@ -535,8 +548,10 @@ TEST(SheetLayout, BlankCellsPrintNothingAndTheTableStandsLowerOnPaper) {
     // Five row boxes under the header box, all in the page frame.
     int boites = 0;
     for (const DrawOp& op : ops) {
-      if (op.kind != DrawOp::Rectangle || !at(op.a.x, 2700 + 300)) continue;
-      EXPECT_TRUE(at(op.b.x, 10300 + 300));
+      if (op.kind != DrawOp::Rectangle || !at(op.a.x, bordTableau(ops))) continue;
+      EXPECT_TRUE(at(op.b.x, bordTableau(ops) + 7600));
+      if (papier) EXPECT_LE(op.b.x, 300 + 10600);
+      if (papier) EXPECT_EQ(op.a.x, 300 + 2700);
       EXPECT_GE(op.a.y, 500);
       EXPECT_LE(op.b.y, 500 + 14070);
       ++boites;
@@ -569,7 +584,7 @@ TEST(SheetLayout, OnPaperALongListClosesUpAboveTheTitleBlock) {
       const double gy = papier ? 8500 : 5500, pas = papier ? c.pas : 280;
       std::vector<DrawOp> boites;
       for (const DrawOp& op : ops)
-        if (op.kind == DrawOp::Rectangle && at(op.a.x, 3000) && op.a.y > 500 + gy + 1) boites.push_back(op);
+        if (op.kind == DrawOp::Rectangle && at(op.a.x, bordTableau(ops)) && op.a.y > 500 + gy + 1) boites.push_back(op);
       ASSERT_EQ(boites.size(), size_t(c.lignes));
       for (int r = 0; r < c.lignes; ++r) {
         EXPECT_EQ(boites[r].a.y, 500 + gy + 420 + r * pas);
@@ -735,3 +750,33 @@ INSTANTIATE_TEST_SUITE_P(Designs, SheetGolden, testing::ValuesIn(kCas),
                          [](const testing::TestParamInfo<Cas>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// The figures of the vertical section stand beside their dimension lines, never across them, on
+// the window and on paper, with and without a middle rail.
+TEST(SectionSketches, VerticalFiguresStandBesideTheirLines) {
+  for (int traverse : {0, 1})
+    for (bool papier : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "middle rail " << traverse << (papier ? ", paper" : ", screen"));
+      Fiche b;
+      b.exemple();
+      b.f.setCheck("CheckTOMw", traverse);
+      if (papier)
+        b.imprime();
+      else
+        b.ouvre();
+      const RecordingSurface& s = papier ? b.fp.printerPage : b.feuille;
+      const Coupes& k = b.p.coupes;
+      int figures = 0;
+      for (const DrawOp& op : croquis(s.ops)) {
+        if (op.kind != DrawOp::Text || op.a.x > k.XCH - 1) continue;  // the horizontal section's
+        if (papier && (op.a.y < 500 + 840 || op.a.y > 500 + 14070)) continue;
+        ++figures;
+        const std::string chiffres = op.text.substr(1, op.text.size() - 2);
+        const double debut = op.a.x + s.textWidthTw(op.font, " "), fin = debut + s.textWidthTw(op.font, chiffres);
+        for (double ligne : {k.XCoteTraverses, k.XCoteOuvrant, k.XCoteDormant})
+          EXPECT_FALSE(debut < ligne && fin > ligne) << op.text << " across the line at " << ligne;
+        EXPECT_GT(debut, 300 + 60) << op.text;
+      }
+      EXPECT_EQ(figures, traverse ? 7 : 5);
+    }
+}

@@ -7,6 +7,7 @@
 #include "main_window/MainWindow.h"
 #include "main_window/Redessin.h"
 #include "platform/ScriptedPlatform.h"
+#include "drawing/RecordingSurface.h"
 #include "qt/PainterSurface.h"
 
 namespace {
@@ -95,4 +96,72 @@ TEST(PrintedPage, StraightFriezeIsClosedAndTheHandleOutlineUnbroken) {
   // Where the white strokes crossed, inside the handle, the stile's edge is gone.
   const int inside = dot(g.YAxePoignee);
   EXPECT_EQ(page.inkInRow(inside, dot(g.XBatG - m.rGC) - 1, dot(g.XBatG - m.rGC) + 1), 0);
+}
+
+namespace {
+
+// The printed page recorded, its texts measured with the fonts the printer uses.
+class MeasuredPage : public RecordingSurface {
+ public:
+  MeasuredPage() : RecordingSurface(11906, 16838), device_(8, 8, QImage::Format_RGB32) {
+    device_.setDotsPerMeterX(11811);
+    device_.setDotsPerMeterY(11811);
+  }
+  double textWidthTw(const FontSpec& font, const std::string& text) const override {
+    QFontMetricsF fm(qtFont(font), const_cast<QImage*>(&device_));
+    return fm.horizontalAdvance(QString::fromStdString(text)) * kTwipsPerDot;
+  }
+
+ private:
+  QImage device_;
+};
+
+}  // namespace
+
+// An arched two-panel door with frieze, weather bar and glazing bars has the longest model code;
+// every text of the title block still ends before the divider of its cell.
+TEST(PrintedPage, TitleBlockTextsEndInsideTheirCells) {
+  ScriptedPlatform platform(VANTORA_DATA_DIR);
+  platform.dirs.userData.clear();
+  MeasuredPage page;
+  platform.printerSurface = &page;
+  Vantora p(platform);
+  p.start();
+  p.DESSIN.setText("Clientw", "M. et Mme Dupont-Vasseur, 12 rue des Charpentiers");
+  p.DESSIN.click("MOD_2P1Vx");
+  p.DESSIN.setCheck("MOD_CINTREw", 1);
+  p.DESSIN.setCheck("CheckFrisew", 1);
+  p.DESSIN.setCheck("CheckJetEauw", 1);
+  p.DESSIN.setCheck("Check_PetitsBoisw", 1);
+  p.DESSIN.setText("Hautw", "2600");
+  platform.printAnswers.push_back(true);
+  Impression(p);
+  ASSERT_EQ(p.m.EtatDessin, 0);
+
+  // Cells of the title block: where their texts start and the divider that ends them (page twips).
+  const struct {
+    double left, top, right;
+  } cells[] = {{170, 14155, 1600},  {1760, 14155, 7250},  {7360, 14155, 10540}, {170, 14545, 4590},
+               {4700, 14545, 7250}, {7360, 14545, 8710},  {8820, 14545, 10540}, {170, 14940, 4590},
+               {4700, 14940, 7250}, {7500, 14980, 10540}, {170, 13900, 10540}};
+  const double x0 = 300, y0 = 500;
+  int seen = 0;
+  bool longCode = false;
+  for (const DrawOp& op : page.ops) {
+    if (op.kind != DrawOp::Text || op.text.empty()) continue;
+    for (const auto& c : cells) {
+      if (std::abs(op.a.x - (x0 + c.left)) > 1 || std::abs(op.a.y - (y0 + c.top)) > 1) continue;
+      ++seen;
+      longCode |= op.text.find("CINTRE_2 PANNEAUX B 1 VITRE H_FR_SE_PB_") != std::string::npos;
+      EXPECT_LE(op.a.x + page.textWidthTw(op.font, op.text), x0 + c.right) << op.text << " " << op.font.size;
+      EXPECT_GE(op.font.size, 6) << op.text;
+    }
+  }
+  EXPECT_GE(seen, 9);
+  EXPECT_TRUE(longCode);
+
+  // The title stands in the middle of the frame's inner edges.
+  for (const DrawOp& op : page.ops)
+    if (op.text == "DESSIN D'UNE PORTE D'ENTREE EN BOIS MASSIF")
+      EXPECT_NEAR(op.a.x + page.textWidthTw(op.font, op.text) / 2, x0 + 5300, 2);
 }

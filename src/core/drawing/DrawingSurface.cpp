@@ -110,3 +110,22 @@ void DrawingSurface::Cls() {
   clear();
   CurrentX = CurrentY = 0;
 }
+
+double DrawingSurface::textWidthTw(const FontSpec& font, const std::string& text) const {
+  // Advance widths of the printable ASCII letters of a Times face, in thousandths of an em.
+  static constexpr short kLargeurs[95] = {
+      250, 333, 408, 500, 500, 833, 778, 180, 333, 333, 500, 564, 250, 333, 250, 278, 500, 500, 500,
+      500, 500, 500, 500, 500, 500, 500, 278, 278, 564, 564, 564, 444, 921, 722, 667, 667, 722, 611,
+      556, 722, 722, 333, 389, 722, 611, 889, 722, 722, 556, 722, 667, 556, 611, 722, 722, 944, 722,
+      722, 611, 333, 278, 333, 469, 500, 333, 444, 500, 444, 500, 444, 333, 500, 500, 278, 278, 500,
+      278, 778, 500, 500, 500, 500, 333, 389, 278, 500, 500, 722, 500, 500, 444, 480, 200, 480, 541};
+  double milliemes = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if ((c & 0xC0) == 0x80) continue;  // the rest of a UTF-8 letter
+    milliemes += c >= 32 && c < 127 ? kLargeurs[c - 32] : 500;
+  }
+  const double size = font.size > 0 ? font.size : 8;
+  // Twenty twips to the point; bold letters are a little wider.
+  return milliemes / 1000 * size * 20 * (font.bold ? 1.08 : 1.0);
+}

@@ -67,6 +67,9 @@ class DrawingSurface {
   virtual double canvasHeightTw() const = 0;
   // Height of one text line in the current font, in twips.
   virtual double lineHeightTw(const FontSpec& font) const = 0;
+  // Width of a text in a font, in twips. Surfaces that know their fonts measure it; the default is
+  // an estimate from the letters' usual widths in a serif face, on the wide side.
+  virtual double textWidthTw(const FontSpec& font, const std::string& text) const;
 
  protected:
   // What a backend draws; coordinates in twips from the canvas's top-left corner.

@@ -11,6 +11,41 @@ constexpr Rgb kBlanc{255, 255, 255};
 constexpr Rgb kNoir{0, 0, 0};
 constexpr Rgb kBandeauBleu{60, 120, 255};
 
+// Room kept between a text of the title block and the divider that ends its cell.
+constexpr double kMargeCellule = 60;
+// Below this size a text is no longer read comfortably on paper: it is cut instead.
+constexpr double kTaillePlancher = 6;
+
+// Prints `t` at the current point so that it ends within `place` twips: a text that fits is printed
+// as it is; a longer one at the largest smaller size that fits, in half points down to the floor
+// size; below that, at the floor size, cut to what fits and ended by "…". The font size of the
+// surface is left as it was.
+void texteTenu(DrawingSurface& s, const std::string& t, double place) {
+  const auto largeur = [&](double taille, const std::string& texte) {
+    return s.textWidthTw({s.Font, taille, s.FontBold, s.FontItalic}, texte);
+  };
+  const double taille = s.FontSize;
+  if (largeur(taille, t) <= place) {
+    s.Print(t);
+    return;
+  }
+  double reduite = taille;
+  while (reduite - 0.5 >= kTaillePlancher && largeur(reduite, t) > place) reduite -= 0.5;
+  std::string tenu = t;
+  if (largeur(reduite, tenu) > place) {
+    // Whole UTF-8 letters are taken off the end until the text and its mark fit.
+    while (!tenu.empty() && largeur(reduite, tenu + "…") > place) {
+      size_t fin = tenu.size() - 1;
+      while (fin > 0 && (static_cast<unsigned char>(tenu[fin]) & 0xC0) == 0x80) --fin;
+      tenu.erase(fin);
+    }
+    tenu += "…";
+  }
+  s.FontSize = reduite;
+  s.Print(tenu);
+  s.FontSize = taille;
+}
+
 }  // namespace
 
 bool preparePrinter(Program& p) {
@@ -51,10 +86,11 @@ void Cartouche(Program& p, const std::string& titre, bool elevation, PointTw ori
     else
       trait(x, yb, x, yh);
   };
-  const auto texte = [&](double x, double y, const std::string& t) {
+  // A text of the title block that ends before the right edge of its cell; see texteTenu.
+  const auto cellule = [&](double x, double y, double droite, const std::string& t) {
     s.CurrentX = px(x);
     s.CurrentY = py(y);
-    s.Print(t);
+    texteTenu(s, t, (droite - kMargeCellule - x) * k);
   };
 
   s.FontBold = true;
@@ -77,7 +113,11 @@ void Cartouche(Program& p, const std::string& titre, bool elevation, PointTw ori
   s.FontItalic = false;
   if (!papier) s.ForeColor = kBlanc;
   s.FontSize = papier ? 14 : 12;
-  texte(1560, 290, titre);
+  // Centred between the frame's inner edges, whatever the width of the face that draws it.
+  const double largeurTitre = s.textWidthTw({s.Font, s.FontSize, s.FontBold, s.FontItalic}, titre);
+  s.CurrentX = px(60 + 10480 / 2.0) - largeurTitre / 2;
+  s.CurrentY = py(290);
+  s.Print(titre);
   s.ForeColor = kNoir;
 
   s.DrawWidth = 1;
@@ -99,27 +139,27 @@ void Cartouche(Program& p, const std::string& titre, bool elevation, PointTw ori
   s.FontItalic = false;
   s.FontBold = false;
   s.FontSize = papier ? 10 : 8;
-  texte(170, 14940, m.Entreprise);
+  cellule(170, 14940, 4590, m.Entreprise);
   s.FontItalic = true;
-  texte(4700, 14940, m.Tel);
+  cellule(4700, 14940, 7250, m.Tel);
   s.FontItalic = false;
   s.FontBold = true;
   s.FontSize = papier ? 8 : 6;
-  texte(7500, 14980, "VANTORA " VANTORA_VERSION);
+  cellule(7500, 14980, 10540, "VANTORA " VANTORA_VERSION);
   s.FontBold = false;
   s.FontItalic = true;
   if (elevation) {
     s.FontSize = 6;
-    texte(170, 13900, "Représentation non contractuelle");
+    cellule(170, 13900, 10540, "Représentation non contractuelle");
   }
   s.FontSize = papier ? 10 : 6;
-  texte(170, 14155, "ECHELLE 1/" + formatNumber(g.EchelleTitre, decimal));
-  texte(1760, 14155, "MODELE DE PORTE : " + texteCodeModele(p.codes));
+  cellule(170, 14155, 1600, "ECHELLE 1/" + formatNumber(g.EchelleTitre, decimal));
+  cellule(1760, 14155, 7250, "MODELE DE PORTE : " + texteCodeModele(p.codes));
   const double hauteur = (g.HautDessin + m.HaImp) / m.Echelle, largeur = (g.LargDessin + m.FXla) / m.Echelle;
-  texte(7360, 14155,
-        "DIMENSION  H X L : " + formatNumber(hauteur, decimal) + " X " + formatNumber(largeur, decimal));
-  texte(170, 14545, "CLIENT : " + m.Client);
-  texte(4700, 14545, "ESSENCE : " + m.Essence);
-  texte(7360, 14545, "Le : " + p.platform.shortDate());
-  texte(8820, 14545, m.NomModele);
+  cellule(7360, 14155, 10540,
+          "DIMENSION  H X L : " + formatNumber(hauteur, decimal) + " X " + formatNumber(largeur, decimal));
+  cellule(170, 14545, 4590, "CLIENT : " + m.Client);
+  cellule(4700, 14545, 7250, "ESSENCE : " + m.Essence);
+  cellule(7360, 14545, 8710, "Le : " + p.platform.shortDate());
+  cellule(8820, 14545, 10540, m.NomModele);
 }

@@ -2,6 +2,8 @@
 // lines, two-stroke arrowheads on every segment and the figures in millimetres.
 #include "fabrication/Coupes.h"
 
+#include <algorithm>
+
 #include <initializer_list>
 
 #include "drawing/DrawingSurface.h"
@@ -122,6 +124,27 @@ class Croquis {
     s.CurrentY = y;
     s.Print(longueur / E);
   }
+  // A figure of the vertical section beside its dimension line at xLigne. Where it would stand
+  // across the line (a small scale, a long figure), it moves just clear of it: to its left when it
+  // fits between the line and xMin, else to its right. Its right end is kept for the table.
+  void coteContreLigne(double x, double y, double longueur, double xLigne, double xMin) {
+    const FontSpec police{s.Font, s.FontSize, s.FontBold, s.FontItalic};
+    const std::string texte = DrawingSurface::numberText(longueur / E, s.locale.decimal);
+    const std::string chiffres = texte.substr(1, texte.size() - 2);  // without the two blanks
+    const double blanc = s.textWidthTw(police, " "), largeur = s.textWidthTw(police, chiffres);
+    constexpr double kJeu = 30;
+    const double debut = x + blanc, fin = debut + largeur;
+    if (fin > xLigne - kJeu && debut < xLigne + kJeu) {
+      if (xLigne - kJeu - largeur >= xMin)
+        x = xLigne - kJeu - largeur - blanc;
+      else
+        x = xLigne + kJeu - blanc;
+    }
+    cote(x, y, longueur);
+    c.XFinFigures = std::max(c.XFinFigures, x + blanc + largeur);
+    c.YHautFigures = std::min(c.YHautFigures, y);
+    c.YBasFigures = std::max(c.YBasFigures, y + s.lineHeightTw(police));
+  }
   static double milieu(double a, double b) { return a + (b - a) / 2; }
 
   DoorModel& m;
@@ -196,18 +219,23 @@ void Croquis::cotesVerticales() {
   ligne(c.XCV - 20 * E, c.YSeuil, c.XCV - 130 * E, c.YSeuil);
   ligne(x3, c.YFeuilTD, x3, c.YSeuil);
 
-  const double xf = xi + 20 * E + 100;
-  cote(xf, milieu(c.YHautOuv, c.YTOH) - 100, m.TOH);
-  cote(xf, milieu(c.YTOB, c.YBasOuv) - 100, m.TOB);
+  const double xf = xi + 20 * E + 100, xMin = xi + 20 * E;
+  c.XFinFigures = 0;
+  c.YHautFigures = c.YHautOuv;
+  c.YBasFigures = c.YBasOuv;
+  coteContreLigne(xf, milieu(c.YHautOuv, c.YTOH) - 100, m.TOH, x1, xMin);
+  coteContreLigne(xf, milieu(c.YTOB, c.YBasOuv) - 100, m.TOB, x1, xMin);
   if (m.CheckTOM == 1) {
-    cote(xf, milieu(c.YTOMh, c.YTOMb) - 100, m.TOM);
-    cote(xf, milieu(c.YTOH, c.YTOMh) - 100, c.YTOMh - c.YTOH);
-    cote(xf, milieu(c.YTOMb, c.YTOB) - 100, c.YTOB - c.YTOMb);
+    coteContreLigne(xf, milieu(c.YTOMh, c.YTOMb) - 100, m.TOM, x1, xMin);
+    coteContreLigne(xf, milieu(c.YTOH, c.YTOMh) - 100, c.YTOMh - c.YTOH, x1, xMin);
+    coteContreLigne(xf, milieu(c.YTOMb, c.YTOB) - 100, c.YTOB - c.YTOMb, x1, xMin);
   } else {
-    cote(xi + 20 * E, milieu(c.YHautOuv, c.YBasOuv) - 100, c.YTOB - c.YTOH);
+    coteContreLigne(xi + 20 * E, milieu(c.YHautOuv, c.YBasOuv) - 100, c.YTOB - c.YTOH, x1, xMin);
   }
-  cote(x2 + 100, milieu(c.YHautOuv, c.YBasOuv) - 100, c.YBasOuv - c.YHautOuv);
-  cote(c.XCV - 800, milieu(c.YHautOuv, c.YBasOuv) - 100, c.YSeuil - c.YFeuilTD);
+  coteContreLigne(x2 + 100, milieu(c.YHautOuv, c.YBasOuv) - 100, c.YBasOuv - c.YHautOuv, x2, x1);
+  // Left of the frame height's line when there is room before the page's edge, else between the
+  // line and the section.
+  coteContreLigne(c.XCV - 800, milieu(c.YHautOuv, c.YBasOuv) - 100, c.YSeuil - c.YFeuilTD, x3, 400);
 
   segmentVertical(x1, c.YHautOuv, c.YTOH);
   if (m.CheckTOM == 1) {

@@ -156,7 +156,13 @@ void DessinFiche(Program& p) {
   if (!ecran) Cartouche(p, kTitreFiche, false, {px, py});
   DessinCoupes(p);
   CalculDebits(p);
-  tableau(p, px, py, ecran ? 5500 : 8500);
+  // On the window the sketches are small and the leaf height's figure can reach the table's left
+  // edge: the table then stands a little to the right, where the window has room.
+  double dx = 0;
+  const Coupes& c = p.coupes;
+  const double haut = py + 5500, bas = haut + 420 + p.debits.NbLignes * 280.0;
+  if (ecran && c.YBasFigures > haut && c.YHautFigures < bas) dx = std::max(0.0, c.XFinFigures + 100 - (px + 2700));
+  tableau(p, px + dx, py, ecran ? 5500 : 8500);
 
   if (!ecran) {
     s.EndDoc();

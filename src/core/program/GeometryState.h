@@ -86,6 +86,9 @@ struct Coupes {
   double YCoteLargeur = 0, YCoteMontants = 0, YCotePilette = 0, YCoteFeuillures = 0;
   // Half-width, length and tip of the arrowhead being drawn.
   double LargPointe = 0, LongPointe = 0, XPointe = 0, YPointe = 0;
+  // Right end of the vertical section's figures as drawn, and the height they span: the table of
+  // the window stands clear of them.
+  double XFinFigures = 0, YHautFigures = 0, YBasFigures = 0;
 };
 
 // The cut list: rows 1 to NbLignes of seven parallel columns (row 0 unused). Rows beyond NbLignes
