@@ -8,6 +8,7 @@
 
 #include "platform/Platform.h"
 #include "qt/FormWindow.h"
+#include "qt/HelpWindow.h"
 #include "qt/PainterSurface.h"
 
 class QtPlatform : public Platform {
@@ -25,21 +26,30 @@ class QtPlatform : public Platform {
   ScreenMetrics screen() override;
   std::string shortDate() override;
   NumberLocale locale() override;
-  void openLink(const std::string& url) override;
+  bool openLink(const std::string& url) override;
+  std::string findProgram(const std::string& name) override;
+  bool startProgram(const std::string& path, const std::vector<std::string>& arguments) override;
   Folders folders() override;
   DrawingSurface* createWindow(const WindowSpec& windowSpec) override;
   void showWindow(Form& form, bool visible) override;
   void destroyWindow(Form& form) override;
   void quit() override;
+  std::string focusedControl(const Form& form) override;
+  void showHelp(const std::string& topic) override;
 
   FormWindow* window(const Form& form) const;
+  // The help viewer, once shown.
+  HelpWindow* helpWindow() const { return help_.data(); }
   // When set, message boxes are not shown but logged on standard error (screenshots, tests).
   bool silentMessages = false;
+  // Where the help pages are; by default the "aide" folder beside the shipped sheets.
+  std::string helpFolder;
 
  private:
   QElapsedTimer clock_;
   std::unique_ptr<PrinterSurface> printer_;
   std::map<const Form*, QPointer<FormWindow>> windows_;
+  QPointer<HelpWindow> help_;
 };
 
 // Today's date and the decimal separator as the user's system writes them.

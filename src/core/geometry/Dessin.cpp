@@ -237,8 +237,8 @@ void DefinitionDessin(Program& p) {
 
   // Inclusive limits. A scale that cannot be fitted or a length too large to add up to the others
   // is no more drawable than a door outside them.
-  if (!haut || !larg || g.HautDessin < 1400 || g.HautDessin > 3000 || g.LargDessin < 500 || g.LargDessin > 2060 ||
-      !representable) {
+  if (!haut || !larg || g.HautDessin < kHautMini || g.HautDessin > kHautMaxi || g.LargDessin < kLargMini ||
+      g.LargDessin > kLargMaxi || !representable) {
     p.platform.message("Dimensions non valides", "Veuillez entrer des dimensions correctes !",
                        MessageStyle::Exclamation);
     m.EtatDessin = 1;

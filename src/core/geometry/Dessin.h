@@ -3,6 +3,10 @@
 
 class Program;
 
+// The overall dimensions the drawing accepts, in millimetres, limits included: the height and width
+// fields as typed (the transom and the tierce part come on top). The help quotes them.
+inline constexpr double kHautMini = 1400, kHautMaxi = 3000, kLargMini = 500, kLargMaxi = 2060;
+
 void DefinitionDessin(Program& p);
 // Multiplies the model's lengths in place by Echelle: they hold twips until the next transfer.
 void MISE_ECHELLE(Program& p);
