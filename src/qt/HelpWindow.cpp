@@ -51,6 +51,8 @@ HelpWindow::HelpWindow(const QString& folder, QWidget* parent) : QWidget(parent)
   contents_ = new QTreeWidget;
   contents_->setHeaderHidden(true);
   resultList_ = new QListWidget;
+  resultList_->setWordWrap(true);
+  resultList_->setSpacing(2);
   lists_ = new QStackedWidget;
   lists_->addWidget(contents_);
   lists_->addWidget(resultList_);
@@ -138,7 +140,7 @@ void HelpWindow::found(const QString& question) {
     for (const SectionAide& t : sections_)
       if (t.page == s.page && t.niveau == 1) where = QString::fromStdString(t.titre);
     auto* item =
-        new QListWidgetItem(QString::fromStdString(s.titre) + (s.niveau == 1 ? "" : "  — " + where), resultList_);
+        new QListWidgetItem(QString::fromStdString(s.titre) + (s.niveau == 1 ? "" : "\n    " + where), resultList_);
     item->setData(Qt::UserRole, topicOf(s));
   }
   if (results_.empty() && !question.trimmed().isEmpty())

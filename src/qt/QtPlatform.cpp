@@ -149,10 +149,9 @@ std::string QtPlatform::shortDate() { return systemShortDate(); }
 
 NumberLocale QtPlatform::locale() { return systemNumberLocale(); }
 
-bool QtPlatform::openLink(const std::string& url) {
-  // Spaces of a mail subject travel percent-encoded; the mail program decodes them.
-  return QDesktopServices::openUrl(QUrl(QString::fromStdString(url), QUrl::TolerantMode));
-}
+QUrl linkUrl(const std::string& link) { return QUrl(QString::fromStdString(link), QUrl::TolerantMode); }
+
+bool QtPlatform::openLink(const std::string& url) { return QDesktopServices::openUrl(linkUrl(url)); }
 
 std::string QtPlatform::findProgram(const std::string& name) {
   return QStandardPaths::findExecutable(QString::fromStdString(name)).toStdString();

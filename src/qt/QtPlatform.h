@@ -3,6 +3,7 @@
 
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QUrl>
 #include <map>
 #include <memory>
 
@@ -55,6 +56,10 @@ class QtPlatform : public Platform {
 // Today's date and the decimal separator as the user's system writes them.
 std::string systemShortDate();
 NumberLocale systemNumberLocale();
+
+// The address handed to the desktop for a link: the spaces of a mail subject travel
+// percent-encoded, and come back as spaces.
+QUrl linkUrl(const std::string& link);
 
 // Converts a dialog filter "desc|pattern|desc|pattern" into Qt's name filters.
 QStringList qtNameFilters(const std::string& filter);

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTest>
 #include <QTextBrowser>
 
@@ -49,7 +50,20 @@ TEST(AboutBox, LooksAsDrawnRulesOnItsBackgroundIconAndLinks) {
   EXPECT_EQ(shot.pixelColor(200, 2497 / 15), QColor(255, 0, 0));
   EXPECT_NE(shot.pixelColor(240 / 15 + 14, 240 / 15 + 20), QColor(255, 255, 192));
   EXPECT_EQ(box->size(), QSize(6288 / 15, 8238 / 15));
+  const QRect screen = box->screen()->geometry();
+  EXPECT_NEAR(box->frameGeometry().center().x(), screen.center().x(), 1);
+  EXPECT_NEAR(box->frameGeometry().center().y(), screen.center().y(), 1);
   EXPECT_TRUE(box->widgetFor("LbHTTP")->cursor().shape() == Qt::PointingHandCursor);
+}
+
+TEST(AboutBox, TheMailProgramReceivesTheSubjectWithItsSpaces) {
+  Desktop d;
+  const QUrl url = linkUrl(lienEmail(*d.program));
+  ASSERT_TRUE(url.isValid());
+  EXPECT_EQ(url.scheme(), "mailto");
+  EXPECT_EQ(url.path(), "contact@vantora-menuiserie.fr");
+  EXPECT_EQ(url.query(QUrl::FullyDecoded), "Subject=Renseignements VANTORA    Version 9.0.0");
+  EXPECT_FALSE(url.toEncoded().contains(' '));
 }
 
 TEST(Help, F1OnTheHeightFieldOpensItsTopic) {
@@ -124,6 +138,8 @@ TEST(Help, SearchFindsJetDEauAndShowsItsTopic) {
   const QStringList found = help->search("jet d'eau");
   ASSERT_FALSE(found.isEmpty());
   EXPECT_EQ(found.first(), "JET D'EAU");
+  help->grab().save(QString(VANTORA_PICTURES_DIR) + "/help-search.png");
+  help->search("");
   help->showTopic("modeles.html#Option6");
   settle();
   help->grab().save(QString(VANTORA_PICTURES_DIR) + "/help.png");

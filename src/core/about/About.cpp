@@ -31,6 +31,7 @@ const char* const kDescription2 =
     "  FENESTRA : fenêtres et portes-fenêtres à la française\n"
     "  VOLETIS : volets battants, pentures et écharpes\n"
     "  DEBITO : optimisation des débits dans le plot\n"
+    "  PORTALIS : portails et clôtures à lames\n"
     "\n"
     "Pour tous renseignements, cliquez sur le lien ci-dessous :";
 
