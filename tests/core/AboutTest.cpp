@@ -264,6 +264,10 @@ TEST(Help, LimitsQuotedAreTheOnesTheFieldsEnforce) {
   const std::string index = pages().at("index.html");
   EXPECT_NE(index.find("<td>1400 mm</td><td>3000 mm</td><td>« Valeur maxi: 3000 », 2280 mm</td>"), std::string::npos);
   EXPECT_NE(index.find("de plus de 2060 mm de large"), std::string::npos);
+  // The print scales, as a tall door prints.
+  EXPECT_NE(page.find("Au-delà de 2300 mm (porte et imposte ensemble) l'impression passe du 1/10 au\n1/11, au-delà de "
+                      "2500 mm au 1/12,5."),
+            std::string::npos);
 }
 
 TEST(Help, SearchFindsJetDEauWhateverTheApostropheAndAccents) {

@@ -71,6 +71,8 @@ std::string remplace(const std::string& marque) {
   if (marque == "haut-maxi") return nombre(kHautMaxi);
   if (marque == "larg-mini") return nombre(kLargMini);
   if (marque == "larg-maxi") return nombre(kLargMaxi);
+  if (marque == "haut-1/11") return nombre(kHautUnOnzieme);
+  if (marque == "haut-1/12,5") return nombre(kHautUnDouzieme);
   if (marque == "tableau-limites") return tableauLimites();
   const auto deux = marque.find(':');
   if (deux == std::string::npos) return {};

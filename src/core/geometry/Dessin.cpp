@@ -147,12 +147,12 @@ void coordonnees(Program& p) {
 
 EchellesImpression echellesImpression(double hauteurTotale) {
   EchellesImpression e;
-  if (hauteurTotale > 2300) {
+  if (hauteurTotale > kHautUnOnzieme) {
     e.Echelle = e.Echelle * 0.909;
     e.EchelleTitre = 11;
   }
   // On top of the first reduction: a door above 2500 mm is drawn at 5.67 x 0.909 x 0.8.
-  if (hauteurTotale > 2500) {
+  if (hauteurTotale > kHautUnDouzieme) {
     e.Echelle = e.Echelle * 0.8;
     e.EchelleTitre = 12.5;
   }
@@ -219,11 +219,11 @@ void DefinitionDessin(Program& p) {
       g.EchelleTitre = 10;
       g.EchellePage = arrondi3(m.Echelle / 5.67 * hauteurTotale / 2615);
       m.Echelle = arrondi3(m.Echelle * 0.872);
-      if (hauteurTotale > 2300) {
+      if (hauteurTotale > kHautUnOnzieme) {
         m.Echelle = m.Echelle * 0.909;
         g.EchelleTitre = 11;
       }
-      if (hauteurTotale > 2500) {
+      if (hauteurTotale > kHautUnDouzieme) {
         m.Echelle = m.Echelle * 0.8;
         g.EchelleTitre = 12.5;
       }
