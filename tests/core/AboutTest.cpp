@@ -210,7 +210,21 @@ TEST(Help, EveryControlAUserTypesInOrClicksHasATopicThatExists) {
   Bench b;
   Program& p = b.p();
   const auto all = pages();
-  const Form* forms[] = {&p.DESSIN, &profileWindow(p).CONFIG, &aboutBox(p).frmAbout};
+  // The fabrication sheet's buttons and menus, as that window names them.
+  Form cotations("COTATIONS");
+  for (const char* name : {"CmdDessinImpression", "Command1"}) {
+    Control c;
+    c.name = name;
+    c.kind = ControlKind::Button;
+    cotations.add(c);
+  }
+  for (const char* name : {"Mnu_Fichier", "Mnu_Quitter", "mnu_Edition", "mnu_Dessin"}) {
+    Control c;
+    c.name = name;
+    c.kind = ControlKind::Menu;
+    cotations.add(c);
+  }
+  const Form* forms[] = {&p.DESSIN, &profileWindow(p).CONFIG, &aboutBox(p).frmAbout, &cotations};
   int checked = 0;
   for (const Form* f : forms)
     for (const Control& c : f->controls()) {
