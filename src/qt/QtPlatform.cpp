@@ -17,6 +17,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 #include <iostream>
 
 QStringList qtNameFilters(const std::string& filter) {
@@ -212,6 +213,12 @@ void QtPlatform::showWindow(Form& form, bool visible) {
   FormWindow* w = window(form);
   if (!w) return;
   if (visible && w->isDialog()) {
+    // A box belongs to the window it was opened from: it stays above it and out of the task bar.
+    QWidget* owner = QApplication::activeWindow();
+    if (owner && owner != w && owner->windowHandle()) {
+      w->winId();
+      w->windowHandle()->setTransientParent(owner->windowHandle());
+    }
     // Centred on the screen, outside frame included.
     w->show();
     if (QScreen* s = w->screen() ? w->screen() : QGuiApplication::primaryScreen()) {
