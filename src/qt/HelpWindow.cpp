@@ -87,6 +87,10 @@ HelpWindow::HelpWindow(const QString& folder, QWidget* parent) : QWidget(parent)
   connect(forward, &QToolButton::clicked, browser_, &QTextBrowser::forward);
   connect(home, &QToolButton::clicked, this, [this] { showTopic("index.html"); });
   connect(search_, &QLineEdit::textChanged, this, &HelpWindow::found);
+  // Enter opens the best section found.
+  connect(search_, &QLineEdit::returnPressed, this, [this] {
+    if (!results_.empty()) showTopic(topicOf(results_.front()));
+  });
   connect(contents_, &QTreeWidget::itemClicked, this,
           [this](QTreeWidgetItem* item) { showTopic(item->data(0, Qt::UserRole).toString()); });
   connect(resultList_, &QListWidget::itemClicked, this,

@@ -138,6 +138,12 @@ TEST(Help, SearchFindsJetDEauAndShowsItsTopic) {
   const QStringList found = help->search("jet d'eau");
   ASSERT_FALSE(found.isEmpty());
   EXPECT_EQ(found.first(), "JET D'EAU");
+  // Enter in the search field opens it.
+  QLineEdit* field = help->findChild<QLineEdit*>();
+  ASSERT_NE(field, nullptr);
+  QTest::keyClick(field, Qt::Key_Return);
+  EXPECT_EQ(help->source().fileName(), "fenetre-principale.html");
+  EXPECT_EQ(help->source().fragment(), "JetEauw");
   help->grab().save(QString(VANTORA_PICTURES_DIR) + "/help-search.png");
   help->search("");
   help->showTopic("modeles.html#Option6");
