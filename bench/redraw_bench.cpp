@@ -12,21 +12,11 @@
 #include "main_window/Redessin.h"
 #include "program/Program.h"
 #include "platform/ScriptedPlatform.h"
+#include "qt/CanvasPlatform.h"
 #include "qt/PainterSurface.h"
 #include "main_window/CustomerSheet.h"
 
 namespace {
-
-// The scripted platform, with the window canvases the desktop uses.
-class CanvasPlatform : public ScriptedPlatform {
- public:
-  using ScriptedPlatform::ScriptedPlatform;
-  DrawingSurface* createWindow(const WindowSpec& w) override {
-    surfaces.push_back(std::make_unique<CanvasSurface>(int(w.widthTw / 15), int(w.heightTw / 15), 15, Qt::white));
-    return surfaces.back().get();
-  }
-  std::vector<std::unique_ptr<CanvasSurface>> surfaces;
-};
 
 template <class P>
 void redraw(benchmark::State& state, const char* sheet) {

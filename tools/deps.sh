@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs with apt-get what a fresh Debian 12 machine lacks to build, run and test the program.
-PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev libgtest-dev
+PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev qt6-svg-dev libgtest-dev
           fonts-liberation2 fonts-roboto-slab fontconfig poppler-utils qpdf libbenchmark-dev)
 missing=()
 for p in "${PACKAGES[@]}"; do

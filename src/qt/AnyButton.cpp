@@ -41,5 +41,5 @@ void AnyButton::paintEvent(QPaintEvent*) {
   }
   p.setPen(isEnabled() ? text_ : QColor(128, 128, 128));
   p.setFont(font());
-  p.drawText(rect().adjusted(2, 1, -2, 0), Qt::AlignCenter | Qt::TextWordWrap, text());
+  p.drawText(rect().adjusted(2, 1, -2, 0), Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, text());
 }

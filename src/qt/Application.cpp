@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QIcon>
 #include <QPixmap>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -40,6 +41,7 @@ int runDesktop(int& argc, char** argv, const RunOptions& options) {
   QApplication::setApplicationName("vantora");
   QApplication::setApplicationVersion(VANTORA_VERSION);
   installFontSubstitutes();
+  QApplication::setWindowIcon(QIcon(":/vantora.svg"));
 
   QtPlatform platform;
   platform.silentMessages = !options.screenshot.empty();

@@ -6,12 +6,15 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPainter>
+#include <QMouseEvent>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <cmath>
@@ -86,6 +89,43 @@ class FrameWidget : public QWidget {
   QString caption_;
 };
 
+// A label that is a link: a hand pointer, and a click runs its reaction.
+class LinkLabel : public QLabel {
+ public:
+  LinkLabel(const QString& text, std::function<void()> clicked, QWidget* parent)
+      : QLabel(text, parent), clicked_(std::move(clicked)) {
+    setCursor(Qt::PointingHandCursor);
+  }
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) clicked_();
+  }
+
+ private:
+  std::function<void()> clicked_;
+};
+
+// One of the program's pictures, drawn to the size of its box.
+class PictureWidget : public QWidget {
+ public:
+  PictureWidget(const Control& c, QWidget* parent)
+      : QWidget(parent), icon_(":/" + QString::fromStdString(c.picture)), back_(qc(c.back)) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), back_);
+    icon_.paint(&p, rect());
+  }
+
+ private:
+  QIcon icon_;
+  QColor back_;
+};
+
 }  // namespace
 
 CanvasWidget::CanvasWidget(CanvasSurface& surface, QWidget* parent) : QWidget(parent), surface_(surface) {
@@ -116,6 +156,57 @@ FormWindow::FormWindow(Form& form, QColor background, int widthPx, int heightPx,
     if (auto a = alive.lock(); a && *a) mirror(c, what);
   });
   resize(widthPx, heightPx + (menuBar()->actions().isEmpty() ? 0 : menuBar()->sizeHint().height()));
+
+  // F1 asks the window's help, unless a menu entry of the window already answers the key.
+  bool menuHasF1 = false;
+  for (auto& [name, action] : actions_)
+    if (action->shortcut() == QKeySequence(Qt::Key_F1)) menuHasF1 = true;
+  if (!menuHasF1) {
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(f1, &QShortcut::activated, this, [this] {
+      if (*alive_ && form_.help) form_.help();
+    });
+  }
+}
+
+void FormWindow::makeDialog() {
+  dialog_ = true;
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setFixedSize(size());
+}
+
+void FormWindow::setKeys(const std::string& defaultButton, const std::string& cancelButton) {
+  auto key = [this](QKeySequence k, const std::string& name) {
+    if (name.empty()) return;
+    auto* s = new QShortcut(k, this);
+    connect(s, &QShortcut::activated, this, [this, name] { clickLater(name); });
+  };
+  // Enter presses the button that has the focus, else the default one.
+  auto enter = [this, defaultButton] {
+    std::string focused = focusedControl();
+    if (!focused.empty() && form_.at(focused).kind == ControlKind::Button) clickLater(focused);
+    else if (!defaultButton.empty()) clickLater(defaultButton);
+  };
+  for (auto k : {Qt::Key_Return, Qt::Key_Enter}) {
+    auto* s = new QShortcut(QKeySequence(k), this);
+    connect(s, &QShortcut::activated, this, enter);
+  }
+  key(QKeySequence(Qt::Key_Escape), cancelButton);
+}
+
+std::string FormWindow::focusedControl() const {
+  for (QWidget* w = focusWidget(); w && w != this; w = w->parentWidget()) {
+    std::string name = w->objectName().toStdString();
+    if (widgets_.count(name)) return name;
+  }
+  return {};
+}
+
+void FormWindow::clickLater(const std::string& name) {
+  std::weak_ptr<bool> alive = alive_;
+  QTimer::singleShot(0, this, [this, name, alive] {
+    if (auto a = alive.lock(); a && *a) form_.click(name);
+  });
 }
 
 FormWindow::~FormWindow() { *alive_ = false; }
@@ -161,17 +252,24 @@ QWidget* FormWindow::makeWidget(Control& c, QWidget* parent) {
   switch (c.kind) {
     case ControlKind::Shape: w = new ShapeWidget(c, parent); break;
     case ControlKind::Frame: w = new FrameWidget(c, parent); break;
-    case ControlKind::PictureBox: w = new ShapeWidget(c, parent); break;
+    case ControlKind::PictureBox:
+      if (c.picture.empty()) w = new ShapeWidget(c, parent);
+      else w = new PictureWidget(c, parent);
+      break;
     case ControlKind::Label: {
-      auto* l = new QLabel(caption, parent);
-      l->setAlignment(qalign(c.align));
-      l->setWordWrap(false);
+      QLabel* l = c.link ? new LinkLabel(caption, [this, name] { clickLater(name); }, parent) : new QLabel(caption, parent);
+      // A label of several lines reads from its top, as a paragraph does.
+      if (c.wrap || c.caption.find('\n') != std::string::npos)
+        l->setAlignment((qalign(c.align) & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
+      else
+        l->setAlignment(qalign(c.align));
+      l->setWordWrap(c.wrap);
       QString style = QString("QLabel{color:%1;%2%3}")
                           .arg(css(c.fore))
                           .arg(c.transparent ? "background:transparent;" : "background:" + css(c.back) + ";")
                           .arg(c.bordered ? "border:1px solid black;" : "");
       l->setStyleSheet(style);
-      l->setAttribute(Qt::WA_TransparentForMouseEvents);
+      if (!c.link) l->setAttribute(Qt::WA_TransparentForMouseEvents);
       w = l;
       break;
     }
@@ -222,12 +320,7 @@ QWidget* FormWindow::makeWidget(Control& c, QWidget* parent) {
       b->setColours(qc(c.back == Rgb{255, 255, 255} ? Rgb{255, 200, 80} : c.back), qc(c.hover), qc(c.pressed),
                     qc(c.fore), qc(c.border));
       // The click may close this window or end the program: let the button's own event finish first.
-      connect(b, &AnyButton::clicked, this, [this, name] {
-        std::weak_ptr<bool> alive = alive_;
-        QTimer::singleShot(0, this, [this, name, alive] {
-          if (auto a = alive.lock(); a && *a) form_.click(name);
-        });
-      });
+      connect(b, &AnyButton::clicked, this, [this, name] { clickLater(name); });
       w = b;
       break;
     }

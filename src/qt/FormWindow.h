@@ -33,6 +33,13 @@ class FormWindow : public QMainWindow {
   Form& form() { return form_; }
   // Stops mirroring the form: the program is about to drop it.
   void detach() { *alive_ = false; }
+  // A small box: fixed size, no minimise or maximise button, centred when shown.
+  void makeDialog();
+  bool isDialog() const { return dialog_; }
+  // The buttons that Enter and Escape press.
+  void setKeys(const std::string& defaultButton, const std::string& cancelButton);
+  // The name of the control that has the focus; empty when none.
+  std::string focusedControl() const;
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -43,6 +50,8 @@ class FormWindow : public QMainWindow {
   void mirror(const Control& c, Change what);
   void applyPlace(QWidget* w, const Control& c);
   void applyValue(QWidget* w, const Control& c);
+  // Runs a control's reaction once the event that asked for it is over: it may close this window.
+  void clickLater(const std::string& name);
 
   Form& form_;
   double tpp_;
@@ -52,4 +61,5 @@ class FormWindow : public QMainWindow {
   std::unordered_map<std::string, QPointer<QWidget>> widgets_;
   std::unordered_map<std::string, QAction*> actions_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  bool dialog_ = false;
 };

@@ -57,6 +57,7 @@ QFont qtFont(const FontSpec& wanted) {
   f.setPointSizeF(wanted.size > 0 ? wanted.size : 8);
   f.setBold(wanted.bold || isOutlineFace(wanted.face));
   f.setItalic(wanted.italic);
+  f.setUnderline(wanted.underline);
   return f;
 }
 

@@ -12,10 +12,12 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 #include <iostream>
 
 QStringList qtNameFilters(const std::string& filter) {
@@ -32,7 +34,7 @@ QStringList qtNameFilters(const std::string& filter) {
 }
 
 QtPlatform::QtPlatform() { clock_.start(); }
-QtPlatform::~QtPlatform() = default;
+QtPlatform::~QtPlatform() { delete help_.data(); }
 
 void QtPlatform::message(const std::string& title, const std::string& text, MessageStyle style) {
   QString t = QString::fromStdString(text);
@@ -43,6 +45,8 @@ void QtPlatform::message(const std::string& title, const std::string& text, Mess
   }
   QMessageBox box(style == MessageStyle::Exclamation ? QMessageBox::Warning : QMessageBox::NoIcon,
                   QString::fromStdString(title), t, QMessageBox::Ok, QApplication::activeWindow());
+  // An address or a file name in a message can be copied.
+  box.setTextInteractionFlags(Qt::TextSelectableByMouse);
   box.exec();
 }
 
@@ -146,7 +150,35 @@ std::string QtPlatform::shortDate() { return systemShortDate(); }
 
 NumberLocale QtPlatform::locale() { return systemNumberLocale(); }
 
-void QtPlatform::openLink(const std::string& url) { QDesktopServices::openUrl(QUrl(QString::fromStdString(url))); }
+QUrl linkUrl(const std::string& link) { return QUrl(QString::fromStdString(link), QUrl::TolerantMode); }
+
+bool QtPlatform::openLink(const std::string& url) { return QDesktopServices::openUrl(linkUrl(url)); }
+
+std::string QtPlatform::findProgram(const std::string& name) {
+  return QStandardPaths::findExecutable(QString::fromStdString(name)).toStdString();
+}
+
+bool QtPlatform::startProgram(const std::string& path, const std::vector<std::string>& arguments) {
+  QStringList args;
+  for (const std::string& a : arguments) args << QString::fromStdString(a);
+  return QProcess::startDetached(QString::fromStdString(path), args);
+}
+
+std::string QtPlatform::focusedControl(const Form& form) {
+  FormWindow* w = window(form);
+  return w ? w->focusedControl() : std::string();
+}
+
+void QtPlatform::showHelp(const std::string& topic) {
+  if (!help_) {
+    std::string folder = helpFolder.empty() ? folders().programData + "/aide" : helpFolder;
+    help_ = new HelpWindow(QString::fromStdString(folder));
+  }
+  help_->showTopic(QString::fromStdString(topic));
+  help_->show();
+  help_->raise();
+  help_->activateWindow();
+}
 
 Folders QtPlatform::folders() {
   Folders f;
@@ -166,6 +198,8 @@ DrawingSurface* QtPlatform::createWindow(const WindowSpec& windowSpec) {
   auto* win = new FormWindow(*windowSpec.form, QColor(windowSpec.background.r, windowSpec.background.g, windowSpec.background.b), w, h, tpp,
                              windowSpec.closeCommand);
   windows_[windowSpec.form] = win;
+  if (windowSpec.dialog) win->makeDialog();
+  win->setKeys(windowSpec.defaultButton, windowSpec.cancelButton);
   win->canvas().locale = locale();
   return &win->canvas();
 }
@@ -178,7 +212,23 @@ FormWindow* QtPlatform::window(const Form& form) const {
 void QtPlatform::showWindow(Form& form, bool visible) {
   FormWindow* w = window(form);
   if (!w) return;
-  if (visible) {
+  if (visible && w->isDialog()) {
+    // A box belongs to the window it was opened from: it stays above it and out of the task bar.
+    QWidget* owner = QApplication::activeWindow();
+    if (owner && owner != w && owner->windowHandle()) {
+      w->winId();
+      w->windowHandle()->setTransientParent(owner->windowHandle());
+    }
+    // Centred on the screen, outside frame included.
+    w->show();
+    if (QScreen* s = w->screen() ? w->screen() : QGuiApplication::primaryScreen()) {
+      QRect screen = s->geometry();
+      QRect frame = w->frameGeometry();
+      w->move(screen.left() + (screen.width() - frame.width()) / 2, screen.top() + (screen.height() - frame.height()) / 2);
+    }
+    w->raise();
+    w->activateWindow();
+  } else if (visible) {
     w->showMaximized();
     w->raise();
     w->activateWindow();

@@ -3,11 +3,13 @@
 
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QUrl>
 #include <map>
 #include <memory>
 
 #include "platform/Platform.h"
 #include "qt/FormWindow.h"
+#include "qt/HelpWindow.h"
 #include "qt/PainterSurface.h"
 
 class QtPlatform : public Platform {
@@ -25,26 +27,39 @@ class QtPlatform : public Platform {
   ScreenMetrics screen() override;
   std::string shortDate() override;
   NumberLocale locale() override;
-  void openLink(const std::string& url) override;
+  bool openLink(const std::string& url) override;
+  std::string findProgram(const std::string& name) override;
+  bool startProgram(const std::string& path, const std::vector<std::string>& arguments) override;
   Folders folders() override;
   DrawingSurface* createWindow(const WindowSpec& windowSpec) override;
   void showWindow(Form& form, bool visible) override;
   void destroyWindow(Form& form) override;
   void quit() override;
+  std::string focusedControl(const Form& form) override;
+  void showHelp(const std::string& topic) override;
 
   FormWindow* window(const Form& form) const;
+  // The help viewer, once shown.
+  HelpWindow* helpWindow() const { return help_.data(); }
   // When set, message boxes are not shown but logged on standard error (screenshots, tests).
   bool silentMessages = false;
+  // Where the help pages are; by default the "aide" folder beside the shipped sheets.
+  std::string helpFolder;
 
  private:
   QElapsedTimer clock_;
   std::unique_ptr<PrinterSurface> printer_;
   std::map<const Form*, QPointer<FormWindow>> windows_;
+  QPointer<HelpWindow> help_;
 };
 
 // Today's date and the decimal separator as the user's system writes them.
 std::string systemShortDate();
 NumberLocale systemNumberLocale();
+
+// The address handed to the desktop for a link: the spaces of a mail subject travel
+// percent-encoded, and come back as spaces.
+QUrl linkUrl(const std::string& link);
 
 // Converts a dialog filter "desc|pattern|desc|pattern" into Qt's name filters.
 QStringList qtNameFilters(const std::string& filter);

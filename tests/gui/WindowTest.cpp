@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "Desktop.h"
 #include "drawing/DrawingSurface.h"
 #include "main_window/MainWindow.h"
 #include "main_window/Redessin.h"
@@ -19,25 +20,6 @@
 #include "qt/QtPlatform.h"
 
 namespace {
-
-struct Desktop {
-  QtPlatform platform;
-  std::unique_ptr<Vantora> program;
-  FormWindow* main = nullptr;
-  Desktop() {
-    platform.silentMessages = true;
-    program = std::make_unique<Vantora>(platform);
-    main = platform.window(program->DESSIN);
-    main->show();
-    program->start();
-    QApplication::processEvents();
-  }
-  ~Desktop() {
-    program.reset();
-    delete main;
-  }
-  QWidget* widget(const char* name) { return main->widgetFor(name); }
-};
 
 TEST(Window, OptionsPanelShownAndHiddenByItsButtons) {
   Desktop d;

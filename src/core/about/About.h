@@ -1,9 +1,33 @@
-// The about box, the help file and the maker's web and mail links.
+// The about box frmAbout, the web and mail links, and the system-information button.
 #pragma once
 
-class Program;
+#include <string>
 
+class Form;
+class Program;
+struct AboutBox;
+
+// The control table of frmAbout.
+void buildAbout(Form& f);
+// The about box, created hidden on its first use (its load steps run once, then).
+AboutBox& aboutBox(Program& p);
+
+// "&A propos de": shows the about box, without blocking the main window.
 void AfficheAPropos(Program& p);
+// "&Aide globale pour Vantora": the F1 key of the main window.
 void AideGlobale(Program& p);
+// The menu's web and mail entries: the about box's links, the box created hidden when needed.
 void VisiteWeb(Program& p);
 void ContactEmail(Program& p);
+
+// Opens a web address or a mail link with the desktop's handler. When the desktop cannot, the user
+// is given the address to copy; `adresse` is what the message shows (the link itself when empty).
+void OuvrirLien(Program& p, const std::string& lien, const std::string& adresse = {});
+void LbHTTP_Click(Program& p);
+void LbEmail_Click(Program& p);
+// The mail link of LbEmail: subject and version, the spaces as they are.
+std::string lienEmail(const Program& p);
+// "&Infos système": the first system-information program found on the PATH, started on its own.
+void StartSysInfo(Program& p);
+// "OK": closes the about box; it is created afresh the next time.
+void cmdOK_Click(Program& p);

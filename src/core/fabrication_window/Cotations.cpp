@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "about/Aide.h"
 #include "drawing/DrawingSurface.h"
 #include "fabrication/Fiche.h"
 #include "main_window/Redessin.h"
@@ -46,6 +47,8 @@ void wireCotations(Program& p, Form& f) {
   f.on("Command1", [&p] { Command1_Click(p); });
   f.on("mnu_Dessin", [&p] { p.platform.showWindow(p.DESSIN, true); });
   f.on("Mnu_Quitter", [&p] { Quitter(p); });
+  // F1: the topic of the control that has the focus.
+  f.help = [&p, &f] { AideContextuelle(p, f); };
 }
 
 // The opening sequence: the window comes into existence, then the sheet is computed and drawn on it.

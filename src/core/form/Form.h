@@ -17,6 +17,7 @@ struct FontSpec {
   std::string face = "MS Sans Serif";
   double size = 8;
   bool bold = false, italic = false;
+  bool underline = false;
   bool operator==(const FontSpec&) const = default;
 };
 
@@ -51,6 +52,9 @@ struct Control {
   std::vector<std::string> items;  // list boxes
   int listIndex = -1;
   std::string shortcut;         // menu entries
+  bool wrap = false;            // labels: long captions wrap within the label
+  bool link = false;            // labels: clicked like a link, under a hand pointer
+  std::string picture;          // picture boxes: one of the program's pictures ("vantora.svg")
 };
 
 // What changed in a control, for the views that mirror it.
@@ -64,6 +68,8 @@ class Form {
 
   const std::string& name() const { return name_; }
   std::string caption;
+  // What the F1 key does in this window; nothing when empty.
+  std::function<void()> help;
 
   Control& add(Control control);
   bool has(std::string_view name) const;

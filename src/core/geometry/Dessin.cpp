@@ -147,14 +147,14 @@ void coordonnees(Program& p) {
 
 EchellesImpression echellesImpression(double hauteurTotale) {
   EchellesImpression e;
-  if (hauteurTotale > 2300) {
+  if (hauteurTotale > kHautUnOnzieme) {
     e.Echelle = e.Echelle * 0.909;
     e.EchelleTitre = 11;
   }
   // On top of the first reduction: a door above 2500 mm is drawn at 5.67 x 0.909 x 0.8, which is
   // 1/13.75 on paper. The title block gives the scale the drawing really has, so that a joiner who
   // measures the page with a ruler finds the door's sizes.
-  if (hauteurTotale > 2500) {
+  if (hauteurTotale > kHautUnTreizieme) {
     e.Echelle = e.Echelle * 0.8;
     e.EchelleTitre = 13.75;
   }
@@ -221,11 +221,11 @@ void DefinitionDessin(Program& p) {
       g.EchelleTitre = 10;
       g.EchellePage = arrondi3(m.Echelle / 5.67 * hauteurTotale / 2615);
       m.Echelle = arrondi3(m.Echelle * 0.872);
-      if (hauteurTotale > 2300) {
+      if (hauteurTotale > kHautUnOnzieme) {
         m.Echelle = m.Echelle * 0.909;
         g.EchelleTitre = 11;
       }
-      if (hauteurTotale > 2500) {
+      if (hauteurTotale > kHautUnTreizieme) {
         m.Echelle = m.Echelle * 0.8;
         g.EchelleTitre = 13.75;  // as the printed page: 5.67 x 0.909 x 0.8 is 1/13.75
       }
@@ -239,8 +239,8 @@ void DefinitionDessin(Program& p) {
 
   // Inclusive limits. A scale that cannot be fitted or a length too large to add up to the others
   // is no more drawable than a door outside them.
-  if (!haut || !larg || g.HautDessin < 1400 || g.HautDessin > 3000 || g.LargDessin < 500 || g.LargDessin > 2060 ||
-      !representable) {
+  if (!haut || !larg || g.HautDessin < kHautMini || g.HautDessin > kHautMaxi || g.LargDessin < kLargMini ||
+      g.LargDessin > kLargMaxi || !representable) {
     p.platform.message("Dimensions non valides", "Veuillez entrer des dimensions correctes !",
                        MessageStyle::Exclamation);
     m.EtatDessin = 1;

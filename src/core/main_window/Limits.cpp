@@ -10,15 +10,6 @@
 
 namespace {
 
-struct Limite {
-  const char* control;
-  double DoorModel::*champ;
-  double maxi;
-  const char* message;
-  const char* remis;  // the usual value, put back after a refusal
-  double mini;
-};
-
 const Limite limites[] = {
     {"Hautw", &DoorModel::Haut, 3000, "Valeur maxi: 3000", "2280", 1400},
     {"Largw", &DoorModel::Larg, 1600, "Valeur maxi: 1600", "1060", 560},
@@ -56,6 +47,8 @@ void verifie(Program& p, const Limite& l) {
 }
 
 }  // namespace
+
+std::span<const Limite> limitesChamps() { return limites; }
 
 void wireLimits(Program& p) {
   for (const Limite& l : limites) p.DESSIN.on(l.control, [&p, &l] { verifie(p, l); });

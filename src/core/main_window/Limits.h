@@ -1,6 +1,24 @@
 // The eight fields that redraw by themselves while the user types, and their limits.
 #pragma once
 
+#include <span>
+
+#include "model/DoorModel.h"
+
 class Program;
+
+// A field above `maxi` is refused with `message` and given back `remis`, its usual value; from
+// `mini` to `maxi` it redraws the door; below `mini` it waits for the next redraw.
+struct Limite {
+  const char* control;
+  double DoorModel::*champ;
+  double maxi;
+  const char* message;
+  const char* remis;
+  double mini;
+};
+
+// The table the reactions use; the help quotes it.
+std::span<const Limite> limitesChamps();
 
 void wireLimits(Program& p);

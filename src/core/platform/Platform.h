@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "form/Form.h"
 #include "util/Numbers.h"
@@ -54,6 +55,11 @@ struct WindowSpec {
   double widthTw = 0, heightTw = 0;  // client area
   // The command its frame's close button runs; none hides the window.
   std::string closeCommand;
+  // A small box rather than a working window: fixed size, no minimise or maximise button, not in
+  // the task bar, centred on the screen when shown.
+  bool dialog = false;
+  // The buttons that Enter and Escape press, wherever the focus is.
+  std::string defaultButton, cancelButton;
 };
 
 class Platform {
@@ -73,13 +79,23 @@ class Platform {
   virtual ScreenMetrics screen() = 0;
   virtual std::string shortDate() = 0;
   virtual NumberLocale locale() = 0;
-  virtual void openLink(const std::string& url) = 0;
+  // Opens a web address or a mail link with the desktop's default handler; false when the desktop
+  // says it could not.
+  virtual bool openLink(const std::string& url) = 0;
+  // The full path of a program found on the PATH; empty when there is none.
+  virtual std::string findProgram(const std::string& name) = 0;
+  // Starts a program on its own, without waiting for it; false when it could not be started.
+  virtual bool startProgram(const std::string& path, const std::vector<std::string>& arguments) = 0;
   virtual Folders folders() = 0;
 
   // Windows: the platform builds a view of the form and a canvas of the given size.
   virtual DrawingSurface* createWindow(const WindowSpec& windowSpec) = 0;
   virtual void showWindow(Form& form, bool visible) = 0;
   virtual void destroyWindow(Form& form) = 0;
+  // The control that has the keyboard focus in the form's window; empty when none has it.
+  virtual std::string focusedControl(const Form& form) = 0;
+  // Shows the help viewer at a topic: a page of the help, with or without "#anchor".
+  virtual void showHelp(const std::string& topic) = 0;
   // Ends the program at once.
   virtual void quit() = 0;
 };

@@ -27,6 +27,15 @@ class ScriptedPlatform : public Platform {
   std::deque<std::optional<FileChoice>> openAnswers, saveAnswers;
   std::deque<bool> printAnswers;
   std::vector<std::string> links;
+  // What the desktop answers when asked to open a link.
+  bool linksOpen = true;
+  // Programs on the PATH, by name; the programs started, with their arguments.
+  std::map<std::string, std::string> programs;
+  std::vector<std::vector<std::string>> started;
+  bool programsStart = true;
+  // The focused control of each window; the help topics shown.
+  std::map<const Form*, std::string> focus;
+  std::vector<std::string> helpTopics;
   // Called for each message, e.g. to type into a field while the box is open.
   std::function<void(const Message&)> onMessage;
 
@@ -83,7 +92,20 @@ class ScriptedPlatform : public Platform {
   ScreenMetrics screen() override { return metrics; }
   std::string shortDate() override { return today; }
   NumberLocale locale() override { return numberLocale; }
-  void openLink(const std::string& url) override { links.push_back(url); }
+  bool openLink(const std::string& url) override {
+    links.push_back(url);
+    return linksOpen;
+  }
+  std::string findProgram(const std::string& name) override {
+    auto it = programs.find(name);
+    return it == programs.end() ? std::string() : it->second;
+  }
+  bool startProgram(const std::string& path, const std::vector<std::string>& arguments) override {
+    std::vector<std::string> line{path};
+    line.insert(line.end(), arguments.begin(), arguments.end());
+    started.push_back(line);
+    return programsStart;
+  }
   Folders folders() override { return dirs; }
   DrawingSurface* createWindow(const WindowSpec& windowSpec) override {
     auto& s = canvases[windowSpec.form];
@@ -96,6 +118,11 @@ class ScriptedPlatform : public Platform {
     canvases.erase(&form);
   }
   void quit() override { quitCalled = true; }
+  std::string focusedControl(const Form& form) override {
+    auto it = focus.find(&form);
+    return it == focus.end() ? std::string() : it->second;
+  }
+  void showHelp(const std::string& topic) override { helpTopics.push_back(topic); }
 
   RecordingSurface& canvasOf(const Form& f) { return *canvases.at(&f); }
 };

@@ -6,6 +6,7 @@
 #include <optional>
 #include <system_error>
 
+#include "about/Aide.h"
 #include "drawing/DrawingSurface.h"
 #include "program/Layout.h"
 #include "program/Program.h"
@@ -190,6 +191,7 @@ void wireConfig(Program& p, ProfileWindow& w) {
   f.on("Cmd_Sortir", [&p] { Cmd_Sortir_Click(p); });
   // "NOUVEAU" is on the window but has nothing to do.
   f.on("ListAxeSerH", [&w] { ListAxeSerH_Click(w); });
+  f.help = [&p, &f] { AideContextuelle(p, f); };
 }
 
 // The load steps, run once when the window comes into existence.

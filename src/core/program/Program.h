@@ -19,6 +19,12 @@ struct ProfileWindow {
   DrawingSurface* canvas = nullptr;
 };
 
+// The about box: its controls and its canvas, from its first showing or use until "OK" closes it.
+struct AboutBox {
+  Form frmAbout{"frmAbout"};
+  DrawingSurface* canvas = nullptr;
+};
+
 class Program {
  public:
   explicit Program(Platform& platform);
@@ -44,6 +50,8 @@ class Program {
   CommonDialogState CMD;
   // The profile window, created on its first touch and gone after its close.
   std::unique_ptr<ProfileWindow> config;
+  // The about box, created on its first showing or use.
+  std::unique_ptr<AboutBox> about;
 
   // What the windows lend the procedures below them, set when the windows are wired. Each may be
   // empty (a program without windows, in a test): the procedure then does without.
