@@ -2,8 +2,15 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Writes to `pdf` the page the print command sends to the printer for `sheet`: A4, 300 dpi,
 // vector PDF. 0 when written; otherwise a French message on standard error, 2, and no half-written
 // file left behind.
 int runExport(int& argc, char** argv, const std::string& sheet, const std::string& pdf, const std::string& programData);
+
+// Writes one output of a command (PDF, PNG, any file made in memory) atomically, refusing the
+// command's `inputs` and special files. 0 when written; otherwise "COMMAND : « PATH » n'a pas pu
+// être écrit : reason" on standard error, 2, and the previous file unchanged.
+int writeOutput(const char* command, const std::string& path, const std::string& bytes,
+                const std::vector<std::string>& inputs);

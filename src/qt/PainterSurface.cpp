@@ -198,13 +198,25 @@ void PrinterSurface::beginOutput() {
   // The quality and paper asked for by the drawing take effect when the job starts.
   if (PrintQuality > 0) printer_.setResolution(PrintQuality);
   if (PaperSize == 9) printer_.setPageSize(QPageSize(QPageSize::A4));
+  if (toMemory_) {
+    pdf_.reset();
+    document_.clear();
+    buffer_ = std::make_unique<QBuffer>(&document_);
+    buffer_->open(QIODevice::WriteOnly);
+    pdf_ = std::make_unique<QPdfWriter>(buffer_.get());
+    pdf_->setPageLayout(printer_.pageLayout());
+    pdf_->setResolution(printer_.resolution());
+    pdf_->setCreator(printer_.creator());
+    pdf_->setTitle(printer_.docName());
+  }
   started_ = painter() != nullptr;
   if (!started_) failure_ = openFailure();
 }
 
 PrinterSurface::~PrinterSurface() {
-  if (painter_ && painter_->isActive()) printer_.abort();
+  if (painter_ && painter_->isActive() && !pdf_) printer_.abort();
   endPainting();
+  pdf_.reset();
 }
 
 void PrinterSurface::EndDoc() {
@@ -214,6 +226,13 @@ void PrinterSurface::EndDoc() {
     return;
   }
   bool ended = endPainting();
+  if (pdf_) {
+    // The writer finishes the document into the buffer as it goes.
+    pdf_.reset();
+    buffer_.reset();
+    if (failure_.empty() && (!ended || document_.isEmpty())) failure_ = "Le document PDF n'a pas pu être terminé.";
+    return;
+  }
   if (!failure_.empty()) return;
   QPrinter::PrinterState state = printer_.printerState();
   if (!ended || state == QPrinter::Error || state == QPrinter::Aborted) failure_ = finishFailure();

@@ -1,9 +1,12 @@
 // The drawing surface on any Qt paint device: the window canvas image and the printer page.
 #pragma once
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <functional>
 #include <memory>
@@ -71,6 +74,12 @@ class PrinterSurface : public PainterSurface {
   // A job still open when the page goes is abandoned, not sent half drawn.
   ~PrinterSurface() override;
   QPrinter& printer() { return printer_; }
+  // Each job is made as a PDF in memory, with the printer's page, margins and resolution, instead
+  // of going to the printer: Qt's PDF engine does not tell when a write to its file fails, so the
+  // caller writes `document()` itself, checking every step.
+  void printToMemory() { toMemory_ = true; }
+  // The last job's PDF, whole once EndDoc returned without a failure.
+  const QByteArray& document() const { return document_; }
   void EndDoc() override;
   std::string printFailure() const override { return failure_; }
   bool jobOpen() const { return painter_ != nullptr; }
@@ -81,7 +90,7 @@ class PrinterSurface : public PainterSurface {
   double canvasHeightTw() const override;
 
  protected:
-  QPaintDevice* device() override { return &printer_; }
+  QPaintDevice* device() override { return pdf_ ? static_cast<QPaintDevice*>(pdf_.get()) : &printer_; }
   double twipsPerPixel() const override;
   void clear() override {}
   void beginOutput() override;
@@ -94,4 +103,9 @@ class PrinterSurface : public PainterSurface {
   QPrinter printer_;
   std::string failure_;
   bool started_ = false;
+  bool toMemory_ = false;
+  QByteArray document_;
+  // The memory job: the writer goes before its buffer.
+  std::unique_ptr<QBuffer> buffer_;
+  std::unique_ptr<QPdfWriter> pdf_;
 };

@@ -17,6 +17,8 @@ struct ExportSettings {
 // Starts a program on a scripted platform (no user folder), opens `file` as the Open command does,
 // then runs the print command on `page` with its dialog answered "yes". 0 when the page was
 // printed. Otherwise 2, with a French reason on `err`: the sheet cannot be opened, the design is
-// refused (the messages the user would have seen), or the page reports a printing failure.
-// Messages shown after the load are written to `err` in any case.
+// refused by the redraw after the load or by the print (the messages the user would have seen; the
+// page then receives nothing), or the page reports a printing failure. Messages shown from the load
+// on (the reader's warnings included) are written to `err` in any case, and a warning when the
+// drawing ran off the page.
 int exportElevation(const std::string& file, const ExportSettings& settings, DrawingSurface& page, std::ostream& err);
