@@ -95,6 +95,7 @@ TEST(WildDesigns, EveryPictureKeepsItsCoordinatesWithinReach) {
       ASSERT_EQ(pg, "") << name << " on the page";
     }
   }
+  RecordProperty("designs", designs);
   // Far fewer would say the generator or the program became too slow to cover anything.
   EXPECT_GE(designs, 200);
   fs::remove_all(dir);
