@@ -8,6 +8,8 @@
 #include <QPainterPath>
 #include <cmath>
 
+#include "sheets/AtomicFile.h"
+
 namespace {
 
 QColor qc(Rgb c) { return QColor(c.r, c.g, c.b); }
@@ -33,6 +35,7 @@ std::string fileProblem(const QString& path) {
   QFileInfo folder(file.absolutePath());
   if (!folder.isDir()) return "le dossier " + quoted(QDir::toNativeSeparators(folder.filePath())) + " n'existe pas.";
   if (file.isDir()) return "c'est un dossier.";
+  if (file.exists() && !file.isFile()) return "ce n'est pas un fichier ordinaire.";
   if (file.exists() && !file.isWritable()) return "le fichier est protégé en écriture.";
   if (!file.exists() && !folder.isWritable())
     return "vous n'avez pas le droit d'écrire dans le dossier " + quoted(QDir::toNativeSeparators(folder.filePath())) +
@@ -198,7 +201,21 @@ void PrinterSurface::beginOutput() {
   // The quality and paper asked for by the drawing take effect when the job starts.
   if (PrintQuality > 0) printer_.setResolution(PrintQuality);
   if (PaperSize == 9) printer_.setPageSize(QPageSize(QPageSize::A4));
-  if (toMemory_) {
+  // A PDF file is made in memory too and written by us at the end of the job: Qt's PDF engine
+  // neither reports a failed write nor spares the file it replaces.
+  const bool file = toFile(printer_);
+  if (file) {
+    QString path = printer_.outputFileName();
+    QFileInfo info(path);
+    if (!QFileInfo(info.absolutePath()).isDir() || info.isDir() || !outputProblem(path.toStdString(), {}).empty()) {
+      // Refused until the job ends: what is drawn meanwhile goes nowhere.
+      painter_ = std::make_unique<QPainter>();
+      started_ = false;
+      failure_ = openFailure();
+      return;
+    }
+  }
+  if (toMemory_ || file) {
     pdf_.reset();
     document_.clear();
     buffer_ = std::make_unique<QBuffer>(&document_);
@@ -231,6 +248,12 @@ void PrinterSurface::EndDoc() {
     pdf_.reset();
     buffer_.reset();
     if (failure_.empty() && (!ended || document_.isEmpty())) failure_ = "Le document PDF n'a pas pu être terminé.";
+    if (failure_.empty() && toFile(printer_)) {
+      std::string error;
+      if (!writeFileAtomically(printer_.outputFileName().toStdString(), document_.toStdString(), error))
+        failure_ = "Impossible d'écrire le fichier " + quoted(printer_.outputFileName()) + " : " + error +
+                   ". Le fichier qui portait ce nom, s'il existait, est inchangé.";
+    }
     return;
   }
   if (!failure_.empty()) return;

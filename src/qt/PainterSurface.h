@@ -67,7 +67,9 @@ class CanvasSurface : public PainterSurface {
   QColor background_;
 };
 
-// The printer page: A4 at the quality asked; the job starts at the first output.
+// The printer page: A4 at the quality asked; the job starts at the first output. A job printed to
+// a PDF file is made in memory and written atomically when it ends: a failed write is the job's
+// failure, and the file it would have replaced stays as it was.
 class PrinterSurface : public PainterSurface {
  public:
   PrinterSurface();

@@ -1,8 +1,12 @@
 // The real main window offscreen: built from its form, mirrored both ways, painted from memory.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QFontInfo>
 #include <QImage>
 #include <QLineEdit>
@@ -215,6 +219,56 @@ TEST(Window, PrinterPageTellsWhyItsFileWasNotWrittenUntilTheNextJob) {
     EXPECT_TRUE(page.jobStarted());
   }
   EXPECT_TRUE(QFile::exists(dir.filePath("page.pdf")));
+}
+
+TEST(Window, APdfPrintThatCannotBeWrittenWholeSaysWhyAndKeepsThePreviousFile) {
+  QTemporaryDir dir;
+  QtPlatform platform;
+  auto& page = static_cast<PrinterSurface&>(platform.printer());
+  page.printer().setOutputFormat(QPrinter::PdfFormat);
+  auto printTo = [&](const QString& path) {
+    page.printer().setOutputFileName(path);
+    page.CurrentX = 300;
+    page.CurrentY = 500;
+    page.Print("VANTORA");
+    page.setScaleMode(0);
+    page.Line(22, 300, 500, 10900, 15800, Rgb{0, 0, 0});
+    page.EndDoc();
+    return page.printFailure();
+  };
+  const QString kept = dir.filePath("porte.pdf");
+  {
+    QFile f(kept);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("ancien PDF");
+  }
+  auto previous = [&] {
+    QFile f(kept);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+
+  EXPECT_EQ(printTo("/dev/full"), "Impossible d'écrire le fichier « /dev/full » : ce n'est pas un fichier ordinaire.");
+
+  // A file-size limit far below a page: the write fails, as on a full disk.
+  struct rlimit old {};
+  getrlimit(RLIMIT_FSIZE, &old);
+  auto oldSignal = signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = 2048;
+  setrlimit(RLIMIT_FSIZE, &small);
+  std::string failure = printTo(kept);
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldSignal);
+  EXPECT_EQ(failure, "Impossible d'écrire le fichier « " + kept.toStdString() +
+                         " » : fichier trop grand pour le support. Le fichier qui portait ce nom, s'il existait, "
+                         "est inchangé.");
+  EXPECT_EQ(previous(), QByteArray("ancien PDF"));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+
+  // Without the limit the same job replaces the file with a whole PDF.
+  EXPECT_EQ(printTo(kept), "");
+  EXPECT_TRUE(previous().startsWith("%PDF-"));
+  EXPECT_TRUE(previous().trimmed().endsWith("%%EOF"));
 }
 
 }  // namespace
