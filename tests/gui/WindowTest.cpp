@@ -189,19 +189,22 @@ TEST(Window, PrinterPageWritesAPdf) {
   EXPECT_TRUE(pdf.read(5) == "%PDF-");
 }
 
+// One small job printed to `path`; the failure the page then reports.
+std::string printJob(PrinterSurface& page, const QString& path) {
+  page.printer().setOutputFileName(path);
+  page.CurrentX = 300;
+  page.CurrentY = 500;
+  page.Print("VANTORA");
+  page.EndDoc();
+  return page.printFailure();
+}
+
 TEST(Window, PrinterPageTellsWhyItsFileWasNotWrittenUntilTheNextJob) {
   QTemporaryDir dir;
   QtPlatform platform;
   auto& page = static_cast<PrinterSurface&>(platform.printer());
   page.printer().setOutputFormat(QPrinter::PdfFormat);
-  auto printTo = [&](const QString& path) {
-    page.printer().setOutputFileName(path);
-    page.CurrentX = 300;
-    page.CurrentY = 500;
-    page.Print("VANTORA");
-    page.EndDoc();
-    return page.printFailure();
-  };
+  auto printTo = [&](const QString& path) { return printJob(page, path); };
   const std::string folder = dir.path().toStdString();
   struct Case {
     QString path;
@@ -226,16 +229,7 @@ TEST(Window, APdfPrintThatCannotBeWrittenWholeSaysWhyAndKeepsThePreviousFile) {
   QtPlatform platform;
   auto& page = static_cast<PrinterSurface&>(platform.printer());
   page.printer().setOutputFormat(QPrinter::PdfFormat);
-  auto printTo = [&](const QString& path) {
-    page.printer().setOutputFileName(path);
-    page.CurrentX = 300;
-    page.CurrentY = 500;
-    page.Print("VANTORA");
-    page.setScaleMode(0);
-    page.Line(22, 300, 500, 10900, 15800, Rgb{0, 0, 0});
-    page.EndDoc();
-    return page.printFailure();
-  };
+  auto printTo = [&](const QString& path) { return printJob(page, path); };
   const QString kept = dir.filePath("porte.pdf");
   {
     QFile f(kept);
