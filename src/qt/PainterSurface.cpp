@@ -159,20 +159,88 @@ double PainterSurface::lineHeightTw(const FontSpec& wanted) const {
 }
 
 CanvasSurface::CanvasSurface(int widthPx, int heightPx, double tpp, QColor background)
-    : image_(std::max(1, widthPx), std::max(1, heightPx), QImage::Format_RGB32), tpp_(tpp), background_(background) {
-  image_.fill(background_);
-}
+    : widthPx_(std::max(1, widthPx)), heightPx_(std::max(1, heightPx)), tpp_(tpp), background_(background) {}
 
 CanvasSurface::~CanvasSurface() { endPainting(); }
 
-const QImage& CanvasSurface::image() {
-  endPainting();
+QImage& CanvasSurface::pixels() {
+  // A screen-sized image is megabytes: a window drawn while hidden (the profile window at start)
+  // keeps its few primitives until it is shown, and one never shown never pays for the image.
+  if (image_.isNull()) {
+    image_ = QImage(widthPx_, heightPx_, QImage::Format_RGB32);
+    image_.fill(background_);
+    std::vector<Pending> drawn;
+    drawn.swap(pending_);
+    for (const Pending& d : drawn) {
+      switch (d.kind) {
+        case DrawOp::Segment:
+          PainterSurface::segment(d.a, d.b, d.pen);
+          break;
+        case DrawOp::Rectangle:
+        case DrawOp::FilledRectangle:
+          PainterSurface::rectangle(d.a, d.b, d.pen, d.kind == DrawOp::FilledRectangle);
+          break;
+        case DrawOp::Arc:
+          PainterSurface::arc(d.a, d.radius, d.a0, d.a1, false, d.pen);
+          break;
+        case DrawOp::Circle:
+          PainterSurface::arc(d.a, d.radius, d.a0, d.a1, true, d.pen);
+          break;
+        case DrawOp::Text:
+          PainterSurface::text(d.a, d.text, d.font, d.colour);
+          break;
+        default:
+          break;
+      }
+    }
+  }
   return image_;
+}
+
+const QImage& CanvasSurface::image() {
+  QImage& picture = pixels();
+  endPainting();
+  return picture;
+}
+
+double CanvasSurface::lineHeightTw(const FontSpec& wanted) const {
+  // Measured on an image of the canvas's kind, without making the canvas's own.
+  static const QImage sample(1, 1, QImage::Format_RGB32);
+  return QFontMetricsF(qtFont(wanted), &sample).height() * tpp_;
+}
+
+void CanvasSurface::segment(PointTw a, PointTw b, const Pen& pen) {
+  if (image_.isNull())
+    pending_.push_back({DrawOp::Segment, a, b, 0, 0, 0, pen, {}, {}, {}});
+  else
+    PainterSurface::segment(a, b, pen);
+}
+
+void CanvasSurface::rectangle(PointTw a, PointTw b, const Pen& pen, bool filled) {
+  if (image_.isNull())
+    pending_.push_back({filled ? DrawOp::FilledRectangle : DrawOp::Rectangle, a, b, 0, 0, 0, pen, {}, {}, {}});
+  else
+    PainterSurface::rectangle(a, b, pen, filled);
+}
+
+void CanvasSurface::arc(PointTw centre, double radiusTw, double a0, double a1, bool full, const Pen& pen) {
+  if (image_.isNull())
+    pending_.push_back({full ? DrawOp::Circle : DrawOp::Arc, centre, {}, radiusTw, a0, a1, pen, {}, {}, {}});
+  else
+    PainterSurface::arc(centre, radiusTw, a0, a1, full, pen);
+}
+
+void CanvasSurface::text(PointTw topLeft, const std::string& s, const FontSpec& font, Rgb colour) {
+  if (image_.isNull())
+    pending_.push_back({DrawOp::Text, topLeft, {}, 0, 0, 0, {}, s, font, colour});
+  else
+    PainterSurface::text(topLeft, s, font, colour);
 }
 
 void CanvasSurface::clear() {
   endPainting();
-  image_.fill(background_);
+  pending_.clear();
+  if (!image_.isNull()) image_.fill(background_);
   if (changed) changed();
 }
 

@@ -10,8 +10,11 @@
 #include <QPrinter>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "drawing/DrawingSurface.h"
+#include "drawing/RecordingSurface.h"
 
 // Maps the program's face names to installed faces of the same kind.
 QFont qtFont(const FontSpec& wanted);
@@ -52,19 +55,41 @@ class CanvasSurface : public PainterSurface {
   const QImage& image();
   std::function<void()> changed;  // asks the view to repaint
 
-  double canvasWidthTw() const override { return image_.width() * tpp_; }
-  double canvasHeightTw() const override { return image_.height() * tpp_; }
+  double canvasWidthTw() const override { return widthPx_ * tpp_; }
+  double canvasHeightTw() const override { return heightPx_ * tpp_; }
+  double lineHeightTw(const FontSpec& font) const override;
+  // False until the picture is first asked for (the window shown or grabbed): a window that stays
+  // hidden owns no image, whatever is drawn on it meanwhile.
+  bool holdsPicture() const { return !image_.isNull(); }
 
  protected:
-  QPaintDevice* device() override { return &image_; }
+  QPaintDevice* device() override { return &pixels(); }
   double twipsPerPixel() const override { return tpp_; }
   void clear() override;
   void beginOutput() override;
+  void segment(PointTw a, PointTw b, const Pen& pen) override;
+  void rectangle(PointTw a, PointTw b, const Pen& pen, bool filled) override;
+  void arc(PointTw centre, double radiusTw, double a0, double a1, bool full, const Pen& pen) override;
+  void text(PointTw topLeft, const std::string& text, const FontSpec& font, Rgb colour) override;
 
  private:
+  // The image, made at its first use with what was drawn before it painted in.
+  QImage& pixels();
+  int widthPx_, heightPx_;
   QImage image_;
   double tpp_;
   QColor background_;
+  // What was drawn since the last clear while there was no image yet, in order.
+  struct Pending {
+    DrawOp::Kind kind;
+    PointTw a, b;
+    double radius, a0, a1;
+    Pen pen;
+    std::string text;
+    FontSpec font;
+    Rgb colour;
+  };
+  std::vector<Pending> pending_;
 };
 
 // The printer page: A4 at the quality asked; the job starts at the first output. A job printed to

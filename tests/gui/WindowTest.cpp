@@ -19,6 +19,7 @@
 #include "main_window/Redessin.h"
 #include "program/Program.h"
 #include "qt/AnyButton.h"
+#include "qt/FormWindow.h"
 #include "qt/PainterSurface.h"
 #include "qt/QtPlatform.h"
 
@@ -87,6 +88,29 @@ TEST(Window, CanvasKeepsItsPictureUntilCls) {
   EXPECT_EQ(surface.image().pixelColor(150, 100), QColor(0, 0, 0));
   canvas.Cls();
   EXPECT_EQ(surface.image().pixelColor(150, 100), QColor(255, 255, 255));
+}
+
+TEST(Window, AHiddenWindowOwnsNoPictureUntilShownThenShowsWhatWasDrawn) {
+  Desktop d;
+  ASSERT_NE(d.program->config, nullptr);  // made hidden at start, its diagrams drawn
+  Form& config = d.program->config->CONFIG;
+  FormWindow* profile = d.platform.window(config);
+  ASSERT_NE(profile, nullptr);
+  EXPECT_FALSE(profile->isVisible());
+  EXPECT_FALSE(profile->canvas().holdsPicture());
+  d.platform.showWindow(config, true);
+  QApplication::processEvents();
+  const QImage& shown = profile->canvas().image();
+  EXPECT_TRUE(profile->canvas().holdsPicture());
+  // Something was drawn while hidden, and it reached the picture.
+  QColor corner = shown.pixelColor(0, 0);
+  bool drawn = false;
+  for (int y = 0; y < shown.height() && !drawn; y += 3)
+    for (int x = 0; x < shown.width() && !drawn; x += 3) drawn = shown.pixelColor(x, y) != corner;
+  EXPECT_TRUE(drawn);
+  // Cleared, it stays clear.
+  profile->canvas().Cls();
+  EXPECT_EQ(profile->canvas().image().pixelColor(shown.width() / 2, shown.height() / 2), corner);
 }
 
 // A window closed or a program quitting right after a drawing, before any repaint.
