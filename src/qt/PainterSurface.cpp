@@ -43,6 +43,12 @@ std::string fileProblem(const QString& path) {
   return "le fichier n'a pas pu être créé.";
 }
 
+// Text is measured on an image of the canvas's kind, without making the canvas's own.
+const QImage& metricsSample() {
+  static const QImage sample(1, 1, QImage::Format_RGB32);
+  return sample;
+}
+
 }  // namespace
 
 void installFontSubstitutes() {
@@ -204,12 +210,11 @@ const QImage& CanvasSurface::image() {
 }
 
 double CanvasSurface::lineHeightTw(const FontSpec& wanted) const {
-  // Measured on an image of the canvas's kind, without making the canvas's own.
-  static const QImage sample(1, 1, QImage::Format_RGB32);
-  return QFontMetricsF(qtFont(wanted), &sample).height() * tpp_;
+  return QFontMetricsF(qtFont(wanted), &metricsSample()).height() * tpp_;
 }
 
 void CanvasSurface::segment(PointTw a, PointTw b, const Pen& pen) {
+  touch(QRectF(px(a), px(b)), pen.width + 2);
   if (image_.isNull())
     pending_.push_back({DrawOp::Segment, a, b, 0, 0, 0, pen, {}, {}, {}});
   else
@@ -217,6 +222,7 @@ void CanvasSurface::segment(PointTw a, PointTw b, const Pen& pen) {
 }
 
 void CanvasSurface::rectangle(PointTw a, PointTw b, const Pen& pen, bool filled) {
+  touch(QRectF(px(a), px(b)), pen.width + 2);
   if (image_.isNull())
     pending_.push_back({filled ? DrawOp::FilledRectangle : DrawOp::Rectangle, a, b, 0, 0, 0, pen, {}, {}, {}});
   else
@@ -224,6 +230,8 @@ void CanvasSurface::rectangle(PointTw a, PointTw b, const Pen& pen, bool filled)
 }
 
 void CanvasSurface::arc(PointTw centre, double radiusTw, double a0, double a1, bool full, const Pen& pen) {
+  const double r = radiusTw / tpp_;
+  touch(QRectF(px(centre) - QPointF(r, r), px(centre) + QPointF(r, r)), pen.width + 2);
   if (image_.isNull())
     pending_.push_back({full ? DrawOp::Circle : DrawOp::Arc, centre, {}, radiusTw, a0, a1, pen, {}, {}, {}});
   else
@@ -231,6 +239,9 @@ void CanvasSurface::arc(PointTw centre, double radiusTw, double a0, double a1, b
 }
 
 void CanvasSurface::text(PointTw topLeft, const std::string& s, const FontSpec& font, Rgb colour) {
+  // Measured generously: an outlined face strokes beyond its letters, an italic leans past them.
+  QFontMetricsF fm(qtFont(font), &metricsSample());
+  touch(QRectF(px(topLeft), QSizeF(fm.horizontalAdvance(QString::fromStdString(s)), fm.height())), fm.height() / 2 + 2);
   if (image_.isNull())
     pending_.push_back({DrawOp::Text, topLeft, {}, 0, 0, 0, {}, s, font, colour});
   else
@@ -241,11 +252,18 @@ void CanvasSurface::clear() {
   endPainting();
   pending_.clear();
   if (!image_.isNull()) image_.fill(background_);
-  if (changed) changed();
+  // Only what was drawn differs from the background: that is what the clear changes on screen.
+  QRect erased = drawn_;
+  drawn_ = {};
+  if (changed && !erased.isEmpty()) changed(erased);
 }
 
-void CanvasSurface::beginOutput() {
-  if (changed) changed();
+void CanvasSurface::touch(QRectF r, double pad) {
+  QRect pixels = r.normalized().adjusted(-pad, -pad, pad, pad).toAlignedRect() & QRect(0, 0, widthPx_, heightPx_);
+  if (pixels.isEmpty()) return;
+  drawn_ |= pixels;
+  // The whole part drawn so far, so that the view's pending region stays one rectangle.
+  if (changed) changed(drawn_);
 }
 
 PrinterSurface::PrinterSurface() : printer_(QPrinter::HighResolution) {

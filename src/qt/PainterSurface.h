@@ -53,7 +53,9 @@ class CanvasSurface : public PainterSurface {
   ~CanvasSurface() override;
   // The picture as it stands; ends any painting in progress.
   const QImage& image();
-  std::function<void()> changed;  // asks the view to repaint
+  // Asks the view to repaint the part of the canvas given, in pixels: what was drawn since the last
+  // clear and what that clear erased. Only that part is repainted, with the controls lying on it.
+  std::function<void(const QRect&)> changed;
 
   double canvasWidthTw() const override { return widthPx_ * tpp_; }
   double canvasHeightTw() const override { return heightPx_ * tpp_; }
@@ -66,7 +68,6 @@ class CanvasSurface : public PainterSurface {
   QPaintDevice* device() override { return &pixels(); }
   double twipsPerPixel() const override { return tpp_; }
   void clear() override;
-  void beginOutput() override;
   void segment(PointTw a, PointTw b, const Pen& pen) override;
   void rectangle(PointTw a, PointTw b, const Pen& pen, bool filled) override;
   void arc(PointTw centre, double radiusTw, double a0, double a1, bool full, const Pen& pen) override;
@@ -90,6 +91,9 @@ class CanvasSurface : public PainterSurface {
     Rgb colour;
   };
   std::vector<Pending> pending_;
+  // Marks the pixels of `r` (pen included) as drawn and asks for their repaint.
+  void touch(QRectF r, double pad);
+  QRect drawn_;
 };
 
 // The printer page: A4 at the quality asked; the job starts at the first output. A job printed to

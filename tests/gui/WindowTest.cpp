@@ -12,9 +12,11 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <QRegion>
 #include <QTest>
 
 #include "drawing/DrawingSurface.h"
+#include "main_window/CustomerSheet.h"
 #include "main_window/MainWindow.h"
 #include "main_window/Redessin.h"
 #include "program/Program.h"
@@ -111,6 +113,44 @@ TEST(Window, AHiddenWindowOwnsNoPictureUntilShownThenShowsWhatWasDrawn) {
   // Cleared, it stays clear.
   profile->canvas().Cls();
   EXPECT_EQ(profile->canvas().image().pixelColor(shown.width() / 2, shown.height() / 2), corner);
+}
+
+TEST(Window, TheCanvasAsksToRepaintEveryPixelItChangesAndNoMore) {
+  // A real door, its options and texts in every face, on the main window's canvas.
+  Desktop d;
+  auto& canvas = static_cast<CanvasSurface&>(*d.program->canvas);
+  QRegion asked;
+  canvas.changed = [&](const QRect& part) { asked |= part; };
+  QImage before;
+  auto unasked = [&](const QImage& now) {
+    int outside = 0;
+    for (int y = 0; y < now.height(); ++y)
+      for (int x = 0; x < now.width(); ++x)
+        if (now.pixel(x, y) != before.pixel(x, y) && !asked.contains(QPoint(x, y))) ++outside;
+    return outside;
+  };
+  for (const char* sheet : {"demo10.des", "demo03.des", "demo01.des"}) {
+    SCOPED_TRACE(sheet);
+    // From a blank canvas, so that nothing erased hides what the drawing itself asks for.
+    canvas.Cls();
+    before = canvas.image().copy();
+    asked = QRegion();
+    OuvrirFichier(*d.program, std::string(VANTORA_DATA_DIR) + "/" + sheet);
+    canvas.Font = "Swis721 BlkOul BT";
+    canvas.FontSize = 30;
+    canvas.CurrentX = 600;
+    canvas.CurrentY = 600;
+    canvas.Print("VANTORA");
+    const QImage& now = canvas.image();
+    EXPECT_EQ(unasked(now), 0);
+    // The part asked for is the drawing, not the whole canvas.
+    EXPECT_LT(asked.boundingRect().width() * asked.boundingRect().height(), now.width() * now.height());
+  }
+  before = canvas.image().copy();
+  // A clear asks for what it erased.
+  asked = QRegion();
+  canvas.Cls();
+  EXPECT_EQ(unasked(canvas.image()), 0);
 }
 
 // A window closed or a program quitting right after a drawing, before any repaint.
