@@ -1,17 +1,35 @@
 // Feeds arbitrary bytes to the sheet reader. Besides crashes and sanitizer reports, it checks that
 // whatever was read can be written and read back whole, and that writing is then stable.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "sheets/Cp1252.h"
 #include "sheets/SheetFormat.h"
 
 namespace {
 
 void check(bool condition) {
   if (!condition) std::abort();
+}
+
+// A saved sheet the reader takes for UTF-8: valid UTF-8 throughout, with non-ASCII bytes.
+bool readsAsUtf8(const std::string& bytes) {
+  bool ascii = true;
+  for (unsigned char c : bytes) ascii = ascii && c < 0x80;
+  return !ascii && isUtf8(bytes);
+}
+
+// A text as the writer puts it between its quotes, before the conversion to Windows-1252.
+std::string asWritten(std::string text) {
+  for (char& c : text) {
+    if (c == '"') c = '\'';
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  return text;
 }
 
 }  // namespace
@@ -41,6 +59,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check(again.error.empty() && again.valuesRead == kSheetFieldCount);
   DoorModel back;
   applySheet(again, back);
-  check(formatSheet(back) == written);
+  if (!readsAsUtf8(written)) {
+    check(formatSheet(back) == written);
+    return 0;
+  }
+  // Windows-1252 bytes that happen to be valid UTF-8 (a "Ã©" written as C3 A9) read as the UTF-8
+  // a modern editor would have saved: each text is then exactly the bytes written, read as UTF-8,
+  // and every number and flag reads back unchanged.
+  for (const SheetField& f : sheetFields()) {
+    switch (f.kind) {
+      case SheetKind::Text:
+        check(back.*f.text == utf8ToCp1252(asWritten(m.*f.text)));
+        break;
+      case SheetKind::Number:
+        check(back.*f.number == m.*f.number || (std::isnan(back.*f.number) && std::isnan(m.*f.number)));
+        break;
+      case SheetKind::Integer:
+        check(back.*f.integer == m.*f.integer);
+        break;
+    }
+  }
   return 0;
 }

@@ -1,4 +1,5 @@
 // The command line: the desktop program by default, a sheet to open, a screenshot, a report, an export.
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -7,6 +8,7 @@
 #include "qt/Application.h"
 #include "qt/Export.h"
 #include "report/Report.h"
+#include "sheets/AtomicFile.h"
 
 namespace {
 
@@ -110,26 +112,38 @@ int exportCommand(int& argc, char** argv, int first) {
   return runExport(argc, argv, sheet, pdf, programDataFolder(argv[0]), what);
 }
 
+// What went to standard output must have reached it: a full disk or a file-size limit is an
+// error like any other failed write.
+int checkedStandardOutput(int code) {
+  std::string error;
+  if (flushStandardOutput(std::cout, error)) return code;
+  std::cerr << "vantora : la sortie standard n'a pas pu être écrite : " << error << ".\n";
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Under a file-size limit a write then fails with EFBIG, which is told, instead of the signal
+  // ending the program in the middle of it.
+  std::signal(SIGXFSZ, SIG_IGN);
   RunOptions options;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--help" || a == "-h") {
       usage(std::cout);
-      return 0;
+      return checkedStandardOutput(0);
     }
     if (a == "--version") {
       std::cout << VANTORA_VERSION << "\n";
-      return 0;
+      return checkedStandardOutput(0);
     }
     if (a == "report") {
       if (i + 1 >= argc) {
         std::cerr << "vantora report : indiquez la fiche à lire.\n";
         return 2;
       }
-      return runReport(argv[i + 1], programDataFolder(argv[0]), std::cout, std::cerr);
+      return checkedStandardOutput(runReport(argv[i + 1], programDataFolder(argv[0]), std::cout, std::cerr));
     }
     if (a == "cutlist") return cutListCommand(argc, argv, i + 1);
     if (a == "export") return exportCommand(argc, argv, i + 1);

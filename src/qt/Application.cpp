@@ -2,6 +2,7 @@
 #include "qt/Application.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QIcon>
@@ -14,7 +15,9 @@
 #include "main_window/MainWindow.h"
 #include "main_window/Redessin.h"
 #include "program/Program.h"
+#include "qt/Export.h"
 #include "qt/QtPlatform.h"
+#include "sheets/AtomicFile.h"
 #include "main_window/CustomerSheet.h"
 #include "fabrication_window/Cotations.h"
 
@@ -35,6 +38,15 @@ void prepareOffscreenScreen(QTemporaryDir& dir) {
 }  // namespace
 
 int runDesktop(int& argc, char** argv, const RunOptions& options) {
+  if (!options.screenshot.empty()) {
+    std::vector<std::string> inputs;
+    if (!options.sheet.empty()) inputs.push_back(options.sheet);
+    if (std::string problem = outputProblem(options.screenshot, inputs); !problem.empty()) {
+      std::cerr << "vantora --screenshot : « " << options.screenshot << " » ne peut pas être écrit : " << problem
+                << ".\n";
+      return 2;
+    }
+  }
   QTemporaryDir tmp;
   if (!options.screenshot.empty()) prepareOffscreenScreen(tmp);
   QApplication app(argc, argv);
@@ -60,11 +72,14 @@ int runDesktop(int& argc, char** argv, const RunOptions& options) {
   if (!options.screenshot.empty()) {
     QApplication::processEvents();
     QPixmap shot = shown->grab();
-    if (!shot.save(QString::fromStdString(options.screenshot), "PNG")) {
-      std::cerr << "Impossible d'écrire la capture " << options.screenshot << "\n";
-      return 1;
-    }
-    return 0;
+    // Made in memory and written by us: QPixmap::save leaves a cut-off file when a write fails.
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!shot.save(&buffer, "PNG")) png.clear();
+    std::vector<std::string> inputs;
+    if (!options.sheet.empty()) inputs.push_back(options.sheet);
+    return writeOutput("vantora --screenshot", options.screenshot, png.toStdString(), inputs);
   }
   if (program.quitting) return 0;
   return app.exec();

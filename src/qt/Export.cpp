@@ -1,7 +1,6 @@
 // The command-line export of the printed page.
 #include "qt/Export.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPageSize>
@@ -10,6 +9,7 @@
 #include "qt/PainterSurface.h"
 #include "qt/QtPlatform.h"
 #include "report/Export.h"
+#include "sheets/AtomicFile.h"
 
 namespace {
 
@@ -34,10 +34,16 @@ int runExport(int& argc, char** argv, const std::string& sheet, const std::strin
   installFontSubstitutes();
   qtDefaultHandler = qInstallMessageHandler(quietPainterBegin);
 
+  // An output that would destroy the sheet or a device is refused before anything is drawn.
+  if (std::string problem = outputProblem(pdf, {sheet}); !problem.empty()) {
+    std::cerr << "vantora export : « " << pdf << " » ne peut pas être écrit : " << problem << ".\n";
+    return 2;
+  }
+
   PrinterSurface page;
   QPrinter& printer = page.printer();
   printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(QString::fromStdString(pdf));
+  page.printToMemory();
   printer.setResolution(300);
   printer.setPageSize(QPageSize(QPageSize::A4));
   printer.setCreator("VANTORA " VANTORA_VERSION);
@@ -46,9 +52,19 @@ int runExport(int& argc, char** argv, const std::string& sheet, const std::strin
   ExportSettings settings{programData, systemNumberLocale(), systemShortDate()};
   int code = exportPage(sheet, settings, page, std::cerr, what);
   if (code != 0) {
-    // A page begun before the failure is closed and its file removed rather than left half-made.
+    // A page begun before the failure is dropped; nothing was written.
     page.EndDoc();
-    if (page.jobStarted()) QFile::remove(QString::fromStdString(pdf));
+    return code;
   }
-  return code;
+  return writeOutput("vantora export", pdf, page.document().toStdString(), {sheet});
+}
+
+int writeOutput(const char* command, const std::string& path, const std::string& bytes,
+                const std::vector<std::string>& inputs) {
+  std::string error;
+  if (bytes.empty()) error = "rien n'a été produit";
+  if (error.empty() && writeOutputFile(path, bytes, inputs, error)) return 0;
+  std::cerr << command << " : « " << path << " » n'a pas pu être écrit : " << error
+            << ". Le fichier qui portait ce nom, s'il existait, est inchangé.\n";
+  return 2;
 }

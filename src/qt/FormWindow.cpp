@@ -147,8 +147,8 @@ FormWindow::FormWindow(Form& form, QColor background, int widthPx, int heightPx,
   pal.setColor(QPalette::Window, background);
   canvasWidget_->setPalette(pal);
   setCentralWidget(canvasWidget_);
-  canvas_->changed = [w = QPointer<QWidget>(canvasWidget_)] {
-    if (w) w->update();
+  canvas_->changed = [w = QPointer<QWidget>(canvasWidget_)](const QRect& part) {
+    if (w) w->update(part);
   };
   build();
   std::weak_ptr<bool> alive = alive_;

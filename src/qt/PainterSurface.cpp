@@ -8,6 +8,8 @@
 #include <QPainterPath>
 #include <cmath>
 
+#include "sheets/AtomicFile.h"
+
 namespace {
 
 QColor qc(Rgb c) { return QColor(c.r, c.g, c.b); }
@@ -33,11 +35,18 @@ std::string fileProblem(const QString& path) {
   QFileInfo folder(file.absolutePath());
   if (!folder.isDir()) return "le dossier " + quoted(QDir::toNativeSeparators(folder.filePath())) + " n'existe pas.";
   if (file.isDir()) return "c'est un dossier.";
+  if (file.exists() && !file.isFile()) return "ce n'est pas un fichier ordinaire.";
   if (file.exists() && !file.isWritable()) return "le fichier est protégé en écriture.";
   if (!file.exists() && !folder.isWritable())
     return "vous n'avez pas le droit d'écrire dans le dossier " + quoted(QDir::toNativeSeparators(folder.filePath())) +
            ".";
   return "le fichier n'a pas pu être créé.";
+}
+
+// Text is measured on an image of the canvas's kind, without making the canvas's own.
+const QImage& metricsSample() {
+  static const QImage sample(1, 1, QImage::Format_RGB32);
+  return sample;
 }
 
 }  // namespace
@@ -179,25 +188,105 @@ double PainterSurface::textWidthTw(const FontSpec& wanted, const std::string& te
 }
 
 CanvasSurface::CanvasSurface(int widthPx, int heightPx, double tpp, QColor background)
-    : image_(std::max(1, widthPx), std::max(1, heightPx), QImage::Format_RGB32), tpp_(tpp), background_(background) {
-  image_.fill(background_);
-}
+    : widthPx_(std::max(1, widthPx)), heightPx_(std::max(1, heightPx)), tpp_(tpp), background_(background) {}
 
 CanvasSurface::~CanvasSurface() { endPainting(); }
 
-const QImage& CanvasSurface::image() {
-  endPainting();
+QImage& CanvasSurface::pixels() {
+  // A screen-sized image is megabytes: a window drawn while hidden (the profile window at start)
+  // keeps its few primitives until it is shown, and one never shown never pays for the image.
+  if (image_.isNull()) {
+    image_ = QImage(widthPx_, heightPx_, QImage::Format_RGB32);
+    image_.fill(background_);
+    std::vector<Pending> drawn;
+    drawn.swap(pending_);
+    for (const Pending& d : drawn) {
+      switch (d.kind) {
+        case DrawOp::Segment:
+          PainterSurface::segment(d.a, d.b, d.pen);
+          break;
+        case DrawOp::Rectangle:
+        case DrawOp::FilledRectangle:
+          PainterSurface::rectangle(d.a, d.b, d.pen, d.kind == DrawOp::FilledRectangle);
+          break;
+        case DrawOp::Arc:
+          PainterSurface::arc(d.a, d.radius, d.a0, d.a1, false, d.pen);
+          break;
+        case DrawOp::Circle:
+          PainterSurface::arc(d.a, d.radius, d.a0, d.a1, true, d.pen);
+          break;
+        case DrawOp::Text:
+          PainterSurface::text(d.a, d.text, d.font, d.colour);
+          break;
+        default:
+          break;
+      }
+    }
+  }
   return image_;
+}
+
+const QImage& CanvasSurface::image() {
+  QImage& picture = pixels();
+  endPainting();
+  return picture;
+}
+
+double CanvasSurface::lineHeightTw(const FontSpec& wanted) const {
+  return QFontMetricsF(qtFont(wanted), &metricsSample()).height() * tpp_;
+}
+
+void CanvasSurface::segment(PointTw a, PointTw b, const Pen& pen) {
+  touch(QRectF(px(a), px(b)), pen.width + 2);
+  if (image_.isNull())
+    pending_.push_back({DrawOp::Segment, a, b, 0, 0, 0, pen, {}, {}, {}});
+  else
+    PainterSurface::segment(a, b, pen);
+}
+
+void CanvasSurface::rectangle(PointTw a, PointTw b, const Pen& pen, bool filled) {
+  touch(QRectF(px(a), px(b)), pen.width + 2);
+  if (image_.isNull())
+    pending_.push_back({filled ? DrawOp::FilledRectangle : DrawOp::Rectangle, a, b, 0, 0, 0, pen, {}, {}, {}});
+  else
+    PainterSurface::rectangle(a, b, pen, filled);
+}
+
+void CanvasSurface::arc(PointTw centre, double radiusTw, double a0, double a1, bool full, const Pen& pen) {
+  const double r = radiusTw / tpp_;
+  touch(QRectF(px(centre) - QPointF(r, r), px(centre) + QPointF(r, r)), pen.width + 2);
+  if (image_.isNull())
+    pending_.push_back({full ? DrawOp::Circle : DrawOp::Arc, centre, {}, radiusTw, a0, a1, pen, {}, {}, {}});
+  else
+    PainterSurface::arc(centre, radiusTw, a0, a1, full, pen);
+}
+
+void CanvasSurface::text(PointTw topLeft, const std::string& s, const FontSpec& font, Rgb colour) {
+  // Measured generously: an outlined face strokes beyond its letters, an italic leans past them.
+  QFontMetricsF fm(qtFont(font), &metricsSample());
+  touch(QRectF(px(topLeft), QSizeF(fm.horizontalAdvance(QString::fromStdString(s)), fm.height())), fm.height() / 2 + 2);
+  if (image_.isNull())
+    pending_.push_back({DrawOp::Text, topLeft, {}, 0, 0, 0, {}, s, font, colour});
+  else
+    PainterSurface::text(topLeft, s, font, colour);
 }
 
 void CanvasSurface::clear() {
   endPainting();
-  image_.fill(background_);
-  if (changed) changed();
+  pending_.clear();
+  if (!image_.isNull()) image_.fill(background_);
+  // Only what was drawn differs from the background: that is what the clear changes on screen.
+  QRect erased = drawn_;
+  drawn_ = {};
+  if (changed && !erased.isEmpty()) changed(erased);
 }
 
-void CanvasSurface::beginOutput() {
-  if (changed) changed();
+void CanvasSurface::touch(QRectF r, double pad) {
+  QRect pixels = r.normalized().adjusted(-pad, -pad, pad, pad).toAlignedRect() & QRect(0, 0, widthPx_, heightPx_);
+  if (pixels.isEmpty()) return;
+  drawn_ |= pixels;
+  // The whole part drawn so far, so that the view's pending region stays one rectangle.
+  if (changed) changed(drawn_);
 }
 
 PrinterSurface::PrinterSurface() : printer_(QPrinter::HighResolution) {
@@ -221,13 +310,39 @@ void PrinterSurface::beginOutput() {
   // The quality and paper asked for by the drawing take effect when the job starts.
   if (PrintQuality > 0) printer_.setResolution(PrintQuality);
   if (PaperSize == 9) printer_.setPageSize(QPageSize(QPageSize::A4));
+  // A PDF file is made in memory too and written by us at the end of the job: Qt's PDF engine
+  // neither reports a failed write nor spares the file it replaces.
+  const bool file = toFile(printer_);
+  if (file) {
+    QString path = printer_.outputFileName();
+    QFileInfo info(path);
+    if (!QFileInfo(info.absolutePath()).isDir() || info.isDir() || !outputProblem(path.toStdString(), {}).empty()) {
+      // Refused until the job ends: what is drawn meanwhile goes nowhere.
+      painter_ = std::make_unique<QPainter>();
+      started_ = false;
+      failure_ = openFailure();
+      return;
+    }
+  }
+  if (toMemory_ || file) {
+    pdf_.reset();
+    document_.clear();
+    buffer_ = std::make_unique<QBuffer>(&document_);
+    buffer_->open(QIODevice::WriteOnly);
+    pdf_ = std::make_unique<QPdfWriter>(buffer_.get());
+    pdf_->setPageLayout(printer_.pageLayout());
+    pdf_->setResolution(printer_.resolution());
+    pdf_->setCreator(printer_.creator());
+    pdf_->setTitle(printer_.docName());
+  }
   started_ = painter() != nullptr;
   if (!started_) failure_ = openFailure();
 }
 
 PrinterSurface::~PrinterSurface() {
-  if (painter_ && painter_->isActive()) printer_.abort();
+  if (painter_ && painter_->isActive() && !pdf_) printer_.abort();
   endPainting();
+  pdf_.reset();
 }
 
 void PrinterSurface::EndDoc() {
@@ -237,6 +352,19 @@ void PrinterSurface::EndDoc() {
     return;
   }
   bool ended = endPainting();
+  if (pdf_) {
+    // The writer finishes the document into the buffer as it goes.
+    pdf_.reset();
+    buffer_.reset();
+    if (failure_.empty() && (!ended || document_.isEmpty())) failure_ = "Le document PDF n'a pas pu être terminé.";
+    if (failure_.empty() && toFile(printer_)) {
+      std::string error;
+      if (!writeFileAtomically(printer_.outputFileName().toStdString(), document_.toStdString(), error))
+        failure_ = "Impossible d'écrire le fichier " + quoted(printer_.outputFileName()) + " : " + error +
+                   ". Le fichier qui portait ce nom, s'il existait, est inchangé.";
+    }
+    return;
+  }
   if (!failure_.empty()) return;
   QPrinter::PrinterState state = printer_.printerState();
   if (!ended || state == QPrinter::Error || state == QPrinter::Aborted) failure_ = finishFailure();

@@ -1,14 +1,20 @@
 // The drawing surface on any Qt paint device: the window canvas image and the printer page.
 #pragma once
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "drawing/DrawingSurface.h"
+#include "drawing/RecordingSurface.h"
 
 // Maps the program's face names to installed faces of the same kind.
 QFont qtFont(const FontSpec& wanted);
@@ -48,30 +54,64 @@ class CanvasSurface : public PainterSurface {
   ~CanvasSurface() override;
   // The picture as it stands; ends any painting in progress.
   const QImage& image();
-  std::function<void()> changed;  // asks the view to repaint
+  // Asks the view to repaint the part of the canvas given, in pixels: what was drawn since the last
+  // clear and what that clear erased. Only that part is repainted, with the controls lying on it.
+  std::function<void(const QRect&)> changed;
 
-  double canvasWidthTw() const override { return image_.width() * tpp_; }
-  double canvasHeightTw() const override { return image_.height() * tpp_; }
+  double canvasWidthTw() const override { return widthPx_ * tpp_; }
+  double canvasHeightTw() const override { return heightPx_ * tpp_; }
+  double lineHeightTw(const FontSpec& font) const override;
+  // False until the picture is first asked for (the window shown or grabbed): a window that stays
+  // hidden owns no image, whatever is drawn on it meanwhile.
+  bool holdsPicture() const { return !image_.isNull(); }
 
  protected:
-  QPaintDevice* device() override { return &image_; }
+  QPaintDevice* device() override { return &pixels(); }
   double twipsPerPixel() const override { return tpp_; }
   void clear() override;
-  void beginOutput() override;
+  void segment(PointTw a, PointTw b, const Pen& pen) override;
+  void rectangle(PointTw a, PointTw b, const Pen& pen, bool filled) override;
+  void arc(PointTw centre, double radiusTw, double a0, double a1, bool full, const Pen& pen) override;
+  void text(PointTw topLeft, const std::string& text, const FontSpec& font, Rgb colour) override;
 
  private:
+  // The image, made at its first use with what was drawn before it painted in.
+  QImage& pixels();
+  int widthPx_, heightPx_;
   QImage image_;
   double tpp_;
   QColor background_;
+  // What was drawn since the last clear while there was no image yet, in order.
+  struct Pending {
+    DrawOp::Kind kind;
+    PointTw a, b;
+    double radius, a0, a1;
+    Pen pen;
+    std::string text;
+    FontSpec font;
+    Rgb colour;
+  };
+  std::vector<Pending> pending_;
+  // Marks the pixels of `r` (pen included) as drawn and asks for their repaint.
+  void touch(QRectF r, double pad);
+  QRect drawn_;
 };
 
-// The printer page: A4 at the quality asked; the job starts at the first output.
+// The printer page: A4 at the quality asked; the job starts at the first output. A job printed to
+// a PDF file is made in memory and written atomically when it ends: a failed write is the job's
+// failure, and the file it would have replaced stays as it was.
 class PrinterSurface : public PainterSurface {
  public:
   PrinterSurface();
   // A job still open when the page goes is abandoned, not sent half drawn.
   ~PrinterSurface() override;
   QPrinter& printer() { return printer_; }
+  // Each job is made as a PDF in memory, with the printer's page, margins and resolution, instead
+  // of going to the printer: Qt's PDF engine does not tell when a write to its file fails, so the
+  // caller writes `document()` itself, checking every step.
+  void printToMemory() { toMemory_ = true; }
+  // The last job's PDF, whole once EndDoc returned without a failure.
+  const QByteArray& document() const { return document_; }
   void EndDoc() override;
   std::string printFailure() const override { return failure_; }
   bool jobOpen() const { return painter_ != nullptr; }
@@ -82,7 +122,7 @@ class PrinterSurface : public PainterSurface {
   double canvasHeightTw() const override;
 
  protected:
-  QPaintDevice* device() override { return &printer_; }
+  QPaintDevice* device() override { return pdf_ ? static_cast<QPaintDevice*>(pdf_.get()) : &printer_; }
   double twipsPerPixel() const override;
   void clear() override {}
   void beginOutput() override;
@@ -95,4 +135,9 @@ class PrinterSurface : public PainterSurface {
   QPrinter printer_;
   std::string failure_;
   bool started_ = false;
+  bool toMemory_ = false;
+  QByteArray document_;
+  // The memory job: the writer goes before its buffer.
+  std::unique_ptr<QBuffer> buffer_;
+  std::unique_ptr<QPdfWriter> pdf_;
 };

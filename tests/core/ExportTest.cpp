@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -40,20 +41,25 @@ bool shows(const Page& page, const std::string& text) {
   return std::any_of(page.ops.begin(), page.ops.end(), [&](const DrawOp& op) { return op.text == text; });
 }
 
-// full.des with its height replaced: 1000 mm is refused by the geometry.
-struct TooSmallDoor {
+// full.des with one piece of text replaced.
+struct ChangedSheet {
   fs::path file;
-  TooSmallDoor() {
+  ChangedSheet(const std::string& from, const std::string& to) {
     std::string pattern = (fs::temp_directory_path() / "vantora-export-XXXXXX").string();
-    file = fs::path(mkdtemp(pattern.data())) / "petite.des";
+    file = fs::path(mkdtemp(pattern.data())) / "changee.des";
     std::ifstream in(kFixtures + "full.des", std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     std::string bytes = s.str();
-    bytes.replace(bytes.find("2150,980"), 4, "1000");
+    bytes.replace(bytes.find(from), from.size(), to);
     std::ofstream(file, std::ios::binary) << bytes;
   }
-  ~TooSmallDoor() { fs::remove_all(file.parent_path()); }
+  ~ChangedSheet() { fs::remove_all(file.parent_path()); }
+};
+
+// full.des with its height replaced: 1000 mm is refused by the geometry.
+struct TooSmallDoor : ChangedSheet {
+  TooSmallDoor() : ChangedSheet("2150,980", "1000,980") {}
 };
 
 TEST(Export, AValidSheetIsPrintedOnThePageGiven) {
@@ -104,6 +110,41 @@ TEST(Export, ASheetThatCannotBeOpenedOrARefusedDesignGivesTwoAndTheReason) {
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(r.err, c.err);
     EXPECT_FALSE(page.ended());
+  }
+}
+
+TEST(Export, WildLengthsAreRefusedByNameOrPrintedWithAWarning) {
+  struct Case {
+    const char* what;
+    std::string from, to;
+    int code;
+    std::string err;  // a line the error output holds
+    bool printed;
+  } cases[] = {
+      // The window cannot place a transom of a million metres: nothing is printed, and the
+      // refusal names the transom, not the door's dimensions.
+      {"transom of 1e9", "1,1,480,68", "1,1,1e9,68", 2,
+       "vantora export : Longueur non valide : La valeur « HAUTEUR IMPOSTE » (HaImp) est trop grande pour être "
+       "dessinée : veuillez la corriger.\n",
+       false},
+      {"stile of 1e20", "68,72,125", "68,72,1e20", 0,
+       "vantora export : attention : le dessin dépasse la page ; la page est écrite telle quelle.\n", true},
+      {"top rail of 1e10", "125,135,210", "125,1e10,210", 0, "le dessin dépasse la page", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ChangedSheet sheet(c.from, c.to);
+    Page page;
+    Outcome r = exportTo(page, sheet.file.string());
+    EXPECT_EQ(r.code, c.code);
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    EXPECT_EQ(page.ended(), c.printed);
+    EXPECT_EQ(r.err.find("dimensions correctes"), std::string::npos) << r.err;
+    // Whatever was printed stayed within reach of any device.
+    for (const DrawOp& op : page.ops) {
+      EXPECT_LE(std::fabs(op.a.x), DrawingSurface::kFarTw);
+      EXPECT_LE(std::fabs(op.b.y), DrawingSurface::kFarTw);
+    }
   }
 }
 

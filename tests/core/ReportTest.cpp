@@ -297,4 +297,29 @@ TEST(Report, JsonTexts) {
   EXPECT_EQ(jsonNumber(1.0 / 3), "0.3333333333333333");
 }
 
+TEST(Report, HowTheSheetWasReadIsGivenAndItsWarningsWrittenOnTheSide) {
+  struct Case {
+    std::string file;
+    std::string lecture;  // the whole "lecture" value
+    std::string err;
+  } cases[] = {
+      {kFixtures + "full.des", "{\"valeurs\": 85, \"avertissements\": []}", ""},
+      {kFixtures + "cut10.des",
+       "{\"valeurs\": 46, \"avertissements\": [\"46 valeurs lues sur 85 (fin du fichier avant la valeur "
+       "MOD_CINTRE)\"]}",
+       "vantora report : " + kFixtures + "cut10.des : 46 valeurs lues sur 85 (fin du fichier avant la valeur "
+       "MOD_CINTRE)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Outcome r = report(c.file);
+    EXPECT_EQ(r.code, 0);
+    const std::string key = "\"lecture\": ";
+    size_t at = r.out.find(key);
+    ASSERT_NE(at, std::string::npos) << r.out;
+    EXPECT_EQ(r.out.substr(at + key.size(), c.lecture.size()), c.lecture);
+    EXPECT_EQ(r.err, c.err);
+  }
+}
+
 }  // namespace

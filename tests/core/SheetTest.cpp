@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,6 +18,7 @@
 #include "platform/ScriptedPlatform.h"
 #include "sheets/AtomicFile.h"
 #include "sheets/Cp1252.h"
+#include "sheets/SheetFile.h"
 #include "main_window/CustomerSheet.h"
 #include "sheets/SheetFormat.h"
 
@@ -729,3 +731,162 @@ TEST(Save, TheDefaultSheetCannotBeSavedWithoutAUserFolder) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- reading what is not quite a sheet
+
+TEST(SheetReader, WhatIsNotQuiteASheetIsReadAndTold) {
+  const std::string full = slurp(kFixtures + "full.des");
+  std::string utf16;
+  for (char c : full.substr(0, 120)) utf16 += std::string{c, '\0'};
+  std::string longName = full;
+  longName.replace(1, 17, std::string(300, 'x'));  // the customer's name
+  struct Case {
+    const char* what;
+    std::string bytes;
+    size_t values;
+    std::vector<std::string> warnings;  // the start of each warning, in order
+  } cases[] = {
+      {"a whole sheet", full, 85, {}},
+      {"empty", "", 0, {"0 valeur lue sur 85"}},
+      {"cut after line 10", slurp(kFixtures + "cut10.des"), 46, {"46 valeurs lues sur 85 (fin du fichier avant la valeur MOD_CINTRE)"}},
+      {"a quote never closed", "\"DUPONT,\"CHENE\"\r\n\"a\",\"b", 2,
+       {"2 valeurs lues sur 85 (guillemet non fermé à la valeur Entreprise)"}},
+      {"UTF-16", utf16, 4, {"4 valeurs lues sur 85 (valeur Haut illisible : « ?\"?0?2? ?3?5", "la fiche contient des octets qui ne sont pas du texte"}},
+      {"a NUL byte in a text", std::string(full).insert(3, 1, '\0'), 85,
+       {"la fiche contient des octets qui ne sont pas du texte"}},
+      {"a second design cut short", slurp(kFixtures + "repeated.des"), 85 + 46, {"lecture arrêtée après 131 valeurs"}},
+      {"a text of 300 characters", longName, 85, {"le texte Client dépassait 255 caractères"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SheetValues v = parseSheet(c.bytes);
+    EXPECT_EQ(v.valuesRead, c.values);
+    ASSERT_EQ(v.warnings.size(), c.warnings.size()) << (v.warnings.empty() ? "" : v.warnings[0]);
+    for (size_t i = 0; i < c.warnings.size(); ++i) EXPECT_EQ(v.warnings[i].rfind(c.warnings[i], 0), 0u) << v.warnings[i];
+  }
+  DoorModel m;
+  applySheet(parseSheet(longName), m);
+  EXPECT_EQ(m.Client, std::string(255, 'x'));
+  EXPECT_EQ(m.FparmFV, 19);
+}
+
+TEST(SheetReader, UTF8SheetsFromModernEditorsKeepTheirAccents) {
+  const std::string full = slurp(kFixtures + "full.des");  // Windows-1252: "Ch\xEAne", "Lef\xE8vre"
+  std::string utf8 = cp1252ToUtf8(full);
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"Windows-1252", full},
+      {"UTF-8", utf8},
+      {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + utf8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SheetValues v = parseSheet(c.bytes);
+    EXPECT_EQ(v.valuesRead, 85u);
+    EXPECT_TRUE(v.warnings.empty());
+    DoorModel m;
+    applySheet(v, m);
+    EXPECT_EQ(m.Client, "DUPONT Jean-Marie");
+    EXPECT_EQ(m.Essence, "Chêne");
+    EXPECT_EQ(m.Entreprise, "Menuiserie Lefèvre & Fils");
+    // Saving stays Windows-1252, whatever the file was.
+    EXPECT_EQ(formatSheet(m), full);
+  }
+  // One byte that is not UTF-8 makes the whole file Windows-1252, even where two of its bytes
+  // look like a UTF-8 character.
+  EXPECT_EQ(read("\"\xC3\xA9t\xE9\",\"x\"\r\n").Client, "Ã©té");
+  EXPECT_TRUE(isUtf8("Chêne"));
+  EXPECT_FALSE(isUtf8("Ch\xEAne"));
+  EXPECT_FALSE(isUtf8("\xC0\xAF"));        // overlong
+  EXPECT_FALSE(isUtf8("\xED\xA0\x80"));    // surrogate
+}
+
+TEST(SheetFile, FifosDevicesBigFilesAndForbiddenFilesAreRefusedAtOnce) {
+  TempDir d;
+  std::string bytes, error;
+  ASSERT_EQ(mkfifo((d / "tube.des").c_str(), 0600), 0);
+  // Opening a FIFO must not wait for a writer; the alarm ends a test that would hang.
+  alarm(20);
+  EXPECT_FALSE(readSheetFile(d / "tube.des", bytes, error));
+  alarm(0);
+  EXPECT_EQ(error, "ce n'est pas un fichier ordinaire");
+  EXPECT_FALSE(readSheetFile("/dev/zero", bytes, error));
+  EXPECT_EQ(error, "ce n'est pas un fichier ordinaire");
+
+  spit(d / "grand.des", std::string(64 * 1024, 'x'));
+  EXPECT_TRUE(readSheetFile(d / "grand.des", bytes, error)) << error;
+  spit(d / "trop.des", std::string(64 * 1024 + 1, 'x'));
+  EXPECT_FALSE(readSheetFile(d / "trop.des", bytes, error));
+  EXPECT_EQ(error, "le fichier est bien trop grand pour une fiche client (plus de 64 Kio)");
+
+  if (geteuid() != 0) {  // root reads whatever the permissions say
+    spit(d / "interdit.des", slurp(kFixtures + "full.des"));
+    chmod((d / "interdit.des").c_str(), 0200);
+    EXPECT_FALSE(readSheetFile(d / "interdit.des", bytes, error));
+    EXPECT_EQ(error, "lecture refusée (droits du fichier ou du dossier)");
+  }
+}
+
+TEST(Open, ASheetReadWithWarningsOpensWithOneMessageSayingWhatWasRead) {
+  Bench b;
+  Vantora& p = b.prog();
+  TempDir d;
+  spit(d / "abime.des", slurp(kFixtures + "cut10.des").substr(0, 60) + std::string("\0\x01", 2));
+  size_t before = b.fp.messages.size();
+  ASSERT_TRUE(OuvrirFichier(p, d / "abime.des"));
+  ASSERT_GT(b.fp.messages.size(), before);
+  const auto& m = b.fp.messages[before];
+  EXPECT_EQ(m.title, "Lecture de la fiche");
+  EXPECT_NE(m.text.find("La fiche « abime.des » a été lue avec des réserves"), std::string::npos) << m.text;
+  EXPECT_NE(m.text.find("valeurs lues sur 85"), std::string::npos) << m.text;
+  EXPECT_NE(m.text.find("pas du texte"), std::string::npos) << m.text;
+  EXPECT_EQ(std::count_if(b.fp.messages.begin() + before, b.fp.messages.end(),
+                          [](const ScriptedPlatform::Message& x) { return x.title == "Lecture de la fiche"; }),
+            1);
+
+  // A sound sheet opens without a word, as it always did.
+  before = b.fp.messages.size();
+  ASSERT_TRUE(OuvrirFichier(p, kFixtures + "full.des"));
+  EXPECT_EQ(b.fp.messages.size(), before);
+  EXPECT_TRUE(p.CMD.readWarnings.empty());
+  EXPECT_EQ(p.CMD.valuesRead, 85u);
+}
+
+TEST(AtomicFile, OutputsThatWouldDestroyAnInputOrADeviceAreRefused) {
+  TempDir d;
+  spit(d / "porte.des", "sheet");
+  fs::create_symlink(d / "porte.des", d / "lien.des");
+  ASSERT_EQ(mkfifo((d / "tube").c_str(), 0600), 0);
+  struct Case {
+    std::string output;
+    std::vector<std::string> inputs;
+    const char* problem;  // start of the reason; empty when allowed
+  } cases[] = {
+      {d / "porte.des", {d / "porte.des"}, "c'est le fichier lu"},
+      {d / "porte.des", {d / "lien.des"}, "c'est le fichier lu"},
+      {d / "lien.des", {d / "porte.des"}, "c'est le fichier lu"},
+      {d / "porte.des", {d / "autre.des"}, ""},
+      {d / "nouveau.pdf", {d / "porte.des"}, ""},
+      {"/dev/full", {}, "ce n'est pas un fichier ordinaire"},
+      {d / "tube", {}, "ce n'est pas un fichier ordinaire"},
+      {d.path.string(), {}, "le nom désigne un dossier"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.output);
+    std::string problem = outputProblem(c.output, c.inputs);
+    if (*c.problem == 0)
+      EXPECT_EQ(problem, "");
+    else
+      EXPECT_EQ(problem.rfind(c.problem, 0), 0u) << problem;
+  }
+  // The atomic write refuses them too, and through a link replaces the file, keeping the link.
+  std::string error;
+  EXPECT_FALSE(writeFileAtomically(d / "tube", "x", error));
+  EXPECT_FALSE(writeFileAtomically("/dev/stdout", "x", error));
+  EXPECT_EQ(error.rfind("ce n'est pas un fichier ordinaire", 0), 0u);
+  ASSERT_TRUE(writeFileAtomically(d / "lien.des", "new", error)) << error;
+  EXPECT_TRUE(fs::is_symlink(d / "lien.des"));
+  EXPECT_EQ(slurp(d / "porte.des"), "new");
+}

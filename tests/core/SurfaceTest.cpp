@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "drawing/RecordingSurface.h"
 
@@ -53,6 +54,47 @@ TEST(Surface, ArcThroughAngleZeroAndCircleCentre) {
   s.Line(4, 0, 0, NAN, 1);
   s.Circle(0, INFINITY, 10, 5);
   EXPECT_EQ(s.ops.size(), 1u);
+}
+
+TEST(Surface, PrimitivesBeyondReachAreCutOrLeftOutAndTheOverflowIsNoted) {
+  const double F = DrawingSurface::kFarTw;
+  struct Case {
+    const char* what;
+    std::function<void(RecordingSurface&)> draw;
+    const char* expected;  // dump of what reached the device
+    bool beyond;
+  } cases[] = {
+      {"on the canvas", [](RecordingSurface& s) { s.Line(4, 10, 20, 30, 40); }, "line 10 20 30 40 w1 s0 #000000\n", false},
+      {"cut at the far edge", [](RecordingSurface& s) { s.Line(4, 0, 100, 1e20, 100); },
+       "line 0 100 1000000 100 w1 s0 #000000\n", true},
+      {"cut at both ends, slanted", [](RecordingSurface& s) { s.Line(4, -4e6, -2e6, 4e6, 2e6); },
+       "line -1000000 -500000 1000000 500000 w1 s0 #000000\n", true},
+      {"wholly beyond reach", [](RecordingSurface& s) { s.Line(4, 2e6, 0, 3e6, 10); }, "", true},
+      {"a rectangle held at the edges", [](RecordingSurface& s) { s.Line(4 | 16, -1e20, 50, 1e10, 60); },
+       "rect -1000000 50 1000000 60 w1 #000000\n", true},
+      {"a filled rectangle wholly beyond", [](RecordingSurface& s) { s.Line(4 | 32, 5e6, 0, 6e6, 10); }, "", true},
+      {"a circle of huge radius", [](RecordingSurface& s) { s.Circle(0, 100, 100, 1e20); }, "", true},
+      {"a circle centred far away", [](RecordingSurface& s) { s.Circle(0, -3e6, 100, 10); }, "", true},
+      {"a text far away", [](RecordingSurface& s) {
+         s.CurrentX = 1e12;
+         s.Print("x");
+       }, "", true},
+      {"a user scale that overflows", [](RecordingSurface& s) {
+         s.setScaleWidth(1e-300);
+         s.Line(4, 0, 0, 1e300, 1);
+       }, "", true},
+      {"an arc whose circle leaves the canvas but whose span does not",
+       [](RecordingSurface& s) { s.Circle(192, 1000, 2000, 1000, 0.2, 1.2); }, nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecordingSurface s;
+    c.draw(s);
+    if (c.expected) EXPECT_EQ(s.dump(), c.expected);
+    EXPECT_EQ(s.beyondCanvas(), c.beyond);
+    for (const DrawOp& op : s.ops)
+      for (double v : {op.a.x, op.a.y, op.b.x, op.b.y, op.radius}) EXPECT_LE(std::fabs(v), F);
+  }
 }
 
 TEST(Surface, PrintMovesTheCurrentPointAndFormatsNumbers) {

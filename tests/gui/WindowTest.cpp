@@ -1,21 +1,28 @@
 // The real main window offscreen: built from its form, mirrored both ways, painted from memory.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QFontInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <QRegion>
 #include <QTest>
 
 #include "Desktop.h"
 #include "drawing/DrawingSurface.h"
+#include "main_window/CustomerSheet.h"
 #include "main_window/MainWindow.h"
 #include "main_window/Redessin.h"
 #include "program/Program.h"
 #include "qt/AnyButton.h"
+#include "qt/FormWindow.h"
 #include "qt/PainterSurface.h"
 #include "qt/QtPlatform.h"
 
@@ -65,6 +72,67 @@ TEST(Window, CanvasKeepsItsPictureUntilCls) {
   EXPECT_EQ(surface.image().pixelColor(150, 100), QColor(0, 0, 0));
   canvas.Cls();
   EXPECT_EQ(surface.image().pixelColor(150, 100), QColor(255, 255, 255));
+}
+
+TEST(Window, AHiddenWindowOwnsNoPictureUntilShownThenShowsWhatWasDrawn) {
+  Desktop d;
+  ASSERT_NE(d.program->config, nullptr);  // made hidden at start, its diagrams drawn
+  Form& config = d.program->config->CONFIG;
+  FormWindow* profile = d.platform.window(config);
+  ASSERT_NE(profile, nullptr);
+  EXPECT_FALSE(profile->isVisible());
+  EXPECT_FALSE(profile->canvas().holdsPicture());
+  d.platform.showWindow(config, true);
+  QApplication::processEvents();
+  const QImage& shown = profile->canvas().image();
+  EXPECT_TRUE(profile->canvas().holdsPicture());
+  // Something was drawn while hidden, and it reached the picture.
+  QColor corner = shown.pixelColor(0, 0);
+  bool drawn = false;
+  for (int y = 0; y < shown.height() && !drawn; y += 3)
+    for (int x = 0; x < shown.width() && !drawn; x += 3) drawn = shown.pixelColor(x, y) != corner;
+  EXPECT_TRUE(drawn);
+  // Cleared, it stays clear.
+  profile->canvas().Cls();
+  EXPECT_EQ(profile->canvas().image().pixelColor(shown.width() / 2, shown.height() / 2), corner);
+}
+
+TEST(Window, TheCanvasAsksToRepaintEveryPixelItChangesAndNoMore) {
+  // A real door, its options and texts in every face, on the main window's canvas.
+  Desktop d;
+  auto& canvas = static_cast<CanvasSurface&>(*d.program->canvas);
+  QRegion asked;
+  canvas.changed = [&](const QRect& part) { asked |= part; };
+  QImage before;
+  auto unasked = [&](const QImage& now) {
+    int outside = 0;
+    for (int y = 0; y < now.height(); ++y)
+      for (int x = 0; x < now.width(); ++x)
+        if (now.pixel(x, y) != before.pixel(x, y) && !asked.contains(QPoint(x, y))) ++outside;
+    return outside;
+  };
+  for (const char* sheet : {"demo10.des", "demo03.des", "demo01.des"}) {
+    SCOPED_TRACE(sheet);
+    // From a blank canvas, so that nothing erased hides what the drawing itself asks for.
+    canvas.Cls();
+    before = canvas.image().copy();
+    asked = QRegion();
+    OuvrirFichier(*d.program, std::string(VANTORA_DATA_DIR) + "/" + sheet);
+    canvas.Font = "Swis721 BlkOul BT";
+    canvas.FontSize = 30;
+    canvas.CurrentX = 600;
+    canvas.CurrentY = 600;
+    canvas.Print("VANTORA");
+    const QImage& now = canvas.image();
+    EXPECT_EQ(unasked(now), 0);
+    // The part asked for is the drawing, not the whole canvas.
+    EXPECT_LT(asked.boundingRect().width() * asked.boundingRect().height(), now.width() * now.height());
+  }
+  before = canvas.image().copy();
+  // A clear asks for what it erased.
+  asked = QRegion();
+  canvas.Cls();
+  EXPECT_EQ(unasked(canvas.image()), 0);
 }
 
 // A window closed or a program quitting right after a drawing, before any repaint.
@@ -167,19 +235,22 @@ TEST(Window, PrinterPageWritesAPdf) {
   EXPECT_TRUE(pdf.read(5) == "%PDF-");
 }
 
+// One small job printed to `path`; the failure the page then reports.
+std::string printJob(PrinterSurface& page, const QString& path) {
+  page.printer().setOutputFileName(path);
+  page.CurrentX = 300;
+  page.CurrentY = 500;
+  page.Print("VANTORA");
+  page.EndDoc();
+  return page.printFailure();
+}
+
 TEST(Window, PrinterPageTellsWhyItsFileWasNotWrittenUntilTheNextJob) {
   QTemporaryDir dir;
   QtPlatform platform;
   auto& page = static_cast<PrinterSurface&>(platform.printer());
   page.printer().setOutputFormat(QPrinter::PdfFormat);
-  auto printTo = [&](const QString& path) {
-    page.printer().setOutputFileName(path);
-    page.CurrentX = 300;
-    page.CurrentY = 500;
-    page.Print("VANTORA");
-    page.EndDoc();
-    return page.printFailure();
-  };
+  auto printTo = [&](const QString& path) { return printJob(page, path); };
   const std::string folder = dir.path().toStdString();
   struct Case {
     QString path;
@@ -197,6 +268,47 @@ TEST(Window, PrinterPageTellsWhyItsFileWasNotWrittenUntilTheNextJob) {
     EXPECT_TRUE(page.jobStarted());
   }
   EXPECT_TRUE(QFile::exists(dir.filePath("page.pdf")));
+}
+
+TEST(Window, APdfPrintThatCannotBeWrittenWholeSaysWhyAndKeepsThePreviousFile) {
+  QTemporaryDir dir;
+  QtPlatform platform;
+  auto& page = static_cast<PrinterSurface&>(platform.printer());
+  page.printer().setOutputFormat(QPrinter::PdfFormat);
+  auto printTo = [&](const QString& path) { return printJob(page, path); };
+  const QString kept = dir.filePath("porte.pdf");
+  {
+    QFile f(kept);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("ancien PDF");
+  }
+  auto previous = [&] {
+    QFile f(kept);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+
+  EXPECT_EQ(printTo("/dev/full"), "Impossible d'écrire le fichier « /dev/full » : ce n'est pas un fichier ordinaire.");
+
+  // A file-size limit far below a page: the write fails, as on a full disk.
+  struct rlimit old {};
+  getrlimit(RLIMIT_FSIZE, &old);
+  auto oldSignal = signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = 2048;
+  setrlimit(RLIMIT_FSIZE, &small);
+  std::string failure = printTo(kept);
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldSignal);
+  EXPECT_EQ(failure, "Impossible d'écrire le fichier « " + kept.toStdString() +
+                         " » : fichier trop grand pour le support. Le fichier qui portait ce nom, s'il existait, "
+                         "est inchangé.");
+  EXPECT_EQ(previous(), QByteArray("ancien PDF"));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+
+  // Without the limit the same job replaces the file with a whole PDF.
+  EXPECT_EQ(printTo(kept), "");
+  EXPECT_TRUE(previous().startsWith("%PDF-"));
+  EXPECT_TRUE(previous().trimmed().endsWith("%%EOF"));
 }
 
 }  // namespace

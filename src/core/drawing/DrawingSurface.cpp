@@ -4,6 +4,45 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+constexpr double kFar = DrawingSurface::kFarTw;
+
+bool far(PointTw p) { return !(std::fabs(p.x) <= kFar) || !(std::fabs(p.y) <= kFar); }
+
+// Cuts the segment [a, b] to the square of side 2 kFar round the canvas's corner (Liang-Barsky);
+// false when no part of it lies inside.
+bool clipSegment(PointTw& a, PointTw& b) {
+  double t0 = 0, t1 = 1;
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  // Each edge as p * t <= q.
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {a.x + kFar, kFar - a.x, a.y + kFar, kFar - a.y};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    double t = q[i] / p[i];
+    if (p[i] < 0)
+      t0 = std::max(t0, t);
+    else
+      t1 = std::min(t1, t);
+    if (t0 > t1) return false;
+  }
+  PointTw from = a;
+  if (t0 > 0) a = {from.x + t0 * dx, from.y + t0 * dy};
+  if (t1 < 1) b = {from.x + t1 * dx, from.y + t1 * dy};
+  // Rounding may leave an end a hair beyond the edge.
+  for (PointTw* e : {&a, &b}) {
+    e->x = std::clamp(e->x, -kFar, kFar);
+    e->y = std::clamp(e->y, -kFar, kFar);
+  }
+  return true;
+}
+
+}  // namespace
+
 void DrawingSurface::ensureScale() {
   // A fresh surface is in twips over its whole canvas.
   if (scaleKnown_) return;
@@ -65,10 +104,21 @@ void DrawingSurface::Line(int flags, double x1, double y1, double x2, double y2,
   Rgb c = (flags & Colour) ? colour : ForeColor;
   beginOutput();
   PointTw a = toTwips(sx, sy), b = toTwips(ex, ey);
+  // Finite lengths in a tiny user scale may still overflow once in twips.
+  if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y)) {
+    beyondCanvas_ = true;
+    return;
+  }
   if (flags & (Box | Filled)) {
     PointTw lo{std::min(a.x, b.x), std::min(a.y, b.y)}, hi{std::max(a.x, b.x), std::max(a.y, b.y)};
+    noteExtent(lo, hi);
+    if (hi.x < -kFar || hi.y < -kFar || lo.x > kFar || lo.y > kFar) return;
+    lo = {std::max(lo.x, -kFar), std::max(lo.y, -kFar)};
+    hi = {std::min(hi.x, kFar), std::min(hi.y, kFar)};
     rectangle(lo, hi, currentPen(c), (flags & Filled) != 0);
   } else {
+    noteExtent({std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)});
+    if (!clipSegment(a, b)) return;
     segment(a, b, currentPen(c));
   }
 }
@@ -80,9 +130,40 @@ void DrawingSurface::Circle(int flags, double x, double y, double radius, double
   if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(radius) || !(radius > 0)) return;
   bool isArc = (flags & 192) == 192;
   if (isArc && (!std::isfinite(a0) || !std::isfinite(a1))) return;
+  PointTw centre = toTwips(x, y);
+  double r = lengthToTwipsX(radius);
+  double from = isArc ? a0 : 0, to = isArc ? a1 : 2 * M_PI;
+  // What the arc covers: its ends and the quarter points its span passes (counter-clockwise,
+  // y downwards).
+  double span = to - from;
+  if (span < 0) span += 2 * M_PI;
+  if (!isArc) span = 2 * M_PI;
+  auto at = [&](double a) { return PointTw{centre.x + r * std::cos(a), centre.y - r * std::sin(a)}; };
+  PointTw lo = at(from), hi = lo;
+  auto cover = [&](PointTw p) {
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+  };
+  cover(at(from + span));
+  for (int k = 0; k < 8; ++k) {
+    double q = k * M_PI / 2, offset = std::fmod(q - std::fmod(from, 2 * M_PI) + 4 * M_PI, 2 * M_PI);
+    if (offset <= span) cover(at(q));
+  }
+  noteExtent(lo, hi);
+  // A circle reaching that far is a straight line on any page: left out rather than handed over.
+  if (far(centre) || !(r <= kFar)) {
+    beyondCanvas_ = true;
+    return;
+  }
   beginOutput();
-  arc(toTwips(x, y), lengthToTwipsX(radius), isArc ? a0 : 0, isArc ? a1 : 2 * M_PI, !isArc,
-      currentPen(ForeColor));
+  arc(centre, r, from, to, !isArc, currentPen(ForeColor));
+}
+
+void DrawingSurface::noteExtent(PointTw lo, PointTw hi) {
+  // A few pixels of a pen's width past the edge are not a drawing that runs off the page.
+  const double margin = 60;
+  if (lo.x < -margin || lo.y < -margin || hi.x > canvasWidthTw() + margin || hi.y > canvasHeightTw() + margin)
+    beyondCanvas_ = true;
 }
 
 std::string DrawingSurface::numberText(double value, char decimal) {
@@ -94,7 +175,15 @@ void DrawingSurface::Print(const std::string& s) {
   ensureScale();
   beginOutput();
   FontSpec f = currentFont();
-  if (!s.empty() && std::isfinite(CurrentX) && std::isfinite(CurrentY)) text(toTwips(CurrentX, CurrentY), s, f, ForeColor);
+  if (!s.empty() && std::isfinite(CurrentX) && std::isfinite(CurrentY)) {
+    PointTw at = toTwips(CurrentX, CurrentY);
+    noteExtent(at, at);
+    // A text is never cut: beyond reach it is left out.
+    if (!far(at))
+      text(at, s, f, ForeColor);
+    else
+      beyondCanvas_ = true;
+  }
   // The line end: back to the left edge, one text line down (in scale units).
   double lineTw = lineHeightTw(f);
   double perTwipY = 1;

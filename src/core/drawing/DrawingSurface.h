@@ -59,6 +59,15 @@ class DrawingSurface {
   // went well. Read after EndDoc.
   virtual std::string printFailure() const { return {}; }
 
+  // True once a primitive has reached outside the canvas (beyond its edges by more than a few
+  // pixels) since the surface was made: a page whose drawing does not fit it.
+  bool beyondCanvas() const { return beyondCanvas_; }
+
+  // How far from the canvas's corner a primitive may reach, in twips (17 metres at full size):
+  // what goes further is cut at this distance or left out, so no device receives a coordinate
+  // its integers or number formats cannot hold.
+  static constexpr double kFarTw = 1e6;
+
   // Text of a printed number: " 12.5 ", "-3 ".
   static std::string numberText(double value, char decimal);
 
@@ -93,5 +102,8 @@ class DrawingSurface {
   int16_t scaleMode_ = 1;
   double scaleLeft_ = 0, scaleTop_ = 0, scaleWidth_ = 0, scaleHeight_ = 0;
   bool scaleKnown_ = false;
+  bool beyondCanvas_ = false;
   void ensureScale();
+  // Notes whether the box [lo, hi] leaves the canvas.
+  void noteExtent(PointTw lo, PointTw hi);
 };

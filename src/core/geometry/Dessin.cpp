@@ -3,9 +3,11 @@
 
 #include <cmath>
 #include <optional>
+#include <string>
 
 #include "program/Program.h"
 #include "platform/Platform.h"
+#include "sheets/SheetFormat.h"
 #include "util/Numbers.h"
 
 namespace {
@@ -43,17 +45,36 @@ constexpr Longueur kApresMoulures[] = {&DoorModel::PanneauCentral,
 // typed that large is not a dimension of a door.
 constexpr double kTwipsMax = 1e300;
 
-// True when every length of the pass, once scaled, stays a number the coordinates can hold.
-bool longueursRepresentables(const Program& p, double e) {
-  if (!isFinite(e) || !(e > 0)) return false;
+// The first length of the pass that, once scaled by `e`, the coordinates cannot hold, as its
+// field's name ("Haut", "HaImp" …); empty when every one can. A scale that is no scale at all
+// comes from the height and the transom together: the transom is named when the height is sound.
+std::string longueurHorsDePortee(const Program& p, double e) {
   const DoorModel& m = p.m;
+  if (!isFinite(e) || !(e > 0)) return m.Check_IMP != 0 ? "HaImp" : "Haut";
   auto ok = [e](double v) { return std::fabs(v * e) <= kTwipsMax; };
-  if (!ok(p.geo.HautDessin) || !ok(p.geo.LargDessin) || !ok(m.Pommeau) || !ok(m.Dfrise)) return false;
+  if (!ok(p.geo.HautDessin)) return "Haut";
+  if (!ok(p.geo.LargDessin)) return "Larg";
+  auto name = [](Longueur l) -> std::string {
+    for (const SheetField& f : sheetFields())
+      if (f.number == l) return f.name;
+    return "?";
+  };
+  for (Longueur l : {&DoorModel::Pommeau, &DoorModel::Dfrise})
+    if (!ok(m.*l)) return name(l);
   for (Longueur l : kAvantMoulures)
-    if (!ok(m.*l)) return false;
+    if (!ok(m.*l)) return name(l);
   for (Longueur l : kApresMoulures)
-    if (!ok(m.*l)) return false;
-  return true;
+    if (!ok(m.*l)) return name(l);
+  return {};
+}
+
+// The words the window shows beside a field, for a message about it: "HAUTEUR IMPOSTE".
+std::string libelle(const Program& p, const std::string& field) {
+  const std::string label = "Lb" + field + "w";
+  if (!p.DESSIN.has(label)) return field;
+  std::string text = p.DESSIN.at(label).caption;
+  while (!text.empty() && (text.back() == ' ' || text.back() == ':')) text.pop_back();
+  return text.empty() ? field : text;
 }
 
 // Clear gap between `nombre` bars of width `largeur` across `portee`. A negative count typed in a
@@ -197,7 +218,7 @@ void DefinitionDessin(Program& p) {
     m.Echelle = 5.67;
     g.EchelleTitre = 10;
   }
-  bool representable = m.DessinEcran != 1 && longueursRepresentables(p, m.Echelle);
+  std::string horsDePortee = m.DessinEcran != 1 ? longueurHorsDePortee(p, m.Echelle) : std::string();
   if (m.DessinEcran == 1) {
     if (m.MOD_TIERCE == 0) m.FXla = 0;
     if (m.Check_IMP == 0) m.HaImp = 0;
@@ -208,13 +229,13 @@ void DefinitionDessin(Program& p) {
     const double echelle = arrondi3(H / (g.HautDessin + (m.HaImp + 80)));
     // A transom of no height or of absurd height leaves no scale to fit, and a length typed too
     // large cannot be placed: the check below refuses the pass, and nothing unbounded is kept.
-    representable = longueursRepresentables(p, echelle);
-    if (representable) {
+    horsDePortee = longueurHorsDePortee(p, echelle);
+    if (horsDePortee.empty()) {
       m.Echelle = echelle;
       g.YDorm = std::floor(H / 2) - g.HautDessin * m.Echelle / 2 + m.HaImp * m.Echelle / 2;
       g.XDorm = largeurZone / 2 - g.LargDessin * m.Echelle / 2 - m.FXla * m.Echelle / 2;
     }
-    if (representable && m.VueReduite == 1) {
+    if (horsDePortee.empty() && m.VueReduite == 1) {
       // The whole page as it will print. The transom belongs to the elevation as on paper: it
       // counts in the page scale and in the centring, so it never runs over the title band.
       const double hauteurTotale = g.HautDessin + m.HaImp;
@@ -240,8 +261,15 @@ void DefinitionDessin(Program& p) {
   // Inclusive limits. A scale that cannot be fitted or a length too large to add up to the others
   // is no more drawable than a door outside them.
   if (!haut || !larg || g.HautDessin < kHautMini || g.HautDessin > kHautMaxi || g.LargDessin < kLargMini ||
-      g.LargDessin > kLargMaxi || !representable) {
+      g.LargDessin > kLargMaxi || horsDePortee == "Haut" || horsDePortee == "Larg") {
     p.platform.message("Dimensions non valides", "Veuillez entrer des dimensions correctes !",
+                       MessageStyle::Exclamation);
+    m.EtatDessin = 1;
+  } else if (!horsDePortee.empty()) {
+    // Height and width are sound: the message names the length that puts the door out of reach.
+    p.platform.message("Longueur non valide",
+                       "La valeur « " + libelle(p, horsDePortee) + " » (" + horsDePortee +
+                           ") est trop grande pour être dessinée : veuillez la corriger.",
                        MessageStyle::Exclamation);
     m.EtatDessin = 1;
   }

@@ -54,6 +54,8 @@ void load(Program& p, const std::string& bytes, bool isDefault) {
   INITIALISE(p);
   SheetValues values = parseSheet(bytes);
   applySheet(values, m);
+  p.CMD.valuesRead = values.valuesRead;
+  p.CMD.readWarnings = values.warnings;
   // The opening direction comes from the sheet alone: "GP" or "DP", never "FX".
   m.FER_FX = 0;
   if (isDefault && !values.error.empty()) {
@@ -101,6 +103,15 @@ bool loadChosen(Program& p, const std::string& path) {
   }
   remember(p, path);
   load(p, bytes, false);
+  // A file that is not quite a sheet still opens (old and hand-made sheets rely on the lenient
+  // reader), but the user learns what was made of it before trusting the door on screen.
+  if (!p.CMD.readWarnings.empty()) {
+    std::string text = "La fiche « " + nameOf(path) + " » a été lue avec des réserves :";
+    for (const std::string& w : p.CMD.readWarnings) text += "\r\n- " + w;
+    if (p.CMD.valuesRead < kSheetFieldCount)
+      text += "\r\nLes valeurs qui manquent sont celles du modèle affiché avant l'ouverture.";
+    p.platform.message("Lecture de la fiche", text, MessageStyle::Exclamation);
+  }
   return true;
 }
 

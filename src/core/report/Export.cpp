@@ -40,17 +40,23 @@ int exportPage(const std::string& file, const ExportSettings& settings, DrawingS
   Vantora p(platform);
   p.start();
 
-  size_t firstMessage = 0;
-  if (!OuvrirFichier(p, file, [&] { firstMessage = platform.messages.size(); })) {
+  // The reader's warnings are shown while the sheet loads; they are written like the rest.
+  const size_t firstMessage = platform.messages.size();
+  if (!OuvrirFichier(p, file)) {
     err << kPrefix << platform.messages.back().text << "\n";
     return 2;
   }
 
-  platform.printAnswers.push_back(true);
-  if (what == ExportedPage::Sheet)
-    FicheImpression(p);
-  else
-    Impression(p);
+  // A design the window refuses is not printed either, even where the page's own scale could
+  // place it: its page would show a door the joiner cannot have meant.
+  const bool refusedOnScreen = p.m.EtatDessin != 0;
+  if (!refusedOnScreen) {
+    platform.printAnswers.push_back(true);
+    if (what == ExportedPage::Sheet)
+      FicheImpression(p);
+    else
+      Impression(p);
+  }
 
   // What the redraw after the load and the print showed; a refusal shown twice is written once.
   std::vector<std::string> shown;
@@ -63,7 +69,7 @@ int exportPage(const std::string& file, const ExportSettings& settings, DrawingS
 
   // The print pass hands the program back to the window once its page is sent; a refused design
   // stops before, with DessinEcran still 0.
-  bool printed = p.m.DessinEcran == 1 && p.m.EtatDessin == 0;
+  bool printed = !refusedOnScreen && p.m.DessinEcran == 1 && p.m.EtatDessin == 0;
   if (!printed) {
     err << kPrefix << "le dessin de « " << file << " » a été refusé, rien n'a été imprimé.\n";
     return 2;
@@ -75,5 +81,6 @@ int exportPage(const std::string& file, const ExportSettings& settings, DrawingS
     if (!told) err << kPrefix << failure << "\n";
     return 2;
   }
+  if (page.beyondCanvas()) err << kPrefix << "attention : le dessin dépasse la page ; la page est écrite telle quelle.\n";
   return 0;
 }

@@ -21,7 +21,9 @@ enum class ExportedPage { Elevation, Sheet };
 // then runs the print command of the elevation or of the fabrication sheet on `page` with its
 // dialog answered "yes". 0 when the page was
 // printed. Otherwise 2, with a French reason on `err`: the sheet cannot be opened, the design is
-// refused (the messages the user would have seen), or the page reports a printing failure.
-// Messages shown after the load are written to `err` in any case.
+// refused by the redraw after the load or by the print (the messages the user would have seen; the
+// page then receives nothing), or the page reports a printing failure. Messages shown from the load
+// on (the reader's warnings included) are written to `err` in any case, and a warning when the
+// drawing ran off the page.
 int exportPage(const std::string& file, const ExportSettings& settings, DrawingSurface& page, std::ostream& err,
                ExportedPage what = ExportedPage::Elevation);

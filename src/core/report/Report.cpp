@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "elevation/Elevation.h"
 #include "geometry/Dessin.h"
@@ -39,6 +40,13 @@ std::string messagesJson(const std::vector<ScriptedPlatform::Message>& messages,
     out += JsonObject().text("title", messages[i].title).text("text", messages[i].text).str();
   }
   return out + "]";
+}
+
+// How the sheet was read: its values and the reader's warnings.
+std::string readingJson(size_t values, const std::vector<std::string>& warnings) {
+  std::string list = "[";
+  for (size_t i = 0; i < warnings.size(); ++i) list += (i ? ", " : "") + jsonString(warnings[i]);
+  return JsonObject().integer("valeurs", static_cast<int64_t>(values)).raw("avertissements", list + "]").str();
 }
 
 }  // namespace
@@ -102,6 +110,8 @@ int runReport(const std::string& file, const std::string& programData, std::ostr
     report.text("Flechew", p.DESSIN.text("Flechew"));
   else
     report.null("Flechew");
+  report.raw("lecture", readingJson(p.CMD.valuesRead, p.CMD.readWarnings));
+  for (const std::string& w : p.CMD.readWarnings) err << "vantora report : " << file << " : " << w << "\n";
   appendReportKeys(p, report);
   out << report.str() << "\n";
   return 0;

@@ -10,8 +10,9 @@ class Program;
 // Starts a program on a scripted platform (shipped sheets from `programData`, no user folder,
 // C locale), opens `file` as the Open command does and writes one JSON object to `out`:
 // the file, NomModele, the 85 stored fields as read, the messages of the redraw that followed,
-// EtatDessin, the arched top's rise, the
-// print scale, the model code, the price and the fabrication sheet's cut list. A file that cannot be opened: a French message on `err`,
+// EtatDessin, the arched top's rise, how the sheet was read ("lecture": values read, warnings,
+// which also go to `err`), the print scale, the model code, the price and the fabrication sheet's
+// cut list. A file that cannot be opened: a French message on `err`,
 // nothing on `out`, and 2.
 int runReport(const std::string& file, const std::string& programData, std::ostream& out, std::ostream& err);
 

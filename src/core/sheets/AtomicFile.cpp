@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <ostream>
 #include <cstring>
 #include <vector>
 
@@ -30,6 +32,9 @@ mode_t newFileMode() {
   umask(mask);
   return 0666 & ~mask;
 }
+
+constexpr const char* kNotRegular =
+    "ce n'est pas un fichier ordinaire (périphérique, tube ou prise) : indiquez un fichier à écrire";
 
 }  // namespace
 
@@ -79,10 +84,64 @@ std::string fileErrorReason(int errnum) {
   }
 }
 
-bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string& error) {
+std::string outputProblem(const std::string& output, const std::vector<std::string>& inputs) {
+  struct stat out {};
+  if (stat(output.c_str(), &out) != 0) return {};  // a new file
+  if (S_ISDIR(out.st_mode)) return fileErrorReason(EISDIR);
+  if (!S_ISREG(out.st_mode)) return kNotRegular;
+  for (const std::string& input : inputs) {
+    struct stat in {};
+    if (stat(input.c_str(), &in) == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino)
+      return "c'est le fichier lu « " + input + " » : il serait remplacé par ce qui en est tiré";
+  }
+  return {};
+}
+
+bool writeOutputFile(const std::string& path, const std::string& bytes, const std::vector<std::string>& inputs,
+                     std::string& error) {
+  error = outputProblem(path, inputs);
+  return error.empty() && writeFileAtomically(path, bytes, error);
+}
+
+bool flushStandardOutput(std::ostream& out, std::string& error) {
+  errno = 0;
+  out.flush();
+  bool failed = !out;
+  int errnum = errno;
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    failed = true;
+    if (errno != 0) errnum = errno;
+  }
+  if (!failed) return true;
+  error = errnum != 0 ? fileErrorReason(errnum) : "erreur d'écriture";
+  return false;
+}
+
+bool writeFileAtomically(const std::string& given, const std::string& bytes, std::string& error) {
   error.clear();
-  if (path.empty() || path.back() == '/') {
+  if (given.empty() || given.back() == '/') {
     error = fileErrorReason(EINVAL);
+    return false;
+  }
+  // Through a link, the file it points to is replaced and the link stays. A link into /proc or
+  // /dev (/dev/stdout) names no file that can be replaced.
+  std::string path = given;
+  struct stat link {};
+  if (lstat(given.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    auto system = [](const std::string& p) { return p.rfind("/proc/", 0) == 0 || p.rfind("/dev/", 0) == 0; };
+    char* real = realpath(given.c_str(), nullptr);
+    if (real) {
+      path = real;
+      free(real);
+    }
+    if (system(given) || system(path)) {
+      error = kNotRegular;
+      return false;
+    }
+  }
+  // Renaming over a device or a FIFO would put a plain file in its place.
+  if (std::string problem = outputProblem(path, {}); !problem.empty()) {
+    error = problem;
     return false;
   }
   const std::string folder = folderOf(path);

@@ -11,15 +11,20 @@
 
 namespace {
 
-// A sheet is a few hundred bytes; anything this big is not one.
-constexpr off_t kMaxSheetBytes = 16 << 20;
+// A sheet is a few hundred bytes; anything this big is not one, and reading it would only turn
+// megabytes of garbage into texts the windows and pages then have to lay out.
+constexpr off_t kMaxSheetBytes = 64 << 10;
 
 }  // namespace
 
 bool readSheetFile(const std::string& path, std::string& bytes, std::string& error) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come: the check below
+  // must refuse it at once. A regular file reads the same either way.
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
-    error = errno == ENOENT ? "fichier introuvable" : fileErrorReason(errno);
+    error = errno == ENOENT ? "fichier introuvable"
+            : errno == EACCES || errno == EPERM ? "lecture refusée (droits du fichier ou du dossier)"
+                                                : fileErrorReason(errno);
     return false;
   }
   struct stat st {};
@@ -29,7 +34,7 @@ bool readSheetFile(const std::string& path, std::string& bytes, std::string& err
     return false;
   }
   if (st.st_size > kMaxSheetBytes) {
-    error = "le fichier est bien trop grand pour une fiche client";
+    error = "le fichier est bien trop grand pour une fiche client (plus de 64 Kio)";
     close(fd);
     return false;
   }
@@ -39,6 +44,11 @@ bool readSheetFile(const std::string& path, std::string& bytes, std::string& err
     ssize_t n = read(fd, buf, sizeof buf);
     if (n < 0) {
       if (errno == EINTR) continue;
+      if (errno == EACCES || errno == EPERM) {
+        error = "lecture refusée (droits du fichier ou du dossier)";
+        close(fd);
+        return false;
+      }
       error = fileErrorReason(errno);
       close(fd);
       return false;
@@ -46,7 +56,7 @@ bool readSheetFile(const std::string& path, std::string& bytes, std::string& err
     if (n == 0) break;
     bytes.append(buf, static_cast<size_t>(n));
     if (bytes.size() > static_cast<size_t>(kMaxSheetBytes)) {
-      error = "le fichier est bien trop grand pour une fiche client";
+      error = "le fichier est bien trop grand pour une fiche client (plus de 64 Kio)";
       close(fd);
       return false;
     }

@@ -4,5 +4,5 @@
 #include <string>
 
 // Reads a whole sheet file; on failure `error` says why, in French. Refuses what is not a regular
-// file and anything far bigger than a sheet.
+// file (a FIFO or a device is refused at once, never waited on) and anything over 64 KiB.
 bool readSheetFile(const std::string& path, std::string& bytes, std::string& error);

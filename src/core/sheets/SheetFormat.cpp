@@ -172,6 +172,9 @@ std::optional<double> sheetNumber(std::string_view raw) {
 
 std::string quote(std::string_view raw) {
   std::string out = cp1252ToUtf8(raw.substr(0, 40));
+  // A message never carries the NULs and control bytes of a file that is not text.
+  for (char& c : out)
+    if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F) c = '?';
   if (raw.size() > 40) out += "…";
   return "« " + out + " »";
 }
@@ -200,6 +203,34 @@ std::string fileText(const std::string& utf8) {
   }
   return "\"" + utf8ToCp1252(clean) + "\"";
 }
+
+bool isAscii(std::string_view s) {
+  for (unsigned char c : s)
+    if (c >= 0x80) return false;
+  return true;
+}
+
+// NUL and the control characters other than tab and line ends: what a UTF-16 file, a binary file
+// or a damaged copy holds, and no sheet ever did.
+bool holdsControlBytes(std::string_view s) {
+  for (unsigned char c : s)
+    if ((c < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == 0x7F) return true;
+  return false;
+}
+
+// The byte length of the first `n` characters of UTF-8 text (all of it when shorter).
+size_t firstCharacters(const std::string& t, size_t n) {
+  size_t count = 0;
+  for (size_t i = 0; i < t.size(); ++i) {
+    if ((static_cast<unsigned char>(t[i]) & 0xC0) == 0x80) continue;  // continuation byte
+    if (count == n) return i;
+    ++count;
+  }
+  return t.size();
+}
+
+template <typename Text>
+void parseValues(std::string_view bytes, SheetValues& out, Text text);
 
 constexpr std::string_view kBuiltInDefault =
     "\"\",\"CHENE\"\r\n"
@@ -242,6 +273,40 @@ SheetValue fieldValue(const DoorModel& m, const SheetField& field) {
 
 SheetValues parseSheet(std::string_view bytes) {
   SheetValues out;
+  constexpr std::string_view kBom = "\xEF\xBB\xBF";
+  if (bytes.substr(0, kBom.size()) == kBom) bytes.remove_prefix(kBom.size());
+  const bool utf8 = !isAscii(bytes) && isUtf8(bytes);
+  bool cut = false;
+  auto text = [&](std::string_view raw, const SheetField& field) {
+    std::string t = utf8 ? std::string(raw) : cp1252ToUtf8(raw);
+    if (size_t end = firstCharacters(t, kSheetTextMax); end < t.size()) {
+      t.resize(end);
+      if (!cut)
+        out.warnings.push_back("le texte " + std::string(field.name) + " dépassait " + std::to_string(kSheetTextMax) +
+                               " caractères : il a été coupé");
+      cut = true;
+    }
+    return t;
+  };
+  if (holdsControlBytes(bytes))
+    out.warnings.push_back("la fiche contient des octets qui ne sont pas du texte (octet nul ou caractère de contrôle)");
+  parseValues(bytes, out, text);
+  if (out.valuesRead < kSheetFieldCount) {
+    std::string read = std::to_string(out.valuesRead) + (out.valuesRead > 1 ? " valeurs lues" : " valeur lue") +
+                       " sur " + std::to_string(kSheetFieldCount);
+    if (!out.error.empty()) read += " (" + out.error + ")";
+    out.warnings.insert(out.warnings.begin(), read);
+  } else if (!out.error.empty()) {
+    out.warnings.insert(out.warnings.begin(),
+                        "lecture arrêtée après " + std::to_string(out.valuesRead) + " valeurs : " + out.error);
+  }
+  return out;
+}
+
+namespace {
+
+template <typename Text>
+void parseValues(std::string_view bytes, SheetValues& out, Text text) {
   Scanner in(bytes);
   // A new round of the 85 fields starts while data remains; inside a round the end of the data
   // is an error like any value that cannot be read.
@@ -250,23 +315,23 @@ SheetValues parseSheet(std::string_view bytes) {
       const SheetField& field = kFields[i];
       if (i > 0 && in.atEnd()) {
         out.error = "fin du fichier avant la valeur " + std::string(field.name);
-        return out;
+        return;
       }
       std::string_view raw;
       bool quoted = false;
       if (!in.next(raw, quoted)) {
         out.error = "guillemet non fermé à la valeur " + std::string(field.name);
-        return out;
+        return;
       }
       switch (field.kind) {
         case SheetKind::Text:
-          out.fields[i] = cp1252ToUtf8(raw);
+          out.fields[i] = text(raw, field);
           break;
         case SheetKind::Number: {
           auto v = sheetNumber(raw);
           if (!v) {
             out.error = "valeur " + std::string(field.name) + " illisible : " + quote(raw);
-            return out;
+            return;
           }
           out.fields[i] = *v;
           break;
@@ -276,7 +341,7 @@ SheetValues parseSheet(std::string_view bytes) {
           double r = v ? roundHalfEven(*v) : 0;
           if (!v || r < -32768 || r > 32767) {
             out.error = "valeur " + std::string(field.name) + " illisible : " + quote(raw);
-            return out;
+            return;
           }
           out.fields[i] = static_cast<int16_t>(r);
           break;
@@ -285,8 +350,9 @@ SheetValues parseSheet(std::string_view bytes) {
       ++out.valuesRead;
     }
   }
-  return out;
 }
+
+}  // namespace
 
 void applySheet(const SheetValues& values, DoorModel& m) {
   for (size_t i = 0; i < kSheetFieldCount; ++i) {

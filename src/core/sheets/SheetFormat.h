@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "model/DoorModel.h"
 
@@ -43,10 +44,18 @@ struct SheetValues {
   size_t valuesRead = 0;
   // Why the reading stopped before the end of the data (empty when it did not).
   std::string error;
+  // What the user should know about the reading, in French: fewer values than a sheet holds,
+  // bytes that no sheet contains, texts cut. Empty for a sound sheet.
+  std::vector<std::string> warnings;
 };
 
+// The longest text a field keeps, in characters; a longer one is cut and the cut is warned of.
+constexpr size_t kSheetTextMax = 255;
+
 // Reads a sheet leniently: texts quoted or bare, numbers with a period ("12.5", ".5"), values
-// separated by commas or line ends wherever these fall, texts converted from Windows-1252.
+// separated by commas or line ends wherever these fall. Texts are Windows-1252, except in a file
+// that is valid UTF-8 throughout and holds non-ASCII bytes (a modern editor's save), read as
+// UTF-8; a UTF-8 byte-order mark is skipped.
 SheetValues parseSheet(std::string_view bytes);
 
 // Puts the values read into the model; fields without a value keep theirs.
