@@ -12,6 +12,7 @@
 
 #include "core/WildDesigns.h"
 #include "drawing/RecordingSurface.h"
+#include "fabrication/Fiche.h"
 #include "main_window/CustomerSheet.h"
 #include "main_window/MainWindow.h"
 #include "main_window/Redessin.h"
@@ -61,8 +62,11 @@ TEST(WildDesigns, EveryPictureKeepsItsCoordinatesWithinReach) {
   p.start();
   RecordingSurface& window = fp.canvasOf(p.DESSIN);
   RecordingSurface& page = fp.printerPage;
+  // The fabrication sheet's window, drawn on its own canvas.
+  RecordingSurface sheetWindow;
+  p.cotationsCanvas = &sheetWindow;
 
-  // Each picture a design is drawn into. The fabrication sheet joins this list once it draws.
+  // Each picture a design is drawn into.
   const std::vector<std::pair<const char*, std::function<void()>>> pictures = {
       {"redraw", [&] { Routine_Dessin_Ecran(p); }},
       {"reduced view", [&] { CmdVueReduite_Click(p); }},
@@ -70,6 +74,13 @@ TEST(WildDesigns, EveryPictureKeepsItsCoordinatesWithinReach) {
        [&] {
          fp.printAnswers.push_back(true);
          Impression(p);
+         fp.printAnswers.clear();
+       }},
+      {"fabrication sheet", [&] { FicheEcran(p, {}); }},
+      {"printed fabrication sheet",
+       [&] {
+         fp.printAnswers.push_back(true);
+         FicheImpression(p);
          fp.printAnswers.clear();
        }},
   };
@@ -89,9 +100,11 @@ TEST(WildDesigns, EveryPictureKeepsItsCoordinatesWithinReach) {
     for (const auto& [name, draw] : pictures) {
       window.ops.clear();
       page.ops.clear();
+      sheetWindow.ops.clear();
       draw();
-      std::string w = farPrimitive(window), pg = farPrimitive(page);
+      std::string w = farPrimitive(window), pg = farPrimitive(page), sw = farPrimitive(sheetWindow);
       ASSERT_EQ(w, "") << name << " on the window";
+      ASSERT_EQ(sw, "") << name << " on the sheet's window";
       ASSERT_EQ(pg, "") << name << " on the page";
     }
   }
