@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -11,6 +12,7 @@
 #include <QPainter>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStatusBar>
 #include <QTimer>
 #include <cmath>
 
@@ -30,6 +32,27 @@ Qt::Alignment qalign(Align a) {
   }
   return Qt::AlignLeft;
 }
+
+// The program's own undo and redo win over a field's: one history for the whole window.
+class FieldKeys : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::ShortcutOverride) {
+      auto* k = static_cast<QKeyEvent*>(e);
+      const QKeyCombination key = k->keyCombination();
+      if (k->matches(QKeySequence::Undo) || k->matches(QKeySequence::Redo) ||
+          key == QKeyCombination(Qt::ControlModifier, Qt::Key_Y) ||
+          key == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z)) {
+        e->ignore();
+        return true;
+      }
+    }
+    return QObject::eventFilter(o, e);
+  }
+};
 
 // A filled rectangle behind a group of controls.
 class ShapeWidget : public QWidget {
@@ -108,7 +131,11 @@ FormWindow::FormWindow(Form& form, QColor background, int widthPx, int heightPx,
   form_.observe([this, alive](const Control& c, Change what) {
     if (auto a = alive.lock(); a && *a) mirror(c, what);
   });
-  resize(widthPx, heightPx + (menuBar()->actions().isEmpty() ? 0 : menuBar()->sizeHint().height()));
+  form_.observeTitle([this, alive](const std::string& title) {
+    if (auto a = alive.lock(); a && *a) setWindowTitle(QString::fromStdString(title));
+  });
+  resize(widthPx, heightPx + (menuBar()->actions().isEmpty() ? 0 : menuBar()->sizeHint().height()) +
+                     (findChild<QStatusBar*>() ? statusBar()->sizeHint().height() : 0));
 }
 
 FormWindow::~FormWindow() { *alive_ = false; }
@@ -129,11 +156,25 @@ void FormWindow::build() {
         QMenu* parent = menus.count(c.parent) ? menus[c.parent] : nullptr;
         if (!parent) continue;
         QAction* a = parent->addAction(caption);
-        if (!c.shortcut.empty()) a->setShortcut(QKeySequence(QString::fromStdString(c.shortcut)));
+        // Several shortcuts are separated by ";".
+        QList<QKeySequence> keys;
+        for (const QString& k : QString::fromStdString(c.shortcut).split(';', Qt::SkipEmptyParts))
+          keys << QKeySequence(k.trimmed());
+        if (!keys.isEmpty()) a->setShortcuts(keys);
+        a->setEnabled(c.enabled);
+        a->setVisible(c.visible);
         std::string name = c.name;
         connect(a, &QAction::triggered, this, [this, name] { form_.click(name); });
         actions_[c.name] = a;
       }
+      continue;
+    }
+    if (c.kind == ControlKind::StatusLine) {
+      auto* l = new QLabel(QString::fromStdString(c.text));
+      l->setFont(qtFont(c.font));
+      l->setObjectName(QString::fromStdString(c.name));
+      statusBar()->addWidget(l, 1);
+      widgets_[c.name] = l;
       continue;
     }
     QWidget* w = makeWidget(c, canvasWidget_);
@@ -176,6 +217,9 @@ QWidget* FormWindow::makeWidget(Control& c, QWidget* parent) {
                            .arg(css(c.back))
                            .arg(css(c.fore)));
       connect(e, &QLineEdit::textEdited, this, [this, name](const QString& t) { form_.setText(name, t.toStdString()); });
+      connect(e, &QLineEdit::returnPressed, this, [this, name] { form_.endEdit(name, true); });
+      connect(e, &QLineEdit::editingFinished, this, [this, name] { form_.endEdit(name, false); });
+      e->installEventFilter(new FieldKeys(e));
       w = e;
       break;
     }
@@ -202,7 +246,7 @@ QWidget* FormWindow::makeWidget(Control& c, QWidget* parent) {
       pal.setColor(QPalette::WindowText, qc(c.fore));
       r->setPalette(pal);
       connect(r, &QRadioButton::clicked, this, [this, name, r](bool) {
-        form_.select(name);
+        form_.choose(name);
         QSignalBlocker block(r);
         if (widgetFor(name)) applyValue(r, form_.at(name));
       });
@@ -239,7 +283,8 @@ QWidget* FormWindow::makeWidget(Control& c, QWidget* parent) {
       w = l;
       break;
     }
-    case ControlKind::Menu: break;
+    case ControlKind::Menu:
+    case ControlKind::StatusLine: break;
   }
   if (w && c.kind != ControlKind::Frame && c.kind != ControlKind::Shape) w->setFont(qtFont(c.font));
   if (w) w->setObjectName(QString::fromStdString(name));
@@ -266,6 +311,7 @@ void FormWindow::applyValue(QWidget* w, const Control& c) {
                                                                                           : Qt::Unchecked);
       break;
     case ControlKind::OptionButton: static_cast<QRadioButton*>(w)->setChecked(c.selected); break;
+    case ControlKind::StatusLine: static_cast<QLabel*>(w)->setText(QString::fromStdString(c.text)); break;
     case ControlKind::ListBox: {
       auto* l = static_cast<QListWidget*>(w);
       if (l->count() != int(c.items.size())) {
@@ -282,11 +328,18 @@ void FormWindow::applyValue(QWidget* w, const Control& c) {
 void FormWindow::mirror(const Control& c, Change what) {
   if (c.kind == ControlKind::Menu) {
     auto it = actions_.find(c.name);
-    if (it != actions_.end() && what == Change::Enabled) it->second->setEnabled(c.enabled);
+    if (it == actions_.end()) return;
+    if (what == Change::Enabled) it->second->setEnabled(c.enabled);
+    if (what == Change::Visible) it->second->setVisible(c.visible);
+    if (what == Change::Caption) it->second->setText(QString::fromStdString(c.caption));
     return;
   }
   QWidget* w = widgetFor(c.name);
   if (!w) return;
+  if (c.kind == ControlKind::StatusLine) {
+    if (what == Change::Value) applyValue(w, c);
+    return;
+  }
   switch (what) {
     case Change::Value:
     case Change::Items: applyValue(w, c); break;
