@@ -54,7 +54,6 @@ int runDesktop(int& argc, char** argv, const RunOptions& options) {
   platform.silentMessages = !options.screenshot.empty();
   Vantora program(platform);
   FormWindow* main = platform.window(program.DESSIN);
-  main->setWindowTitle("VANTORA");
   main->showMaximized();
   program.start();
   if (options.screenshot.empty() && !program.quitting) offerRecovery(program);

@@ -14,6 +14,7 @@
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 #include "qt/AnyButton.h"
@@ -32,6 +33,11 @@ Qt::Alignment qalign(Align a) {
   }
   return Qt::AlignLeft;
 }
+
+// The style's thin focus frame is lost on the blue and orange panels: the box or button that has
+// the keyboard gets the fields' yellow behind it.
+const char* const kFocusStyle =
+    "QCheckBox:focus,QRadioButton:focus{background:rgb(255,255,128);color:black;}";
 
 // The program's own undo and redo win over a field's: one history for the whole window.
 class FieldKeys : public QObject {
@@ -101,6 +107,16 @@ class FrameWidget : public QWidget {
   QColor back_, border_, fore_;
   QString caption_;
 };
+
+// A list box too small for its items at the window's scale grows to show them whole, every one,
+// rather than a sliver of one behind a scroll bar.
+void fitList(QListWidget* l) {
+  if (l->count() == 0) return;
+  const int frame = 2 * l->frameWidth();
+  int rows = 0;
+  for (int i = 0; i < l->count(); ++i) rows += l->sizeHintForRow(i);
+  l->resize(std::max(l->width(), l->sizeHintForColumn(0) + frame + 6), std::max(l->height(), rows + frame));
+}
 
 }  // namespace
 
@@ -213,7 +229,9 @@ QWidget* FormWindow::makeWidget(Control& c, QWidget* parent) {
       auto* e = new QLineEdit(parent);
       e->setAlignment(qalign(c.align));
       e->setStyleSheet(QString("QLineEdit{background:%1;color:%2;border:1px solid rgb(90,90,90);padding:0px;}"
-                               "QLineEdit:disabled{background:rgb(230,230,200);color:rgb(60,60,60);}")
+                               "QLineEdit:disabled{background:rgb(230,230,200);color:rgb(60,60,60);}"
+                               // The field being typed into stands out from its neighbours.
+                               "QLineEdit:focus{border:2px solid rgb(0,0,0);}")
                            .arg(css(c.back))
                            .arg(css(c.fore)));
       connect(e, &QLineEdit::textEdited, this, [this, name](const QString& t) { form_.setText(name, t.toStdString()); });
@@ -229,6 +247,7 @@ QWidget* FormWindow::makeWidget(Control& c, QWidget* parent) {
       QPalette pal = b->palette();
       pal.setColor(QPalette::WindowText, qc(c.fore));
       b->setPalette(pal);
+      b->setStyleSheet(kFocusStyle);
       connect(b, &QCheckBox::clicked, this, [this, name, b](bool) {
         // A click toggles between checked and unchecked; the greyed state is the program's.
         int v = form_.check(name) == 1 ? 0 : 1;
@@ -245,6 +264,7 @@ QWidget* FormWindow::makeWidget(Control& c, QWidget* parent) {
       QPalette pal = r->palette();
       pal.setColor(QPalette::WindowText, qc(c.fore));
       r->setPalette(pal);
+      r->setStyleSheet(kFocusStyle);
       connect(r, &QRadioButton::clicked, this, [this, name, r](bool) {
         form_.choose(name);
         QSignalBlocker block(r);
@@ -270,6 +290,8 @@ QWidget* FormWindow::makeWidget(Control& c, QWidget* parent) {
     }
     case ControlKind::ListBox: {
       auto* l = new QListWidget(parent);
+      l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      l->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
       // Choosing a new item changes the index; clicking the item already chosen is a click of its own.
       auto changed = std::make_shared<bool>(false);
       connect(l, &QListWidget::currentRowChanged, this, [this, name, changed](int row) {
@@ -295,6 +317,7 @@ void FormWindow::applyPlace(QWidget* w, const Control& c) {
   const Rect& r = c.place;
   w->setGeometry(int(std::lround(r.left / tpp_)), int(std::lround(r.top / tpp_)),
                  std::max(1, int(std::lround(r.width / tpp_))), std::max(1, int(std::lround(r.height / tpp_))));
+  if (c.kind == ControlKind::ListBox) fitList(static_cast<QListWidget*>(w));
 }
 
 void FormWindow::applyValue(QWidget* w, const Control& c) {
@@ -317,6 +340,7 @@ void FormWindow::applyValue(QWidget* w, const Control& c) {
       if (l->count() != int(c.items.size())) {
         l->clear();
         for (const auto& item : c.items) l->addItem(QString::fromStdString(item));
+        fitList(l);
       }
       l->setCurrentRow(c.listIndex);
       break;

@@ -2,6 +2,7 @@
 // the recovery file, the file dialogs' starting place, the recent sheets and the status line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -249,7 +250,7 @@ TEST(Dialogs, StartInTheLastFolderElseDocumentsElseHomeWithTheCustomersNameToSav
     b.fp.dirs.home = home.path.string();
     b.fp.dirs.documents = c.documents;
     if (!c.setting.empty()) b.fp.settings["dernierDossier"] = c.setting;
-    b.f.setText("Clientw", "Dupont");
+    b.f.setText("Clientw", "M. et Mme Dupont");
     b.fp.answers.push_back(Answer::No);  // not saved before the Open
     b.f.click("Cmd_Ouvrir");
     b.f.click("Cmd_Sauvegarder");
@@ -258,7 +259,7 @@ TEST(Dialogs, StartInTheLastFolderElseDocumentsElseHomeWithTheCustomersNameToSav
     EXPECT_EQ(b.fp.openDialogs[0].InitDir, c.expected);
     EXPECT_EQ(b.fp.openDialogs[0].FileName, "");
     EXPECT_EQ(b.fp.saveDialogs[0].InitDir, c.expected);
-    EXPECT_EQ(b.fp.saveDialogs[0].FileName, "Dupont");
+    EXPECT_EQ(b.fp.saveDialogs[0].FileName, "M. et Mme Dupont.des");
   }
 }
 
@@ -349,6 +350,41 @@ TEST(Profile, LeavingAfterAConfirmedWidthRedrawsTheDoor) {
   EXPECT_EQ(b.redraws(), before + 1);
   EXPECT_EQ(b.f.text("Batw"), "110");
   EXPECT_EQ(b.p.m.Bat, 110);
+}
+
+}  // namespace
+
+namespace {
+
+// The right-most point a drawing reaches, in twips.
+double rightMost(const RecordingSurface& s) {
+  double x = 0;
+  for (const DrawOp& op : s.ops) {
+    if (op.kind == DrawOp::Clear || op.kind == DrawOp::EndDoc) continue;
+    x = std::max({x, op.a.x + (op.kind == DrawOp::Arc || op.kind == DrawOp::Circle ? op.radius : 0),
+                  op.kind == DrawOp::Segment || op.kind == DrawOp::Rectangle || op.kind == DrawOp::FilledRectangle
+                      ? op.b.x
+                      : 0});
+  }
+  return x;
+}
+
+TEST(Layout, OnANarrowScreenTheDoorFitsBesideThePanelAndUsualScreensAreUnchanged) {
+  // The usual screens keep their drawing: the golden drawings are made on 1920 x 1080.
+  struct Case {
+    int width, height;
+  } cases[] = {{800, 800}, {1366, 768}, {1920, 1080}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    for (bool reduced : {false, true}) {
+      ScriptedPlatform fp(VANTORA_DATA_DIR);
+      fp.metrics = {0, c.height - 30, c.width, c.height, 15, 15, c.height};
+      Vantora p(fp);
+      p.start();
+      if (reduced) p.DESSIN.click("CmdVueReduite");
+      EXPECT_LT(rightMost(fp.canvasOf(p.DESSIN)), p.DESSIN.at("ShapePrincipale").place.left) << reduced;
+    }
+  }
 }
 
 }  // namespace

@@ -615,7 +615,7 @@ TEST(Save, UnderTheCustomersNameWithTheDialogSettingsAndTheExtensionAdded) {
   EXPECT_EQ(s.Filter, "Fiche Fenêtres (*.DES)|*.DES| Document texte (*.TXT)|*.TXT| Tous (*.*)|*.*|");
   EXPECT_EQ(s.FilterIndex, 1);
   // The name offered is the customer's.
-  EXPECT_EQ(s.FileName, p.m.Client);
+  EXPECT_EQ(s.FileName, p.m.Client + ".des");
   EXPECT_EQ(s.DefaultExt, "des");
   EXPECT_TRUE(s.OverwritePrompt);
   EXPECT_EQ(s.InitDir, b.docs.path.string());

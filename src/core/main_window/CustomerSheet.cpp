@@ -50,7 +50,9 @@ FileDialogSettings dialogSettings(Program& p, bool open) {
       break;
     }
   }
-  s.FileName = open ? std::string() : fileNameFor(p.DESSIN.text("Clientw"));
+  // The extension is part of the name offered: "M. et Mme Martin" would read as a name with one.
+  const std::string client = fileNameFor(p.DESSIN.text("Clientw"));
+  s.FileName = open || client.empty() ? std::string() : client + ".des";
   s.DefaultExt = "des";
   s.OverwritePrompt = !open;
   return s;

@@ -77,7 +77,9 @@ void wireDessin(Program& p) {
       History::Pause quiet(p.history);
       Demonstration(p);
     });
-    if (!p.quitting) setSaved(p, p.m.FichierDemo);
+    if (p.quitting) return;
+    setSaved(p, p.m.FichierDemo);
+    setStatus(p, "Démonstration terminée : la porte de « " + p.m.FichierDemo + " » reste affichée.");
   };
   auto quit = [&p] { QuitterApresQuestion(p); };
 
