@@ -314,6 +314,16 @@ TEST(Status, ARuleThatPutsABoxBackSaysWhy) {
   EXPECT_EQ(b.f.text("Statut"), "");
 }
 
+TEST(Status, APrintThatWentOutIsConfirmedACancelledOneIsNot) {
+  Drawn b;
+  b.fp.printAnswers = {false};
+  b.f.click("Cmd_Impression");
+  EXPECT_EQ(b.f.text("Statut"), "");
+  b.fp.printAnswers = {true};
+  b.f.click("Cmd_Impression");
+  EXPECT_EQ(b.f.text("Statut"), "Porte envoyée à l'imprimante.");
+}
+
 TEST(Fields, EnterRedrawsWithTheTypedValue) {
   Drawn b;
   b.f.setText("Rayonw", "950");

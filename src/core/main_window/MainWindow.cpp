@@ -60,7 +60,13 @@ void wireDessin(Program& p) {
   Form& f = p.DESSIN;
   auto open = [&p] { Ouvrir(p); };
   auto saveAs = [&p] { SauvegarderSous(p); };
-  auto print = [&p] { Impression(p); };
+  auto print = [&p] {
+    Impression(p);
+    // A pass that reached its end with the printer content: the page went out. A cancelled
+    // dialog, a refused design or a printer failure each leave their own trace instead.
+    if (p.m.DessinEcran == 1 && p.platform.printer().printFailure().empty())
+      setStatus(p, "Porte envoyée à l'imprimante.");
+  };
   auto redraw = [&p] { Routine_Dessin_Ecran(p); };
   auto cotations = [&p] { AfficheCotations(p); };
   // A second press stops the demonstration running; the first one asks about unsaved changes,
