@@ -235,8 +235,15 @@ QWidget* FormWindow::makeWidget(Control& c, QWidget* parent) {
                            .arg(css(c.back))
                            .arg(css(c.fore)));
       connect(e, &QLineEdit::textEdited, this, [this, name](const QString& t) { form_.setText(name, t.toStdString()); });
-      connect(e, &QLineEdit::returnPressed, this, [this, name] { form_.endEdit(name, true); });
-      connect(e, &QLineEdit::editingFinished, this, [this, name] { form_.endEdit(name, false); });
+      // A field that has the focus while the window is destroyed loses it then: the form may be
+      // gone already.
+      std::weak_ptr<bool> alive = alive_;
+      connect(e, &QLineEdit::returnPressed, this, [this, name, alive] {
+        if (auto a = alive.lock(); a && *a) form_.endEdit(name, true);
+      });
+      connect(e, &QLineEdit::editingFinished, this, [this, name, alive] {
+        if (auto a = alive.lock(); a && *a) form_.endEdit(name, false);
+      });
       e->installEventFilter(new FieldKeys(e));
       w = e;
       break;
