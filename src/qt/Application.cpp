@@ -6,12 +6,16 @@
 #include <QDir>
 #include <QFile>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QPixmap>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <iostream>
 
+#include "main_window/FileCommands.h"
 #include "main_window/MainWindow.h"
 #include "main_window/Redessin.h"
 #include "program/Program.h"
@@ -54,15 +58,21 @@ int runDesktop(int& argc, char** argv, const RunOptions& options) {
   QApplication::setApplicationVersion(VANTORA_VERSION);
   installFontSubstitutes();
   QApplication::setWindowIcon(QIcon(":/vantora.svg"));
+  // Qt's own dialogs and buttons speak French like the rest of the program, whatever the
+  // system's language.
+  QTranslator qtFrench;
+  if (qtFrench.load(QLocale(QLocale::French, QLocale::France), "qtbase", "_",
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QApplication::installTranslator(&qtFrench);
 
   QtPlatform platform;
   platform.silentMessages = !options.screenshot.empty();
   Vantora program(platform);
   FormWindow* main = platform.window(program.DESSIN);
-  main->setWindowTitle("VANTORA");
   main->showMaximized();
   program.start();
-  if (!options.sheet.empty() && !program.quitting) OuvrirFichier(program, options.sheet);
+  if (options.screenshot.empty() && !program.quitting) offerRecovery(program);
+  if (!options.sheet.empty() && !program.quitting) ouvrirChemin(program, options.sheet);
   FormWindow* shown = main;
   if (options.fabricationSheet && !program.quitting) {
     AfficheCotations(program);

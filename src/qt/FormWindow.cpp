@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -16,7 +17,9 @@
 #include <QRadioButton>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QStatusBar>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 #include "qt/AnyButton.h"
@@ -35,6 +38,32 @@ Qt::Alignment qalign(Align a) {
   }
   return Qt::AlignLeft;
 }
+
+// The style's thin focus frame is lost on the blue and orange panels: the box or button that has
+// the keyboard gets the fields' yellow behind it.
+const char* const kFocusStyle =
+    "QCheckBox:focus,QRadioButton:focus{background:rgb(255,255,128);color:black;}";
+
+// The program's own undo and redo win over a field's: one history for the whole window.
+class FieldKeys : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::ShortcutOverride) {
+      auto* k = static_cast<QKeyEvent*>(e);
+      const QKeyCombination key = k->keyCombination();
+      if (k->matches(QKeySequence::Undo) || k->matches(QKeySequence::Redo) ||
+          key == QKeyCombination(Qt::ControlModifier, Qt::Key_Y) ||
+          key == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z)) {
+        e->ignore();
+        return true;
+      }
+    }
+    return QObject::eventFilter(o, e);
+  }
+};
 
 // A filled rectangle behind a group of controls.
 class ShapeWidget : public QWidget {
@@ -125,6 +154,15 @@ class PictureWidget : public QWidget {
   QIcon icon_;
   QColor back_;
 };
+// A list box too small for its items at the window's scale grows to show them whole, every one,
+// rather than a sliver of one behind a scroll bar.
+void fitList(QListWidget* l) {
+  if (l->count() == 0) return;
+  const int frame = 2 * l->frameWidth();
+  int rows = 0;
+  for (int i = 0; i < l->count(); ++i) rows += l->sizeHintForRow(i);
+  l->resize(std::max(l->width(), l->sizeHintForColumn(0) + frame + 6), std::max(l->height(), rows + frame));
+}
 
 }  // namespace
 
@@ -155,7 +193,11 @@ FormWindow::FormWindow(Form& form, QColor background, int widthPx, int heightPx,
   form_.observe([this, alive](const Control& c, Change what) {
     if (auto a = alive.lock(); a && *a) mirror(c, what);
   });
-  resize(widthPx, heightPx + (menuBar()->actions().isEmpty() ? 0 : menuBar()->sizeHint().height()));
+  form_.observeTitle([this, alive](const std::string& title) {
+    if (auto a = alive.lock(); a && *a) setWindowTitle(QString::fromStdString(title));
+  });
+  resize(widthPx, heightPx + (menuBar()->actions().isEmpty() ? 0 : menuBar()->sizeHint().height()) +
+                     (findChild<QStatusBar*>() ? statusBar()->sizeHint().height() : 0));
 
   // F1 asks the window's help, unless a menu entry of the window already answers the key.
   bool menuHasF1 = false;
@@ -187,10 +229,13 @@ void FormWindow::setKeys(const std::string& defaultButton, const std::string& ca
     if (!focused.empty() && form_.at(focused).kind == ControlKind::Button) clickLater(focused);
     else if (!defaultButton.empty()) clickLater(defaultButton);
   };
-  for (auto k : {Qt::Key_Return, Qt::Key_Enter}) {
-    auto* s = new QShortcut(QKeySequence(k), this);
-    connect(s, &QShortcut::activated, this, enter);
-  }
+  // Only a window with a default button takes Enter for itself: elsewhere Enter belongs to the
+  // field being typed in (the main window redraws on it).
+  if (!defaultButton.empty())
+    for (auto k : {Qt::Key_Return, Qt::Key_Enter}) {
+      auto* s = new QShortcut(QKeySequence(k), this);
+      connect(s, &QShortcut::activated, this, enter);
+    }
   key(QKeySequence(Qt::Key_Escape), cancelButton);
 }
 
@@ -227,11 +272,25 @@ void FormWindow::build() {
         QMenu* parent = menus.count(c.parent) ? menus[c.parent] : nullptr;
         if (!parent) continue;
         QAction* a = parent->addAction(caption);
-        if (!c.shortcut.empty()) a->setShortcut(QKeySequence(QString::fromStdString(c.shortcut)));
+        // Several shortcuts are separated by ";".
+        QList<QKeySequence> keys;
+        for (const QString& k : QString::fromStdString(c.shortcut).split(';', Qt::SkipEmptyParts))
+          keys << QKeySequence(k.trimmed());
+        if (!keys.isEmpty()) a->setShortcuts(keys);
+        a->setEnabled(c.enabled);
+        a->setVisible(c.visible);
         std::string name = c.name;
         connect(a, &QAction::triggered, this, [this, name] { form_.click(name); });
         actions_[c.name] = a;
       }
+      continue;
+    }
+    if (c.kind == ControlKind::StatusLine) {
+      auto* l = new QLabel(QString::fromStdString(c.text));
+      l->setFont(qtFont(c.font));
+      l->setObjectName(QString::fromStdString(c.name));
+      statusBar()->addWidget(l, 1);
+      widgets_[c.name] = l;
       continue;
     }
     QWidget* w = makeWidget(c, canvasWidget_);
@@ -277,10 +336,22 @@ QWidget* FormWindow::makeWidget(Control& c, QWidget* parent) {
       auto* e = new QLineEdit(parent);
       e->setAlignment(qalign(c.align));
       e->setStyleSheet(QString("QLineEdit{background:%1;color:%2;border:1px solid rgb(90,90,90);padding:0px;}"
-                               "QLineEdit:disabled{background:rgb(230,230,200);color:rgb(60,60,60);}")
+                               "QLineEdit:disabled{background:rgb(230,230,200);color:rgb(60,60,60);}"
+                               // The field being typed into stands out from its neighbours.
+                               "QLineEdit:focus{border:2px solid rgb(0,0,0);}")
                            .arg(css(c.back))
                            .arg(css(c.fore)));
       connect(e, &QLineEdit::textEdited, this, [this, name](const QString& t) { form_.setText(name, t.toStdString()); });
+      // A field that has the focus while the window is destroyed loses it then: the form may be
+      // gone already.
+      std::weak_ptr<bool> alive = alive_;
+      connect(e, &QLineEdit::returnPressed, this, [this, name, alive] {
+        if (auto a = alive.lock(); a && *a) form_.endEdit(name, true);
+      });
+      connect(e, &QLineEdit::editingFinished, this, [this, name, alive] {
+        if (auto a = alive.lock(); a && *a) form_.endEdit(name, false);
+      });
+      e->installEventFilter(new FieldKeys(e));
       w = e;
       break;
     }
@@ -290,6 +361,7 @@ QWidget* FormWindow::makeWidget(Control& c, QWidget* parent) {
       QPalette pal = b->palette();
       pal.setColor(QPalette::WindowText, qc(c.fore));
       b->setPalette(pal);
+      b->setStyleSheet(kFocusStyle);
       connect(b, &QCheckBox::clicked, this, [this, name, b](bool) {
         // A click toggles between checked and unchecked; the greyed state is the program's.
         int v = form_.check(name) == 1 ? 0 : 1;
@@ -306,8 +378,9 @@ QWidget* FormWindow::makeWidget(Control& c, QWidget* parent) {
       QPalette pal = r->palette();
       pal.setColor(QPalette::WindowText, qc(c.fore));
       r->setPalette(pal);
+      r->setStyleSheet(kFocusStyle);
       connect(r, &QRadioButton::clicked, this, [this, name, r](bool) {
-        form_.select(name);
+        form_.choose(name);
         QSignalBlocker block(r);
         if (widgetFor(name)) applyValue(r, form_.at(name));
       });
@@ -326,6 +399,8 @@ QWidget* FormWindow::makeWidget(Control& c, QWidget* parent) {
     }
     case ControlKind::ListBox: {
       auto* l = new QListWidget(parent);
+      l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      l->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
       // Choosing a new item changes the index; clicking the item already chosen is a click of its own.
       auto changed = std::make_shared<bool>(false);
       connect(l, &QListWidget::currentRowChanged, this, [this, name, changed](int row) {
@@ -339,7 +414,8 @@ QWidget* FormWindow::makeWidget(Control& c, QWidget* parent) {
       w = l;
       break;
     }
-    case ControlKind::Menu: break;
+    case ControlKind::Menu:
+    case ControlKind::StatusLine: break;
   }
   if (w && c.kind != ControlKind::Frame && c.kind != ControlKind::Shape) w->setFont(qtFont(c.font));
   if (w) w->setObjectName(QString::fromStdString(name));
@@ -350,6 +426,7 @@ void FormWindow::applyPlace(QWidget* w, const Control& c) {
   const Rect& r = c.place;
   w->setGeometry(int(std::lround(r.left / tpp_)), int(std::lround(r.top / tpp_)),
                  std::max(1, int(std::lround(r.width / tpp_))), std::max(1, int(std::lround(r.height / tpp_))));
+  if (c.kind == ControlKind::ListBox) fitList(static_cast<QListWidget*>(w));
 }
 
 void FormWindow::applyValue(QWidget* w, const Control& c) {
@@ -366,11 +443,13 @@ void FormWindow::applyValue(QWidget* w, const Control& c) {
                                                                                           : Qt::Unchecked);
       break;
     case ControlKind::OptionButton: static_cast<QRadioButton*>(w)->setChecked(c.selected); break;
+    case ControlKind::StatusLine: static_cast<QLabel*>(w)->setText(QString::fromStdString(c.text)); break;
     case ControlKind::ListBox: {
       auto* l = static_cast<QListWidget*>(w);
       if (l->count() != int(c.items.size())) {
         l->clear();
         for (const auto& item : c.items) l->addItem(QString::fromStdString(item));
+        fitList(l);
       }
       l->setCurrentRow(c.listIndex);
       break;
@@ -382,11 +461,18 @@ void FormWindow::applyValue(QWidget* w, const Control& c) {
 void FormWindow::mirror(const Control& c, Change what) {
   if (c.kind == ControlKind::Menu) {
     auto it = actions_.find(c.name);
-    if (it != actions_.end() && what == Change::Enabled) it->second->setEnabled(c.enabled);
+    if (it == actions_.end()) return;
+    if (what == Change::Enabled) it->second->setEnabled(c.enabled);
+    if (what == Change::Visible) it->second->setVisible(c.visible);
+    if (what == Change::Caption) it->second->setText(QString::fromStdString(c.caption));
     return;
   }
   QWidget* w = widgetFor(c.name);
   if (!w) return;
+  if (c.kind == ControlKind::StatusLine) {
+    if (what == Change::Value) applyValue(w, c);
+    return;
+  }
   switch (what) {
     case Change::Value:
     case Change::Items: applyValue(w, c); break;

@@ -13,7 +13,9 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QProcess>
+#include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
@@ -48,6 +50,24 @@ void QtPlatform::message(const std::string& title, const std::string& text, Mess
   // An address or a file name in a message can be copied.
   box.setTextInteractionFlags(Qt::TextSelectableByMouse);
   box.exec();
+}
+
+Answer QtPlatform::ask(const std::string& title, const std::string& text, bool cancel) {
+  if (silentMessages) {
+    std::cerr << title << ": " << text << " (" << (cancel ? "Annuler" : "Non") << ")\n";
+    return cancel ? Answer::Cancel : Answer::No;
+  }
+  QMessageBox box(QMessageBox::Question, QString::fromStdString(title), QString::fromStdString(text),
+                  QMessageBox::NoButton, QApplication::activeWindow());
+  QPushButton* yes = box.addButton("Oui", QMessageBox::YesRole);
+  QPushButton* no = box.addButton("Non", QMessageBox::NoRole);
+  QPushButton* withdraw = cancel ? box.addButton("Annuler", QMessageBox::RejectRole) : nullptr;
+  box.setDefaultButton(yes);
+  box.setEscapeButton(withdraw ? static_cast<QAbstractButton*>(withdraw) : no);
+  box.exec();
+  if (box.clickedButton() == yes) return Answer::Yes;
+  if (box.clickedButton() == no || !withdraw) return Answer::No;
+  return Answer::Cancel;
 }
 
 namespace {
@@ -106,6 +126,22 @@ bool QtPlatform::showPrinter(const PrintDialogSettings& s) {
 }
 
 double QtPlatform::seconds() { return clock_.elapsed() / 1000.0; }
+
+void QtPlatform::every(double seconds, std::function<void()> tick) {
+  auto timer = std::make_unique<QTimer>();
+  timer->setInterval(int(seconds * 1000));
+  QObject::connect(timer.get(), &QTimer::timeout, timer.get(), std::move(tick));
+  timer->start();
+  timers_.push_back(std::move(timer));
+}
+
+std::string QtPlatform::setting(const std::string& key) {
+  return QSettings("vantora", "vantora").value(QString::fromStdString(key)).toString().toStdString();
+}
+
+void QtPlatform::setSetting(const std::string& key, const std::string& value) {
+  QSettings("vantora", "vantora").setValue(QString::fromStdString(key), QString::fromStdString(value));
+}
 
 void QtPlatform::processEvents() {
   // Lets the window live for a short moment without spinning the processor.
@@ -188,6 +224,7 @@ Folders QtPlatform::folders() {
                                                                                              : QDir::cleanPath(installed).toStdString();
   f.userData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString();
   f.documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
+  f.home = QDir::homePath().toStdString();
   return f;
 }
 

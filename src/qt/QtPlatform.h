@@ -4,6 +4,8 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QUrl>
+#include <QTimer>
+#include <vector>
 #include <map>
 #include <memory>
 
@@ -18,11 +20,15 @@ class QtPlatform : public Platform {
   ~QtPlatform() override;
 
   void message(const std::string& title, const std::string& text, MessageStyle style) override;
+  Answer ask(const std::string& title, const std::string& text, bool cancel) override;
   std::optional<FileChoice> openDialog(const FileDialogSettings& settings) override;
   std::optional<FileChoice> saveDialog(const FileDialogSettings& settings) override;
   DrawingSurface& printer() override;
   bool showPrinter(const PrintDialogSettings& settings) override;
   double seconds() override;
+  void every(double seconds, std::function<void()> tick) override;
+  std::string setting(const std::string& key) override;
+  void setSetting(const std::string& key, const std::string& value) override;
   void processEvents() override;
   ScreenMetrics screen() override;
   std::string shortDate() override;
@@ -51,6 +57,7 @@ class QtPlatform : public Platform {
   std::unique_ptr<PrinterSurface> printer_;
   std::map<const Form*, QPointer<FormWindow>> windows_;
   QPointer<HelpWindow> help_;
+  std::vector<std::unique_ptr<QTimer>> timers_;
 };
 
 // Today's date and the decimal separator as the user's system writes them.

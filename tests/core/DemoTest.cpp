@@ -78,12 +78,38 @@ TEST(Demo, StartedAgainDuringAPauseRunsAWholeDemonstrationInside) {
   w.fp.onEvents = [&] {
     if (!started) {
       started = true;
-      w.p.DESSIN.click("Cmd_Demo");
+      Demonstration(w.p);
     }
   };
   Demonstration(w.p);
   // The inner one runs in the outer's first pause; the outer then carries on with its own counter.
   EXPECT_EQ(w.sheets(), demoNames(2));
+}
+
+TEST(Demo, DemoPressedAgainOrEscapeStopsAfterTheSheetShown) {
+  for (const char* stop : {"Cmd_Demo", "Mnu_Demo", "Mnu_ArretDemo"}) {
+    SCOPED_TRACE(stop);
+    WithoutSheets w;
+    Form& f = w.p.DESSIN;
+    EXPECT_FALSE(f.at("Mnu_ArretDemo").enabled);
+    bool stopped = false;
+    w.fp.onEvents = [&] {
+      EXPECT_TRUE(f.at("Mnu_ArretDemo").enabled);
+      if (w.loads.size() == 3 && !stopped) {
+        stopped = true;
+        f.click(stop);
+      }
+    };
+    f.click("Cmd_Demo");
+    EXPECT_EQ(w.sheets(), std::vector<std::string>({demoName(1), demoName(2), demoName(3)}));
+    EXPECT_FALSE(f.at("Mnu_ArretDemo").enabled);
+    // Stopped, not quitting: a later demonstration runs whole.
+    EXPECT_FALSE(w.fp.quitCalled);
+    w.fp.onEvents = nullptr;
+    w.loads.clear();
+    f.click("Mnu_Demo");
+    EXPECT_EQ(w.sheets(), demoNames(1));
+  }
 }
 
 TEST(Demo, QuittingDuringAPauseEndsAtOnce) {

@@ -56,6 +56,8 @@ struct DoorBench {
         f(p.DESSIN),
         canvas(static_cast<CountingCanvas&>(fp.canvasOf(p.DESSIN))) {
     prog->start();
+    // The bench is set up by the program, not typed by the user: no undo step, nothing unsaved.
+    History::Pause quiet(p.history);
     DoorModel& m = p.m;
     m.Chargement = 1;
     INITIALISE(p);

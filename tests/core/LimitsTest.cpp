@@ -57,16 +57,22 @@ TEST(Limits, AboveTheMaximumTheUsualValueIsPutBackAndRedrawnOnceOrTwice) {
       std::string shownDuringMessage;
       b.fp.onMessage = [&](const ScriptedPlatform::Message&) { shownDuringMessage = b.f.text(r.control); };
       const std::string typed = formatNumber(r.maxi + 1);
+      const std::string had = b.f.text(r.control);
+      b.f.endEdit(r.control, false);  // the value held was an edit of its own
       b.f.setText(r.control, typed);
 
       // Ours comes first, before any redraw of this reaction could show the geometry's.
       ASSERT_EQ(b.limitMessages(), 1) << r.control;
       EXPECT_EQ(b.fp.messages[0].title, "VANTORA");
-      EXPECT_EQ(b.fp.messages[0].text, r.message);
+      EXPECT_EQ(b.fp.messages[0].text, std::string(r.message) + "\nLa valeur " + r.putBack +
+                                           " a été remise dans le champ ; « Annuler » (Ctrl+Z) rend celle d'avant.");
       EXPECT_EQ(b.fp.messages[0].style, MessageStyle::Plain);
       EXPECT_EQ(shownDuringMessage, typed) << r.control;
       EXPECT_EQ(b.f.text(r.control), r.putBack) << r.control;
       EXPECT_EQ(b.redraws(), holdsUsual ? 1 : 2) << r.control << " holds usual " << holdsUsual;
+      // The value put back is not the user's: undo gives back the one the field had.
+      b.f.click("Mnu_Annuler");
+      EXPECT_EQ(b.f.text(r.control), had) << r.control;
     }
   }
 }

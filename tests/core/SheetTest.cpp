@@ -470,6 +470,7 @@ TEST(Open, ACancelledOpenLeavesTheDesignExactlyAsItWas) {
   b.fp.canvasOf(p.DESSIN).ops.clear();
   size_t messages = b.fp.messages.size();
 
+  b.fp.answers.push_back(Answer::No);  // the changes need not be saved first
   b.fp.openAnswers.push_back(std::nullopt);
   p.DESSIN.click("Cmd_Ouvrir");
 
@@ -506,6 +507,7 @@ TEST(Open, OpeningDirectionIsGPOrDPAfterALoadAndNeverFX) {
     spit(d / "sens.des", formatSheet(m));
     p.DESSIN.select("FER_FXw");
     Routine_Dessin_Ecran(p);
+    b.fp.answers.push_back(Answer::No);  // the changes need not be saved first
     b.fp.openAnswers.push_back(b.choose(d / "sens.des"));
     p.DESSIN.click("Cmd_Ouvrir");
     EXPECT_EQ(p.DESSIN.selected("FER_GPw"), gp);
@@ -614,7 +616,8 @@ TEST(Save, UnderTheCustomersNameWithTheDialogSettingsAndTheExtensionAdded) {
   EXPECT_EQ(s.DialogTitle, "Enregistrer une fiche client");
   EXPECT_EQ(s.Filter, "Fiche Fenêtres (*.DES)|*.DES| Document texte (*.TXT)|*.TXT| Tous (*.*)|*.*|");
   EXPECT_EQ(s.FilterIndex, 1);
-  EXPECT_EQ(s.FileName, "");
+  // The name offered is the customer's.
+  EXPECT_EQ(s.FileName, p.m.Client + ".des");
   EXPECT_EQ(s.DefaultExt, "des");
   EXPECT_TRUE(s.OverwritePrompt);
   EXPECT_EQ(s.InitDir, b.docs.path.string());

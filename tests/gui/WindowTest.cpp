@@ -57,6 +57,26 @@ TEST(Window, TypingReachesTheFormAndTheFormReachesTheWidgets) {
   EXPECT_FALSE(d.widget("Check_PX")->isEnabled());
 }
 
+TEST(Window, EnterInAFieldRedrawsAndCtrlZInItUndoesTheProgramsStep) {
+  Desktop d;
+  auto* rayon = qobject_cast<QLineEdit*>(d.widget("Rayonw"));
+  ASSERT_NE(rayon, nullptr);
+  const std::string before = d.program->DESSIN.text("Rayonw");
+  d.main->activateWindow();
+  rayon->setFocus();
+  rayon->selectAll();
+  QTest::keyClicks(rayon, "950");
+  EXPECT_EQ(d.program->DESSIN.text("Rayonw"), "950");
+  QTest::keyClick(rayon, Qt::Key_Return);
+  EXPECT_EQ(d.program->m.Rayon, 950);
+  // The window's title marks the change; Ctrl+Z in the field is the program's undo, not the field's.
+  EXPECT_TRUE(d.main->windowTitle().endsWith(" *"));
+  QTest::keySequence(d.main, QKeySequence::Undo);
+  QApplication::processEvents();
+  EXPECT_EQ(d.program->DESSIN.text("Rayonw"), before);
+  EXPECT_EQ(rayon->text().toStdString(), before);
+}
+
 TEST(Window, CanvasKeepsItsPictureUntilCls) {
   Desktop d;
   DrawingSurface& canvas = *d.program->canvas;

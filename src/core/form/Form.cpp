@@ -1,6 +1,7 @@
 // The state of one window's controls and the dispatch of their reactions.
 #include "form/Form.h"
 
+#include <memory>
 #include <stdexcept>
 
 Control& Form::add(Control control) {
@@ -30,33 +31,113 @@ void Form::react(const std::string& name) {
   if (it == reactions_.end()) return;
   // Copy: a reaction may register reactions or outlive a rehash of the map.
   auto reaction = it->second;
+  // A reaction may close the window and drop this form: the count outlives it.
+  std::shared_ptr<int> depth = depth_;
+  ++*depth;
+  struct Leave {
+    int& depth;
+    ~Leave() { --depth; }
+  } leave{*depth};
   reaction();
 }
 
+template <class F>
+void Form::changing(int i, F&& change) {
+  const bool outer = *depth_ == 0 && watch_.before;
+  // The watch's own writes (a status line) are no change of the user's.
+  if (outer) {
+    ++*depth_;
+    watch_.before(controls_[i]);
+    --*depth_;
+  }
+  change();
+  const std::string name = controls_[i].name;
+  if (!outer) {
+    react(name);
+    return;
+  }
+  Control wanted = controls_[i];
+  react(name);
+  ++*depth_;
+  if (watch_.after) watch_.after(wanted);
+  --*depth_;
+}
+
 void Form::setText(std::string_view name, std::string text) {
-  Control& c = at(name);
-  if (c.text == text) return;
-  c.text = std::move(text);
-  std::string n = c.name;
-  notify(c, Change::Value);
-  react(n);
+  int i = index(name);
+  if (controls_[i].text == text) return;
+  changing(i, [&] {
+    controls_[i].text = std::move(text);
+    notify(controls_[i], Change::Value);
+  });
 }
 
 void Form::setCheck(std::string_view name, int value) {
-  Control& c = at(name);
-  if (c.check == value) return;
-  c.check = value;
-  std::string n = c.name;
-  notify(c, Change::Value);
-  react(n);
+  int i = index(name);
+  if (controls_[i].check == value) return;
+  changing(i, [&] {
+    controls_[i].check = value;
+    notify(controls_[i], Change::Value);
+  });
 }
 
 void Form::select(std::string_view name) {
   int i = index(name);
   if (controls_[i].selected) return;
-  std::string n = controls_[i].name;
-  selectQuietly(n);
-  react(n);
+  changing(i, [&] { selectQuietly(controls_[i].name); });
+}
+
+void Form::choose(std::string_view name) {
+  int i = index(name);
+  if (!controls_[i].selected) return select(name);
+  changing(i, [] {});
+}
+
+void Form::endEdit(std::string_view name, bool enter) {
+  if (!endEdit_) return;
+  auto reaction = endEdit_;
+  const std::string n = at(name).name;
+  std::shared_ptr<int> depth = depth_;
+  ++*depth;
+  reaction(n, enter);
+  --*depth;
+}
+
+void Form::onEndEdit(std::function<void(const std::string&, bool)> reaction) { endEdit_ = std::move(reaction); }
+
+namespace {
+bool hasValue(ControlKind k) {
+  return k == ControlKind::TextBox || k == ControlKind::CheckBox || k == ControlKind::OptionButton ||
+         k == ControlKind::ListBox;
+}
+}  // namespace
+
+std::vector<ControlValue> Form::values() const {
+  std::vector<ControlValue> out;
+  for (const Control& c : controls_)
+    if (hasValue(c.kind)) out.push_back({c.text, c.check, c.selected, c.listIndex});
+  return out;
+}
+
+void Form::restoreValues(const std::vector<ControlValue>& values) {
+  size_t k = 0;
+  for (Control& c : controls_) {
+    if (!hasValue(c.kind)) continue;
+    if (k >= values.size()) break;
+    const ControlValue& v = values[k++];
+    if (ControlValue{c.text, c.check, c.selected, c.listIndex} == v) continue;
+    c.text = v.text;
+    c.check = v.check;
+    c.selected = v.selected;
+    c.listIndex = v.listIndex;
+    notify(c, Change::Value);
+  }
+}
+
+void Form::setTitle(std::string title) {
+  if (caption == title) return;
+  caption = std::move(title);
+  for (auto& v : titleViews_) v(caption);
 }
 
 void Form::selectQuietly(std::string_view name) {
@@ -80,13 +161,13 @@ void Form::deselect(std::string_view name) {
   notify(c, Change::Value);
 }
 
-void Form::setListIndex(std::string_view name, int index) {
-  Control& c = at(name);
-  if (c.listIndex == index) return;
-  c.listIndex = index;
-  std::string n = c.name;
-  notify(c, Change::Value);
-  react(n);
+void Form::setListIndex(std::string_view name, int listIndex) {
+  int i = index(name);
+  if (controls_[i].listIndex == listIndex) return;
+  changing(i, [&] {
+    controls_[i].listIndex = listIndex;
+    notify(controls_[i], Change::Value);
+  });
 }
 
 void Form::setVisible(std::string_view name, bool visible) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -26,7 +27,8 @@ struct Rect {
   bool operator==(const Rect&) const = default;
 };
 
-enum class ControlKind { TextBox, CheckBox, OptionButton, Label, Button, Frame, Shape, PictureBox, ListBox, Menu };
+// StatusLine: one line of text along the bottom of the window, outside its design area.
+enum class ControlKind { TextBox, CheckBox, OptionButton, Label, Button, Frame, Shape, PictureBox, ListBox, Menu, StatusLine };
 enum class Align { Left, Center, Right };
 
 struct Control {
@@ -55,6 +57,15 @@ struct Control {
   bool wrap = false;            // labels: long captions wrap within the label
   bool link = false;            // labels: clicked like a link, under a hand pointer
   std::string picture;          // picture boxes: one of the program's pictures ("vantora.svg")
+};
+
+// What the user can change in a control: its part of a snapshot of the window.
+struct ControlValue {
+  std::string text;
+  int check = 0;
+  bool selected = false;
+  int listIndex = -1;
+  bool operator==(const ControlValue&) const = default;
 };
 
 // What changed in a control, for the views that mirror it.
@@ -100,6 +111,30 @@ class Form {
 
   // A button click, menu entry or any reaction that is not a value change.
   void click(std::string_view name);
+  // The user picks an option button: it is selected, or, when it already was, its reaction runs
+  // again (a predefined model applied anew after its members were changed).
+  void choose(std::string_view name);
+  // An edit of a text box ends: Enter pressed (`enter`), or the focus gone elsewhere.
+  void endEdit(std::string_view name, bool enter);
+  void onEndEdit(std::function<void(const std::string& name, bool enter)> reaction);
+
+  // The values of the text boxes, check boxes, option buttons and lists, in control order; and the
+  // same put back without running any reaction (the views are told).
+  std::vector<ControlValue> values() const;
+  void restoreValues(const std::vector<ControlValue>& values);
+
+  // Changes that start outside every reaction: the user's own, or a command's that is not a
+  // reaction. `before` runs before the value changes; `after` once its reactions are done, with
+  // the control as it was just after the change (what the user asked for).
+  struct Watch {
+    std::function<void(const Control&)> before;
+    std::function<void(const Control& wanted)> after;
+  };
+  void watch(Watch w) { watch_ = std::move(w); }
+
+  // The window's title.
+  void setTitle(std::string title);
+  void observeTitle(std::function<void(const std::string&)> view) { titleViews_.push_back(std::move(view)); }
 
   void on(std::string_view name, std::function<void()> reaction);
   void observe(std::function<void(const Control&, Change)> view);
@@ -108,10 +143,18 @@ class Form {
   int index(std::string_view name) const;
   void notify(const Control& c, Change what);
   void react(const std::string& name);
+  // Runs `change` (which sets the value of control i and notifies), inside the watch when no
+  // reaction is running.
+  template <class F>
+  void changing(int i, F&& change);
 
   std::string name_;
   std::vector<Control> controls_;
   std::unordered_map<std::string, int> byName_;
   std::unordered_map<std::string, std::function<void()>> reactions_;
   std::vector<std::function<void(const Control&, Change)>> views_;
+  std::vector<std::function<void(const std::string&)>> titleViews_;
+  std::function<void(const std::string&, bool)> endEdit_;
+  Watch watch_;
+  std::shared_ptr<int> depth_ = std::make_shared<int>(0);  // reactions running
 };

@@ -12,6 +12,9 @@
 
 namespace {
 
+// Left edge of the main window's control panel, in design twips (before the layout ratio).
+constexpr double kPanneauPrincipal = 8944;
+
 double arrondi3(double v) { return roundHalfEven(v * 1000) / 1000; }
 
 // The lengths MISE_ECHELLE multiplies by the scale, in its order (Pommeau and Dfrise aside).
@@ -224,7 +227,11 @@ void DefinitionDessin(Program& p) {
     if (m.Check_IMP == 0) m.HaImp = 0;
     // The whole screen's height, not the window's: door, transom and 80 mm of margin fill it.
     ScreenMetrics s = p.platform.screen();
-    const double H = s.screenHeightPx * s.twipsPerPixelY * 0.9013888;
+    double H = s.screenHeightPx * s.twipsPerPixelY * 0.9013888;
+    // A screen too narrow for the zone (800 x 800) shrinks it to the canvas left free beside the
+    // main panel, so that the door does not run under the panel.
+    const double libre = kPanneauPrincipal * m.RatioLargeur;
+    if (libre > 0 && std::floor(H * 0.8652734) > libre) H *= libre / std::floor(H * 0.8652734);
     const double largeurZone = std::floor(H * 0.8652734);
     const double echelle = arrondi3(H / (g.HautDessin + (m.HaImp + 80)));
     // A transom of no height or of absurd height leaves no scale to fit, and a length typed too

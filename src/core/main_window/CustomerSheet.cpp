@@ -21,13 +21,38 @@ std::string join(const std::string& folder, const std::string& name) {
   return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
+bool isFolder(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::is_directory(path, ec);
+}
+
+// A customer's name as a file name: no folder separators, no surrounding blanks.
+std::string fileNameFor(std::string client) {
+  for (char& c : client)
+    if (c == '/' || c == '\\') c = '-';
+  auto end = client.find_last_not_of(" \t");
+  client.erase(end == std::string::npos ? 0 : end + 1);
+  auto begin = client.find_first_not_of(" \t");
+  return begin == std::string::npos ? std::string() : client.substr(begin);
+}
+
 FileDialogSettings dialogSettings(Program& p, bool open) {
   FileDialogSettings s;
   s.DialogTitle = open ? "Ouvrir une fiche client" : "Enregistrer une fiche client";
   s.Filter = kSheetFilter;
   s.FilterIndex = 1;
-  s.InitDir = p.CMD.folder.empty() ? p.platform.folders().documents : p.CMD.folder;
-  s.FileName.clear();
+  // A dialog started in a folder that is not there shows another one and puts the missing
+  // folder's name in the name box: only folders that exist are offered.
+  Folders dirs = p.platform.folders();
+  for (const std::string& folder : {p.CMD.folder, p.platform.setting(kLastFolderSetting), dirs.documents, dirs.home}) {
+    if (isFolder(folder)) {
+      s.InitDir = folder;
+      break;
+    }
+  }
+  // The extension is part of the name offered: "M. et Mme Martin" would read as a name with one.
+  const std::string client = fileNameFor(p.DESSIN.text("Clientw"));
+  s.FileName = open || client.empty() ? std::string() : client + ".des";
   s.DefaultExt = "des";
   s.OverwritePrompt = !open;
   return s;
@@ -37,6 +62,7 @@ FileDialogSettings dialogSettings(Program& p, bool open) {
 void remember(Program& p, const std::string& path) {
   p.CMD.FileTitle = nameOf(path);
   p.CMD.folder = folderOf(path);
+  p.platform.setSetting(kLastFolderSetting, p.CMD.folder);
 }
 
 // A typed name without extension gets ".des".
@@ -50,6 +76,8 @@ std::string withSheetExtension(const std::string& path) {
 
 // The loaded bytes into the model and the controls.
 void load(Program& p, const std::string& bytes, bool isDefault) {
+  // A sheet put into the window is one step as a whole (its command's), never a change of the user's.
+  History::Pause quiet(p.history);
   DoorModel& m = p.m;
   INITIALISE(p);
   SheetValues values = parseSheet(bytes);
@@ -150,16 +178,24 @@ bool OuvrirFichier(Program& p, const std::string& path, const std::function<void
   return loaded;
 }
 
-void EnregistreFiche(Program& p) {
+bool RestaureFiche(Program& p, const std::string& path) {
+  std::string bytes, error;
+  if (!readSheetFile(path, bytes, error)) return false;
+  load(p, bytes, false);
+  Routine_Dessin_Ecran(p);
+  return true;
+}
+
+bool EnregistreFiche(Program& p) {
   DoorModel& m = p.m;
   // The file receives the window's values in millimetres, whatever the redraw left in the model.
   Routine_Dessin_Ecran(p);
-  if (!INI_Variable(p, false)) return;  // the redraw has just told the user which field
+  if (!INI_Variable(p, false)) return false;  // the redraw has just told the user which field
 
   std::string path;
   if (m.ModeSauvegarde == 1) {
     auto choice = p.platform.saveDialog(dialogSettings(p, false));
-    if (!choice || choice->path.empty()) return;
+    if (!choice || choice->path.empty()) return false;
     path = withSheetExtension(choice->path);
     remember(p, path);
   } else {
@@ -174,7 +210,7 @@ void EnregistreFiche(Program& p) {
                                                    fileErrorReason(ec.value()) + ")") +
                              ".",
                          MessageStyle::Exclamation);
-      return;
+      return false;
     }
     path = join(folder, kDefaultSheetName);
   }
@@ -186,5 +222,7 @@ void EnregistreFiche(Program& p) {
                            folderOf(path) + " » : " + error +
                            ". Le fichier qui portait ce nom, s'il existait, est inchangé.",
                        MessageStyle::Exclamation);
+    return false;
   }
+  return true;
 }

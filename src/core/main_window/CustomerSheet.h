@@ -13,7 +13,11 @@ class Program;
 // always loads something: without one, the built-in design.
 bool ChargeFiche(Program& p);
 // Saves the design: under the customer's name when `ModeSauvegarde` is 1, else as the default sheet.
-void EnregistreFiche(Program& p);
+// True when the sheet was written; false when the dialog was cancelled or the user was told why not.
+bool EnregistreFiche(Program& p);
+// Puts a sheet into the window and redraws, without making it the dialogs' last file (a recovered
+// design). False when it cannot be read; nothing is then changed.
+bool RestaureFiche(Program& p, const std::string& path);
 
 // The Open command with `path` in place of the dialog: load, then redraw. `afterLoad` runs between
 // the two. False (and the user told) when the file cannot be read; nothing is then changed.
@@ -21,6 +25,8 @@ bool OuvrirFichier(Program& p, const std::string& path, const std::function<void
 
 // The name of the default sheet, in the user's folder (written) and the program's (shipped).
 inline constexpr const char* kDefaultSheetName = "ParamQMB01.des";
+// The user's setting that keeps the folder of the last sheet opened or saved across runs.
+inline constexpr const char* kLastFolderSetting = "dernierDossier";
 // The filter of both file dialogs.
 inline constexpr const char* kSheetFilter =
     "Fiche Fenêtres (*.DES)|*.DES| Document texte (*.TXT)|*.TXT| Tous (*.*)|*.*|";

@@ -15,19 +15,36 @@ constexpr int nbDemos = 15;
 constexpr double pauseSeconds = 2;
 
 // Lets pending events run for two seconds of the platform's clock. Any command may run in here,
-// a second demonstration included; false once the program has been quit meanwhile, so that no
-// further sheet is loaded into a closing program.
+// a second demonstration included; false once the program has been quit or the demonstration
+// stopped meanwhile, so that no further sheet is loaded.
 bool Pause(Program& p) {
   Platform& os = p.platform;
   const double t0 = os.seconds();
-  while (!p.quitting && os.seconds() < t0 + pauseSeconds) os.processEvents();
-  return !p.quitting;
+  while (!p.quitting && !p.stopDemonstration && os.seconds() < t0 + pauseSeconds) os.processEvents();
+  return !p.quitting && !p.stopDemonstration;
 }
+
+// Counts the demonstrations running; the stop entry is offered while one runs, and a stop
+// request ends with the last of them.
+struct Running {
+  Program& p;
+  explicit Running(Program& program) : p(program) {
+    if (p.demonstrations++ == 0) p.DESSIN.setEnabled("Mnu_ArretDemo", true);
+  }
+  ~Running() {
+    if (--p.demonstrations > 0) return;
+    p.stopDemonstration = false;
+    p.DESSIN.setEnabled("Mnu_ArretDemo", false);
+  }
+};
 
 }  // namespace
 
 void Demonstration(Program& p) {
   DoorModel& m = p.m;
+  Running running(p);
+  // Its sheets are no steps of the user's.
+  History::Pause quiet(p.history);
   // Set once: a load the user makes during a pause changes how the remaining steps load.
   m.ModeOuverture = 2;
   // The step counter is local, so a demonstration nested in a pause keeps its own.

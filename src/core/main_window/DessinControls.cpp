@@ -90,6 +90,8 @@ class Table {
     return f_.add(c);
   }
 
+  Control& add(Control c) { return f_.add(std::move(c)); }
+
   // A labelled field: label right-aligned in [x, x + labelW), field after it.
   Control& field(const std::string& name, const std::string& caption, double x, double y, double labelW,
                  double boxW, const std::string& tip = {}) {
@@ -116,8 +118,15 @@ void menus(Table& t) {
   t.menu("Mnu_EnregistreSous", "&Enregistrer ce modèle sous le nom du client", "Mnu_Fichier");
   t.menu("Mnu_EnregistreConfig", "&Enregistrer ce modèle pour l'exécution du programme", "Mnu_Fichier");
   t.menu("Mnu_Demo", "&Lancer la démonstration", "Mnu_Fichier");
+  Control& stop = t.menu("Mnu_ArretDemo", "A&rrêter la démonstration", "Mnu_Fichier");
+  stop.shortcut = "Esc";
+  stop.enabled = false;
+  // The last sheets opened or saved; an entry shows only while the list holds a sheet for it.
+  for (int i = 1; i <= 8; ++i) t.menu("Mnu_Recent" + std::to_string(i), "", "Mnu_Fichier").visible = false;
   t.menu("Mnu_Quitter", "&Quitter", "Mnu_Fichier");
   t.menu("Mnu_Edition", "&Edition");
+  t.menu("Mnu_Annuler", "&Annuler", "Mnu_Edition").shortcut = "Ctrl+Z";
+  t.menu("Mnu_Retablir", "&Rétablir", "Mnu_Edition").shortcut = "Ctrl+Y;Ctrl+Shift+Z";
   t.menu("Mnu_Fabrication", "&Fiche de fabrication", "Mnu_Edition");
   t.menu("Mnu_Impression", "&Impression", "Mnu_Edition");
   t.menu("Mnu_dessin", "&Dessin", "Mnu_Edition");
@@ -228,6 +237,14 @@ void mainPanel(Table& t) {
   // Price.
   t.label("LbPX_totalw", "ESTIMATION TARIF H.T.  :", {9000, 9990, 2600, 240});
   t.box("PX_totalw", {11660, 9960, 1300, kBoxH});
+
+  // What the last command did, or why a change did not hold: along the bottom of the window.
+  Control status;
+  status.name = "Statut";
+  status.kind = ControlKind::StatusLine;
+  status.font = {"Arial", 9, false, false};
+  status.tag = t.tag;
+  t.add(status);
 }
 
 // One titled group of the options panel; rows start under its title.

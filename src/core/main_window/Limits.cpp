@@ -37,7 +37,7 @@ void verifie(Program& p, const Limite& l) {
   std::optional<double> valeur = lit(p, l.control);
   if (!valeur || *valeur == p.m.*l.champ) return;
   if (*valeur > l.maxi) {
-    p.platform.message("VANTORA", l.message, MessageStyle::Plain);
+    p.platform.message("VANTORA", limitMessage(l.message, l.remis), MessageStyle::Plain);
     // Runs this reaction again for the text put back, which may redraw already.
     p.DESSIN.setText(l.control, l.remis);
   }
@@ -49,6 +49,10 @@ void verifie(Program& p, const Limite& l) {
 }  // namespace
 
 std::span<const Limite> limitesChamps() { return limites; }
+
+std::string limitMessage(const std::string& maximum, const std::string& putBack) {
+  return maximum + "\nLa valeur " + putBack + " a été remise dans le champ ; « Annuler » (Ctrl+Z) rend celle d'avant.";
+}
 
 void wireLimits(Program& p) {
   for (const Limite& l : limites) p.DESSIN.on(l.control, [&p, &l] { verifie(p, l); });

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 
 #include "model/DoorModel.h"
 
@@ -20,5 +21,8 @@ struct Limite {
 
 // The table the reactions use; the help quotes it.
 std::span<const Limite> limitesChamps();
+
+// The message above a field's maximum: the maximum, then the value put back in its place.
+std::string limitMessage(const std::string& maximum, const std::string& putBack);
 
 void wireLimits(Program& p);

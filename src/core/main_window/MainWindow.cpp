@@ -6,9 +6,12 @@
 #include "fabrication_window/Cotations.h"
 #include "main_window/CustomerSheet.h"
 #include "main_window/Demo.h"
+#include "main_window/FileCommands.h"
 #include "main_window/Limits.h"
 #include "main_window/Models.h"
 #include "main_window/Redessin.h"
+#include "main_window/Status.h"
+#include "main_window/Undo.h"
 #include "profile_window/ProfileWindow.h"
 
 Vantora::Vantora(Platform& platform_) : Program(platform_) {
@@ -25,6 +28,20 @@ Vantora::Vantora(Platform& platform_) : Program(platform_) {
   windowSpec.closeCommand = "Cmd_Quitter";
   canvas = platform.createWindow(windowSpec);
   canvas->locale = platform.locale();
+  // Changes not saved are written aside now and then, so that a crash loses little.
+  std::weak_ptr<bool> alive = alive_;
+  platform.every(kRecoverySeconds, [this, alive] {
+    if (!alive.expired()) writeRecovery(*this);
+  });
+}
+
+Vantora::~Vantora() {
+  alive_.reset();
+  // The other windows' views let go of their forms before the forms go: a field of theirs that
+  // loses the focus later must find nothing to tell.
+  if (config) platform.destroyWindow(config->CONFIG);
+  if (COTATIONS) platform.destroyWindow(*COTATIONS);
+  if (about) platform.destroyWindow(about->frmAbout);
 }
 
 void Vantora::start() {
@@ -36,36 +53,61 @@ void Vantora::start() {
     r.height = screenTw;
     DESSIN.setPlace(shape, r);
   }
+  History::Pause quiet(history);
   m.Chargement = 1;
   m.ModeOuverture = 0;
   ChargeFiche(*this);
   Cmd_Redessine_Click(*this);
   m.Chargement = 0;
+  showRecentSheets(*this);
+  updateTitle(*this);
 }
 
 void wireDessin(Program& p) {
   Form& f = p.DESSIN;
-  auto open = [&p] {
-    p.m.ModeOuverture = 1;
-    // A cancelled or failed Open leaves the design as it was: nothing to redraw.
-    if (ChargeFiche(p)) Routine_Dessin_Ecran(p);
-    p.m.ModeOuverture = 0;
+  auto open = [&p] { Ouvrir(p); };
+  auto saveAs = [&p] { SauvegarderSous(p); };
+  auto print = [&p] {
+    Impression(p);
+    // A pass that reached its end with the printer content: the page went out. A cancelled
+    // dialog, a refused design or a printer failure each leave their own trace instead.
+    if (p.m.DessinEcran == 1 && p.platform.printer().printFailure().empty())
+      setStatus(p, "Porte envoyée à l'imprimante.");
   };
-  auto saveAs = [&p] {
-    p.m.ModeSauvegarde = 1;
-    EnregistreFiche(p);
-    p.m.ModeSauvegarde = 0;
-  };
-  auto print = [&p] { Impression(p); };
   auto redraw = [&p] { Routine_Dessin_Ecran(p); };
   auto cotations = [&p] { AfficheCotations(p); };
-  auto demo = [&p] { Demonstration(p); };
-  auto quit = [&p] { Quitter(p); };
+  // A second press stops the demonstration running; the first one asks about unsaved changes,
+  // which the demonstration's sheets would replace.
+  auto demo = [&p] {
+    if (p.demonstrations > 0) {
+      p.stopDemonstration = true;
+      return;
+    }
+    if (!askToSave(p)) return;
+    removeRecovery(p);
+    setSaved(p, "démonstration");
+    asOneStep(p, [&p] {
+      History::Pause quiet(p.history);
+      Demonstration(p);
+    });
+    if (p.quitting) return;
+    setSaved(p, p.m.FichierDemo);
+    setStatus(p, "Démonstration terminée : la porte de « " + p.m.FichierDemo + " » reste affichée.");
+  };
+  auto quit = [&p] { QuitterApresQuestion(p); };
 
   f.on("Mnu_Ouvrir", open);
   f.on("Mnu_EnregistreSous", saveAs);
-  f.on("Mnu_EnregistreConfig", [&p] { EnregistreFiche(p); });
+  f.on("Mnu_EnregistreConfig", [&p] {
+    if (EnregistreFiche(p)) setStatus(p, "Modèle enregistré : le programme démarrera avec cette porte.");
+  });
   f.on("Mnu_Demo", demo);
+  f.on("Mnu_ArretDemo", [&p] {
+    if (p.demonstrations > 0) p.stopDemonstration = true;
+  });
+  for (int i = 0; i < kRecents; ++i) f.on("Mnu_Recent" + std::to_string(i + 1), [&p, i] { openRecent(p, i); });
+  f.on("Mnu_Annuler", [&p] { Annuler(p); });
+  f.on("Mnu_Retablir", [&p] { Retablir(p); });
   f.on("Mnu_Quitter", quit);
   f.on("Mnu_Fabrication", cotations);
   f.on("Mnu_Impression", print);
@@ -92,6 +134,7 @@ void wireDessin(Program& p) {
   f.on("Cmd_Quitter", quit);
   wireModels(p);
   wireLimits(p);
+  wireUndo(p);
   p.hooks.createProfileWindow = [&p] { profileWindow(p); };
   p.hooks.hideOptions = [&p] { MasqueOptions(p); };
 }

@@ -1,6 +1,8 @@
 // The main window DESSIN: its control table and wiring, and the program built with its windows.
 #pragma once
 
+#include <memory>
+
 #include "program/Program.h"
 
 class Form;
@@ -15,6 +17,11 @@ void wireDessin(Program& p);
 class Vantora : public Program {
  public:
   explicit Vantora(Platform& platform);
+  ~Vantora() override;
   // The window's start-up: layout, default sheet, first drawing.
   void start();
+
+ private:
+  // Gone with the program: the platform's timer then finds nothing to write.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

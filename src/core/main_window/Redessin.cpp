@@ -67,6 +67,8 @@ void Cmd_Redessine_Click(Program& p) {
 }
 
 void Routine_Dessin_Ecran(Program& p) {
+  // What the model rules change in the window follows from the user's step, not one of its own.
+  History::Pause quiet(p.history);
   DoorModel& m = p.m;
   m.EtatDessin = 0;
   m.Surface = p.canvas;
@@ -81,6 +83,7 @@ void Routine_Dessin_Ecran(Program& p) {
 }
 
 void Impression(Program& p) {
+  History::Pause quiet(p.history);
   DoorModel& m = p.m;
   m.Surface = &p.platform.printer();
   m.DessinEcran = 0;

@@ -68,4 +68,6 @@ struct DoorModel {
 
   // Price estimate; 32-bit because the 16-bit amounts overflow for big glazing-bar counts.
   int32_t PX_total = 0, PX_base = 0, PX_JetEau = 0, PX_Barreaudage = 0, PX_PetitsBois = 0, PX_Frise = 0;
+
+  bool operator==(const DoorModel&) const = default;
 };

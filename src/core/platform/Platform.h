@@ -1,6 +1,7 @@
 // Everything outside the program: dialogs, message boxes, printer, clock, screen, folders, windows.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,9 @@
 class DrawingSurface;
 
 enum class MessageStyle { Plain = 0, Exclamation = 48 };
+
+// The buttons of a question: "Oui" / "Non", and "Annuler" when the question can be withdrawn.
+enum class Answer { Yes, No, Cancel };
 
 struct FileDialogSettings {
   std::string DialogTitle;
@@ -44,7 +48,8 @@ struct ScreenMetrics {
 struct Folders {
   std::string programData;  // shipped sheets
   std::string userData;     // what the user saves
-  std::string documents;    // where file dialogs start the first time
+  std::string documents;    // the user's documents folder (it may not exist)
+  std::string home;         // the user's home folder
 };
 
 // A working window of the program as the platform sees it.
@@ -67,6 +72,9 @@ class Platform {
   virtual ~Platform() = default;
 
   virtual void message(const std::string& title, const std::string& text, MessageStyle style) = 0;
+  // A question with "Oui" and "Non", and "Annuler" when `cancel`; closing the box answers Cancel
+  // (No when there is no Cancel button).
+  virtual Answer ask(const std::string& title, const std::string& text, bool cancel) = 0;
   virtual std::optional<FileChoice> openDialog(const FileDialogSettings& settings) = 0;
   virtual std::optional<FileChoice> saveDialog(const FileDialogSettings& settings) = 0;
   // The printer page; its job starts with its first output and ends with EndDoc.
@@ -75,6 +83,11 @@ class Platform {
   virtual bool showPrinter(const PrintDialogSettings& settings) = 0;
 
   virtual double seconds() = 0;
+  // Runs `tick` every `seconds` from the event loop, for as long as the program runs.
+  virtual void every(double seconds, std::function<void()> tick) = 0;
+  // The user's settings, kept across runs; an empty text for a key never written.
+  virtual std::string setting(const std::string& key) = 0;
+  virtual void setSetting(const std::string& key, const std::string& value) = 0;
   virtual void processEvents() = 0;
   virtual ScreenMetrics screen() = 0;
   virtual std::string shortDate() = 0;

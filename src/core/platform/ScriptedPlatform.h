@@ -26,6 +26,12 @@ class ScriptedPlatform : public Platform {
   std::vector<PrintDialogSettings> printDialogs;
   std::deque<std::optional<FileChoice>> openAnswers, saveAnswers;
   std::deque<bool> printAnswers;
+  // Questions asked, and their answers (none left: Cancel, or No without a Cancel button).
+  std::vector<Message> questions;
+  std::deque<Answer> answers;
+  // Repeating timers: interval and tick, run by the test.
+  std::vector<std::pair<double, std::function<void()>>> timers;
+  std::map<std::string, std::string> settings;
   std::vector<std::string> links;
   // What the desktop answers when asked to open a link.
   bool linksOpen = true;
@@ -61,6 +67,19 @@ class ScriptedPlatform : public Platform {
     messages.push_back({title, text, style});
     if (onMessage) onMessage(messages.back());
   }
+  Answer ask(const std::string& title, const std::string& text, bool cancel) override {
+    questions.push_back({title, text, MessageStyle::Plain});
+    if (answers.empty()) return cancel ? Answer::Cancel : Answer::No;
+    Answer a = answers.front();
+    answers.pop_front();
+    return a;
+  }
+  void every(double seconds, std::function<void()> tick) override { timers.emplace_back(seconds, std::move(tick)); }
+  std::string setting(const std::string& key) override {
+    auto it = settings.find(key);
+    return it == settings.end() ? std::string() : it->second;
+  }
+  void setSetting(const std::string& key, const std::string& value) override { settings[key] = value; }
   std::optional<FileChoice> openDialog(const FileDialogSettings& s) override {
     openDialogs.push_back(s);
     if (openAnswers.empty()) return std::nullopt;

@@ -8,6 +8,8 @@
 
 #include "about/Aide.h"
 #include "drawing/DrawingSurface.h"
+#include "main_window/Redessin.h"
+#include "main_window/Undo.h"
 #include "program/Layout.h"
 #include "program/Program.h"
 #include "profiles/ProfileDiagrams.h"
@@ -187,7 +189,16 @@ void ListAxeSerH_Click(ProfileWindow& w) {
 
 void wireConfig(Program& p, ProfileWindow& w) {
   Form& f = w.CONFIG;
-  f.on("Cmd_Confirmer", [&p] { Cmd_Confirmer_Click(p); });
+  f.on("Cmd_Confirmer", [&p, &w] {
+    std::optional<DesignState> before = std::move(w.beforeEdits);
+    w.beforeEdits.reset();
+    asOneStep(p, [&p] { Cmd_Confirmer_Click(p); }, std::move(before));
+  });
+  // The boxes typed and then confirmed are one step with their confirmation.
+  f.watch({[&p, &w](const Control&) {
+             if (!w.beforeEdits && !p.history.paused()) w.beforeEdits = captureDesign(p);
+           },
+           {}});
   f.on("Cmd_Sortir", [&p] { Cmd_Sortir_Click(p); });
   // "NOUVEAU" is on the window but has nothing to do.
   f.on("ListAxeSerH", [&w] { ListAxeSerH_Click(w); });
@@ -256,9 +267,11 @@ void Cmd_Confirmer_Click(Program& p) {
   // What the user typed and confirmed is what the model, the main window and the file receive.
   if (!boxesToModel(p, f, "Rien n'a été confirmé ni enregistré.")) return;
   char decimal = p.platform.locale().decimal;
+  const std::string md = formatNumber(p.m.MD, decimal), bat = formatNumber(p.m.Bat, decimal);
+  if (p.DESSIN.text("MDw") != md || p.DESSIN.text("Batw") != bat) p.config->membersConfirmed = true;
   // The main window's change handling then finds its box equal to the model and does nothing.
-  p.DESSIN.setText("MDw", formatNumber(p.m.MD, decimal));
-  p.DESSIN.setText("Batw", formatNumber(p.m.Bat, decimal));
+  p.DESSIN.setText("MDw", md);
+  p.DESSIN.setText("Batw", bat);
   modelToBoxes(p, f);
   writeProfileFile(p);
 }
@@ -266,8 +279,11 @@ void Cmd_Confirmer_Click(Program& p) {
 void Cmd_Sortir_Click(Program& p) {
   Form& f = profileWindow(p).CONFIG;
   if (!boxesToModel(p, f, "La fenêtre reste ouverte pour que vous corrigiez la valeur.")) return;
+  const bool redraw = p.config->membersConfirmed;
   p.platform.destroyWindow(f);
   // Nothing of the window may be used after this: the reaction running now belongs to it.
   p.config.reset();
   p.platform.showWindow(p.DESSIN, true);
+  // The door takes the widths confirmed in the window.
+  if (redraw) Routine_Dessin_Ecran(p);
 }

@@ -4,12 +4,14 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "form/Form.h"
 #include "model/DoorModel.h"
 #include "platform/Platform.h"
 #include "program/CommonDialogState.h"
 #include "program/GeometryState.h"
+#include "program/History.h"
 
 class DrawingSurface;
 
@@ -17,6 +19,11 @@ class DrawingSurface;
 struct ProfileWindow {
   Form CONFIG{"CONFIG"};
   DrawingSurface* canvas = nullptr;
+  // True once "CONFIRMER" changed a width the main window draws: leaving redraws the door.
+  bool membersConfirmed = false;
+  // The design before the first box typed since the last "CONFIRMER": undoing the confirmation
+  // goes back there.
+  std::optional<DesignState> beforeEdits;
 };
 
 // The about box: its controls and its canvas, from its first showing or use until "OK" closes it.
@@ -64,4 +71,11 @@ class Program {
 
   // True once a quit command ran; the event loop ends.
   bool quitting = false;
+
+  // The steps of the design for undo and redo, and whether it is saved.
+  History history;
+  // Demonstrations running (one may run inside another's pause), and the request to stop them
+  // after the sheet being shown.
+  int demonstrations = 0;
+  bool stopDemonstration = false;
 };

@@ -1,0 +1,203 @@
+// The main window's file commands around the design: questions, Open, Save, recent sheets, quitting,
+// the recovery file.
+#include "main_window/FileCommands.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "main_window/CustomerSheet.h"
+#include "main_window/Redessin.h"
+#include "main_window/Status.h"
+#include "main_window/Undo.h"
+#include "program/Program.h"
+#include "program/Transfer.h"
+#include "sheets/AtomicFile.h"
+#include "sheets/SheetFormat.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kRecentSetting = "fichesRecentes";
+constexpr const char* kRecoveryName = "recuperation.des";
+
+std::string lastSheetPath(const Program& p) { return (fs::path(p.CMD.folder) / p.CMD.FileTitle).string(); }
+
+bool exists(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && fs::is_regular_file(path, ec);
+}
+
+void storeRecents(Program& p, const std::vector<std::string>& list) {
+  std::string joined;
+  for (const std::string& path : list) joined += path + "\n";
+  p.platform.setSetting(kRecentSetting, joined);
+  showRecentSheets(p);
+}
+
+void rememberRecent(Program& p, const std::string& path) {
+  std::vector<std::string> list = recentSheets(p);
+  list.erase(std::remove(list.begin(), list.end(), path), list.end());
+  list.insert(list.begin(), path);
+  if (list.size() > kRecents) list.resize(kRecents);
+  storeRecents(p, list);
+}
+
+// The design now is the sheet just opened: nothing unsaved, nothing left to recover.
+void opened(Program& p) {
+  setSaved(p, p.CMD.FileTitle);
+  rememberRecent(p, lastSheetPath(p));
+  removeRecovery(p);
+  setStatus(p, "Fiche « " + p.CMD.FileTitle + " » ouverte.");
+}
+
+}  // namespace
+
+bool askToSave(Program& p) {
+  if (!p.history.modified) return true;
+  const std::string& name = p.history.name;
+  const std::string what = name.empty() ? "la porte en cours" : "« " + name + " »";
+  switch (p.platform.ask("VANTORA", "Enregistrer les modifications de " + what + " ?", true)) {
+    case Answer::Yes: return SauvegarderSous(p);
+    case Answer::No: return true;
+    case Answer::Cancel: break;
+  }
+  return false;
+}
+
+void Ouvrir(Program& p) {
+  if (!askToSave(p)) return;
+  bool loaded = false;
+  asOneStep(p, [&p, &loaded] {
+    History::Pause quiet(p.history);
+    p.m.ModeOuverture = 1;
+    // A cancelled or failed Open leaves the design as it was: nothing to redraw.
+    loaded = ChargeFiche(p);
+    if (loaded) Routine_Dessin_Ecran(p);
+    p.m.ModeOuverture = 0;
+  });
+  if (loaded) opened(p);
+}
+
+bool ouvrirChemin(Program& p, const std::string& path) {
+  bool loaded = false;
+  asOneStep(p, [&p, &loaded, &path] {
+    History::Pause quiet(p.history);
+    loaded = OuvrirFichier(p, path);
+  });
+  if (loaded) opened(p);
+  return loaded;
+}
+
+bool SauvegarderSous(Program& p) {
+  p.m.ModeSauvegarde = 1;
+  bool saved = false;
+  {
+    History::Pause quiet(p.history);
+    saved = EnregistreFiche(p);
+  }
+  p.m.ModeSauvegarde = 0;
+  if (!saved) return false;
+  setSaved(p, p.CMD.FileTitle);
+  rememberRecent(p, lastSheetPath(p));
+  removeRecovery(p);
+  setStatus(p, "Fiche « " + p.CMD.FileTitle + " » enregistrée dans « " + p.CMD.folder + " ».");
+  return true;
+}
+
+void QuitterApresQuestion(Program& p) {
+  if (!askToSave(p)) return;
+  removeRecovery(p);
+  Quitter(p);
+}
+
+std::vector<std::string> recentSheets(Program& p) {
+  std::vector<std::string> list;
+  const std::string text = p.platform.setting(kRecentSetting);
+  size_t start = 0;
+  while (start < text.size() && list.size() < kRecents) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    if (end > start) list.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return list;
+}
+
+void showRecentSheets(Program& p) {
+  const std::vector<std::string> list = recentSheets(p);
+  for (int i = 0; i < kRecents; ++i) {
+    const std::string entry = "Mnu_Recent" + std::to_string(i + 1);
+    const bool used = i < int(list.size());
+    if (used) p.DESSIN.setCaption(entry, "&" + std::to_string(i + 1) + " " + fs::path(list[i]).filename().string());
+    p.DESSIN.setVisible(entry, used);
+  }
+}
+
+void openRecent(Program& p, int index) {
+  std::vector<std::string> list = recentSheets(p);
+  if (index < 0 || index >= int(list.size())) return;
+  const std::string path = list[index];
+  if (!exists(path)) {
+    list.erase(list.begin() + index);
+    storeRecents(p, list);
+    p.platform.message("Fiche introuvable",
+                       "La fiche « " + path + " » n'existe plus : elle est retirée de la liste des fiches récentes.",
+                       MessageStyle::Exclamation);
+    return;
+  }
+  if (!askToSave(p)) return;
+  ouvrirChemin(p, path);
+}
+
+std::string recoveryPath(Program& p) {
+  const std::string folder = p.platform.folders().userData;
+  return folder.empty() ? std::string() : (fs::path(folder) / kRecoveryName).string();
+}
+
+void writeRecovery(Program& p) {
+  if (!p.history.modified || p.quitting) return;
+  const std::string path = recoveryPath(p);
+  if (path.empty()) return;
+  // The sheet of what the window shows now, in millimetres; the model itself is left as it was,
+  // since this may run in the middle of a drawing (during a message box).
+  DoorModel kept = p.m;
+  const bool readable = INI_Variable(p, false);
+  const std::string bytes = readable ? formatSheet(p.m) : std::string();
+  p.m = kept;
+  if (!readable) return;
+  std::error_code ec;
+  fs::create_directories(fs::path(path).parent_path(), ec);
+  std::string error;
+  if (!writeFileAtomically(path, bytes, error))
+    setStatus(p, "La copie de secours de la porte n'a pas pu être écrite dans « " + path + " » : " + error + ".");
+}
+
+void removeRecovery(Program& p) {
+  const std::string path = recoveryPath(p);
+  std::error_code ec;
+  if (!path.empty()) fs::remove(path, ec);
+}
+
+void offerRecovery(Program& p) {
+  const std::string path = recoveryPath(p);
+  if (!exists(path)) return;
+  if (p.platform.ask("VANTORA", "Une conception non enregistrée a été retrouvée. La restaurer ?", false) ==
+      Answer::Yes) {
+    bool restored = false;
+    asOneStep(p, [&p, &restored, &path] {
+      History::Pause quiet(p.history);
+      restored = RestaureFiche(p, path);
+    });
+    if (restored) {
+      // Still unsaved: the file stays until the design is saved or dropped.
+      p.history.name.clear();
+      setModified(p);
+      setStatus(p, "Conception retrouvée : enregistrez-la pour la garder.");
+      return;
+    }
+    p.platform.message("Conception perdue", "La conception retrouvée n'a pas pu être lue.", MessageStyle::Exclamation);
+  }
+  removeRecovery(p);
+}

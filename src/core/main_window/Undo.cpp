@@ -1,0 +1,107 @@
+// Undo and redo of the design, the mark of unsaved changes in the main window's title.
+#include "main_window/Undo.h"
+
+#include <memory>
+#include <optional>
+
+#include "main_window/Redessin.h"
+#include "main_window/Status.h"
+#include "program/Program.h"
+
+DesignState captureDesign(const Program& p) {
+  DesignState s{p.m, p.DESSIN.values(), {}};
+  if (p.config) s.config = p.config->CONFIG.values();
+  return s;
+}
+
+namespace {
+
+void putBack(Program& p, const DesignState& s) {
+  p.DESSIN.restoreValues(s.dessin);
+  if (p.config && !s.config.empty()) p.config->CONFIG.restoreValues(s.config);
+  p.m = s.m;
+}
+
+void restore(Program& p, const DesignState& s) {
+  History::Pause quiet(p.history);
+  putBack(p, s);
+  // The drawing follows from the values: the same redraw that left them gives the same picture.
+  Routine_Dessin_Ecran(p);
+  // What a redraw accumulates (a price raised again on a door without family) is not the step's.
+  putBack(p, s);
+}
+
+// A step is kept only when it changed something.
+void keep(Program& p, DesignState before, const std::string& run) {
+  if (!p.history.inRun(run) && captureDesign(p) == before) return;
+  p.history.push(std::move(before), run);
+  setModified(p);
+}
+
+}  // namespace
+
+void wireUndo(Program& p) {
+  auto pending = std::make_shared<std::optional<DesignState>>();
+  p.DESSIN.watch({[&p, pending](const Control&) {
+                    if (!p.history.paused()) *pending = captureDesign(p);
+                  },
+                  [&p, pending](const Control& wanted) {
+                    if (!pending->has_value()) return;
+                    DesignState before = std::move(**pending);
+                    pending->reset();
+                    keep(p, std::move(before), wanted.kind == ControlKind::TextBox ? wanted.name : std::string());
+                    explainRefusal(p, wanted);
+                  }});
+  p.DESSIN.onEndEdit([&p](const std::string&, bool enter) {
+    p.history.endRun();
+    // Enter takes the typed value into the drawing, as "REDESSINE" does.
+    if (enter) Cmd_Redessine_Click(p);
+  });
+  updateTitle(p);
+}
+
+void asOneStep(Program& p, const std::function<void()>& command, std::optional<DesignState> before) {
+  if (!before) before = captureDesign(p);
+  p.history.endRun();
+  {
+    // What the command changes in the window is its own step, not the user's.
+    History::Pause quiet(p.history);
+    command();
+  }
+  keep(p, std::move(*before), {});
+}
+
+void Annuler(Program& p) {
+  if (auto back = p.history.undo(captureDesign(p))) {
+    restore(p, *back);
+    setModified(p);
+    setStatus(p, "Modification annulée.");
+  }
+}
+
+void Retablir(Program& p) {
+  if (auto forward = p.history.redo(captureDesign(p))) {
+    restore(p, *forward);
+    setModified(p);
+    setStatus(p, "Modification rétablie.");
+  }
+}
+
+void setSaved(Program& p, const std::string& name) {
+  p.history.modified = false;
+  p.history.name = name;
+  updateTitle(p);
+}
+
+void setModified(Program& p) {
+  p.history.modified = true;
+  updateTitle(p);
+}
+
+void updateTitle(Program& p) {
+  const std::string& name = p.history.name;
+  p.DESSIN.setTitle("VANTORA - " + (name.empty() ? std::string("Sans titre") : name) +
+                    (p.history.modified ? " *" : ""));
+  p.DESSIN.setEnabled("Mnu_Annuler", p.history.canUndo());
+  p.DESSIN.setEnabled("Mnu_Retablir", p.history.canRedo());
+}

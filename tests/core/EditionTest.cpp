@@ -1,0 +1,400 @@
+// Everyday editing in the main window: undo and redo, the question before unsaved changes are lost,
+// the recovery file, the file dialogs' starting place, the recent sheets and the status line.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "DoorBench.h"
+#include "main_window/FileCommands.h"
+#include "main_window/Undo.h"
+#include "profile_window/ProfileWindow.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TempDir {
+  fs::path path;
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "vantora-edition-XXXXXX").string();
+    path = mkdtemp(pattern.data());
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+  std::string operator/(const std::string& name) const { return (path / name).string(); }
+};
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+const std::string kData = VANTORA_DATA_DIR;
+
+// The bench with its door drawn, as the user finds it before a change.
+struct Drawn : DoorBench {
+  Drawn() { f.click("Cmd_Redessine"); }
+  void type(const std::string& control, const std::string& text) {
+    for (size_t n = 1; n <= text.size(); ++n) f.setText(control, text.substr(0, n));
+    f.endEdit(control, false);
+  }
+};
+
+TEST(Undo, EachKindOfChangeIsOneStepBackAndForthWithItsDrawing) {
+  struct Case {
+    const char* what;
+    std::function<void(Drawn&)> change;
+  } cases[] = {
+      {"a typed height, one keystroke at a time", [](Drawn& b) { b.type("Hautw", "2150"); }},
+      {"a typed radius taken by Enter",
+       [](Drawn& b) {
+         b.type("Rayonw", "950");
+         b.f.endEdit("Rayonw", true);
+       }},
+      {"a check box that redraws", [](Drawn& b) { b.f.setCheck("MOD_TIERCEw", 1); }},
+      {"a model family", [](Drawn& b) { b.f.choose("MOD_GJx"); }},
+      {"a predefined model and all its rules change", [](Drawn& b) { b.f.choose("Option6"); }},
+      {"a grand-cadre model", [](Drawn& b) { b.f.choose("OptionGC2"); }},
+      {"an opened sheet",
+       [](Drawn& b) {
+         b.fp.openAnswers.push_back(FileChoice{kData + "/demo10.des", "demo10.des"});
+         b.f.click("Cmd_Ouvrir");
+       }},
+      {"a confirmed profile edit, then the window left",
+       [](Drawn& b) {
+         Form& config = profileWindow(b.p).CONFIG;
+         config.setText("MDw", "85");
+         config.setText("EPw", "60");
+         config.click("Cmd_Confirmer");
+         config.click("Cmd_Sortir");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Drawn b;
+    const DesignState before = captureDesign(b.p);
+    const std::string drawingBefore = b.canvas.dump();
+    c.change(b);
+    const DesignState after = captureDesign(b.p);
+    const std::string drawingAfter = b.canvas.dump();
+    ASSERT_FALSE(after == before);
+    EXPECT_TRUE(b.f.at("Mnu_Annuler").enabled);
+
+    b.f.click("Mnu_Annuler");
+    EXPECT_TRUE(b.p.m == before.m);
+    EXPECT_TRUE(captureDesign(b.p) == before);
+    EXPECT_EQ(b.canvas.dump(), drawingBefore);
+    EXPECT_FALSE(b.p.history.canUndo());
+
+    b.f.click("Mnu_Retablir");
+    EXPECT_TRUE(b.p.m == after.m);
+    EXPECT_TRUE(captureDesign(b.p) == after);
+    EXPECT_EQ(b.canvas.dump(), drawingAfter);
+    EXPECT_FALSE(b.f.at("Mnu_Retablir").enabled);
+  }
+}
+
+TEST(Undo, TheHistoryKeepsTheLastHundredStepsAndANewStepDropsRedo) {
+  Drawn b;
+  for (int i = 0; i < 105; ++i) b.f.setCheck("CheckTOMw", i % 2 == 0 ? 1 : 0);
+  int undone = 0;
+  while (b.p.history.canUndo()) {
+    b.f.click("Mnu_Annuler");
+    ++undone;
+  }
+  EXPECT_EQ(undone, 100);
+  // The oldest step kept went back to the state after the fifth change.
+  EXPECT_EQ(b.f.check("CheckTOMw"), 1);
+  b.f.click("Mnu_Retablir");
+  b.f.setText("Clientw", "Martin");
+  EXPECT_FALSE(b.p.history.canRedo());
+}
+
+TEST(Undo, EditsOfTwoFieldsOrOneFieldTwiceAreSeparateSteps) {
+  Drawn b;
+  const std::string client = b.f.text("Clientw"), essence = b.f.text("Essencew");
+  b.type("Clientw", "Dupont");
+  b.type("Clientw", "Dupontel");
+  b.type("Essencew", "Sapelli");
+  b.f.click("Mnu_Annuler");
+  EXPECT_EQ(b.f.text("Essencew"), essence);
+  EXPECT_EQ(b.f.text("Clientw"), "Dupontel");
+  b.f.click("Mnu_Annuler");
+  EXPECT_EQ(b.f.text("Clientw"), "Dupont");
+  b.f.click("Mnu_Annuler");
+  EXPECT_EQ(b.f.text("Clientw"), client);
+}
+
+// A door with unsaved changes, and folders of its own.
+struct Unsaved : Drawn {
+  TempDir user, docs;
+  Unsaved() {
+    fp.dirs.userData = user.path.string();
+    fp.dirs.documents = docs.path.string();
+    type("Clientw", "Dupont");
+  }
+};
+
+TEST(Unsaved, TheTitleNamesTheSheetAndMarksChangesNotSaved) {
+  Unsaved b;
+  EXPECT_EQ(b.f.caption, "VANTORA - Sans titre *");
+  b.fp.saveAnswers.push_back(FileChoice{b.docs / "Dupont.des", "Dupont.des"});
+  b.f.click("Cmd_Sauvegarder");
+  EXPECT_EQ(b.f.caption, "VANTORA - Dupont.des");
+  EXPECT_EQ(b.f.text("Statut"), "Fiche « Dupont.des » enregistrée dans « " + b.docs.path.string() + " ».");
+  b.f.setCheck("CheckTOMw", 1 - b.f.check("CheckTOMw"));
+  EXPECT_EQ(b.f.caption, "VANTORA - Dupont.des *");
+}
+
+TEST(Unsaved, QuitOpenAndDemoAskFirstAndEachAnswerDoesWhatItSays) {
+  struct Case {
+    const char* command;
+    Answer answer;
+    bool saveDialogChosen;  // a name given in the save dialog after "Oui"
+    bool goesAhead;
+  } cases[] = {
+      {"Cmd_Quitter", Answer::Cancel, false, false}, {"Cmd_Quitter", Answer::No, false, true},
+      {"Mnu_Quitter", Answer::Yes, true, true},      {"Cmd_Quitter", Answer::Yes, false, false},
+      {"Cmd_Ouvrir", Answer::Cancel, false, false},  {"Cmd_Ouvrir", Answer::No, false, true},
+      {"Mnu_Ouvrir", Answer::Yes, true, true},       {"Cmd_Demo", Answer::Cancel, false, false},
+      {"Cmd_Demo", Answer::No, false, true},         {"Mnu_Demo", Answer::Yes, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + " answer " + std::to_string(int(c.answer)) +
+                 (c.saveDialogChosen ? " saved" : ""));
+    Unsaved b;
+    const DesignState before = captureDesign(b.p);
+    const int eventsBefore = b.fp.eventRuns;
+    b.fp.answers.push_back(c.answer);
+    if (c.saveDialogChosen) b.fp.saveAnswers.push_back(FileChoice{b.docs / "Dupont.des", "Dupont.des"});
+    b.f.click(c.command);
+
+    ASSERT_EQ(b.fp.questions.size(), 1u);
+    EXPECT_EQ(b.fp.questions[0].text, "Enregistrer les modifications de la porte en cours ?");
+    EXPECT_EQ(b.fp.saveDialogs.size(), c.answer == Answer::Yes ? 1u : 0u);
+    EXPECT_EQ(fs::exists(b.docs / "Dupont.des"), c.saveDialogChosen);
+    const std::string command = c.command;
+    if (command.ends_with("Quitter")) EXPECT_EQ(b.fp.quitCalled, c.goesAhead);
+    if (command.ends_with("Ouvrir")) EXPECT_EQ(b.fp.openDialogs.size(), c.goesAhead ? 1u : 0u);
+    if (command.ends_with("Demo")) EXPECT_EQ(b.fp.eventRuns > eventsBefore, c.goesAhead);
+    // Withdrawn: the design and its question stay as they were.
+    if (c.answer == Answer::Cancel) EXPECT_TRUE(captureDesign(b.p) == before);
+    if (!c.goesAhead) EXPECT_TRUE(b.p.history.modified);
+  }
+}
+
+TEST(Unsaved, NothingIsAskedWhenEverythingIsSaved) {
+  Drawn b;
+  b.f.click("Cmd_Quitter");
+  EXPECT_TRUE(b.fp.questions.empty());
+  EXPECT_TRUE(b.fp.quitCalled);
+}
+
+TEST(Unsaved, TheRecoveryFileIsWrittenOfferedBackAndRemoved) {
+  Unsaved b;
+  const std::string recovery = b.user / "recuperation.des";
+  ASSERT_EQ(b.fp.timers.size(), 1u);
+  EXPECT_EQ(b.fp.timers[0].first, 30);
+  b.fp.timers[0].second();
+  ASSERT_TRUE(fs::exists(recovery));
+  EXPECT_NE(readFile(recovery).find("\"Dupont\""), std::string::npos);
+
+  // Left behind by a program that ended badly: the next one offers it.
+  for (Answer answer : {Answer::No, Answer::Yes}) {
+    SCOPED_TRACE(answer == Answer::Yes ? "restored" : "dropped");
+    fs::copy_file(recovery, b.user / "copie.des", fs::copy_options::overwrite_existing);
+    CountingPlatform fp(VANTORA_DATA_DIR);
+    fp.dirs.userData = b.user.path.string();
+    Vantora p(fp);
+    p.start();
+    fp.answers.push_back(answer);
+    offerRecovery(p);
+    ASSERT_EQ(fp.questions.size(), 1u);
+    EXPECT_EQ(fp.questions[0].text, "Une conception non enregistrée a été retrouvée. La restaurer ?");
+    EXPECT_EQ(p.DESSIN.text("Clientw") == "Dupont", answer == Answer::Yes);
+    EXPECT_EQ(p.history.modified, answer == Answer::Yes);
+    EXPECT_EQ(fs::exists(recovery), answer == Answer::Yes);
+    fs::copy_file(b.user / "copie.des", recovery, fs::copy_options::overwrite_existing);
+  }
+
+  // A design without changes writes nothing; a clean quit removes the file.
+  fs::remove(recovery);
+  b.fp.answers.push_back(Answer::No);
+  b.f.click("Cmd_Quitter");
+  b.fp.timers[0].second();
+  EXPECT_FALSE(fs::exists(recovery));
+}
+
+TEST(Dialogs, StartInTheLastFolderElseDocumentsElseHomeWithTheCustomersNameToSave) {
+  TempDir home, docs, last;
+  struct Case {
+    const char* what;
+    std::string documents, setting, expected;
+  } cases[] = {
+      {"documents missing", home / "Documents", "", home.path.string()},
+      {"documents there", docs.path.string(), "", docs.path.string()},
+      {"last folder remembered", docs.path.string(), last.path.string(), last.path.string()},
+      {"last folder gone", docs.path.string(), last / "parti", docs.path.string()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Drawn b;
+    b.fp.dirs.home = home.path.string();
+    b.fp.dirs.documents = c.documents;
+    if (!c.setting.empty()) b.fp.settings["dernierDossier"] = c.setting;
+    b.f.setText("Clientw", "M. et Mme Dupont");
+    b.fp.answers.push_back(Answer::No);  // not saved before the Open
+    b.f.click("Cmd_Ouvrir");
+    b.f.click("Cmd_Sauvegarder");
+    ASSERT_EQ(b.fp.openDialogs.size(), 1u);
+    ASSERT_EQ(b.fp.saveDialogs.size(), 1u);
+    EXPECT_EQ(b.fp.openDialogs[0].InitDir, c.expected);
+    EXPECT_EQ(b.fp.openDialogs[0].FileName, "");
+    EXPECT_EQ(b.fp.saveDialogs[0].InitDir, c.expected);
+    EXPECT_EQ(b.fp.saveDialogs[0].FileName, "M. et Mme Dupont.des");
+  }
+}
+
+TEST(Dialogs, TheFolderOfASheetOpenedIsRememberedForTheNextRun) {
+  Drawn b;
+  b.fp.openAnswers.push_back(FileChoice{kData + "/demo03.des", "demo03.des"});
+  b.f.click("Cmd_Ouvrir");
+  EXPECT_EQ(b.fp.settings["dernierDossier"], fs::path(kData + "/demo03.des").parent_path().string());
+}
+
+TEST(Recent, MostRecentFirstAtMostEightAndAMissingSheetIsTakenOff) {
+  Drawn b;
+  TempDir dir;
+  for (int n = 1; n <= 10; ++n) {
+    const std::string name = "client" + std::to_string(n) + ".des";
+    b.fp.saveAnswers.push_back(FileChoice{dir / name, name});
+    b.f.click("Cmd_Sauvegarder");
+  }
+  // Opening one again brings it to the top without a copy.
+  b.fp.openAnswers.push_back(FileChoice{dir / "client5.des", "client5.des"});
+  b.f.click("Cmd_Ouvrir");
+  const std::vector<std::string> expected = {dir / "client5.des", dir / "client10.des", dir / "client9.des",
+                                             dir / "client8.des", dir / "client7.des",  dir / "client6.des",
+                                             dir / "client4.des", dir / "client3.des"};
+  EXPECT_EQ(recentSheets(b.p), expected);
+  EXPECT_EQ(b.f.at("Mnu_Recent1").caption, "&1 client5.des");
+  EXPECT_TRUE(b.f.at("Mnu_Recent8").visible);
+
+  fs::remove(dir / "client10.des");
+  b.f.click("Mnu_Recent2");
+  ASSERT_EQ(b.fp.messages.size(), 1u);
+  EXPECT_EQ(b.fp.messages[0].text, "La fiche « " + (dir / "client10.des") +
+                                       " » n'existe plus : elle est retirée de la liste des fiches récentes.");
+  EXPECT_EQ(recentSheets(b.p).size(), 7u);
+  EXPECT_FALSE(b.f.at("Mnu_Recent8").visible);
+
+  b.f.click("Mnu_Recent3");  // client8.des
+  EXPECT_EQ(b.p.CMD.FileTitle, "client8.des");
+  EXPECT_EQ(recentSheets(b.p).front(), dir / "client8.des");
+}
+
+TEST(Status, ARuleThatPutsABoxBackSaysWhy) {
+  Drawn b;
+  b.f.choose("Option4");
+  const int before = b.redraws();
+  b.f.setCheck("MOD_CINTREw", 1);
+  EXPECT_EQ(b.f.check("MOD_CINTREw"), 0);
+  EXPECT_GT(b.redraws(), before);
+  EXPECT_EQ(b.f.text("Statut"), "« PORTE CINTRE » a été décoché : le modèle « PLEIN A 4 PANNEAUX » ne le permet pas.");
+  // A change that holds clears the explanation.
+  b.f.setCheck("MOD_TIERCEw", 1);
+  EXPECT_EQ(b.f.text("Statut"), "");
+}
+
+TEST(Status, APrintThatWentOutIsConfirmedACancelledOneIsNot) {
+  Drawn b;
+  b.fp.printAnswers = {false};
+  b.f.click("Cmd_Impression");
+  EXPECT_EQ(b.f.text("Statut"), "");
+  b.fp.printAnswers = {true};
+  b.f.click("Cmd_Impression");
+  EXPECT_EQ(b.f.text("Statut"), "Porte envoyée à l'imprimante.");
+}
+
+TEST(Fields, EnterRedrawsWithTheTypedValue) {
+  Drawn b;
+  b.f.setText("Rayonw", "950");
+  const int before = b.redraws();
+  b.f.endEdit("Rayonw", false);
+  EXPECT_EQ(b.redraws(), before);
+  b.f.endEdit("Rayonw", true);
+  EXPECT_EQ(b.redraws(), before + 1);
+  EXPECT_EQ(b.p.m.Rayon, 950);
+}
+
+TEST(Models, ChoosingTheMarkedModelAgainAppliesItAgain) {
+  Drawn b;
+  b.f.choose("Option2");
+  b.type("TOBw", "300");
+  b.type("NB_TRbasw", "2");
+  b.f.choose("Option2");
+  EXPECT_EQ(b.f.text("TOBw"), "460");
+  EXPECT_EQ(b.f.text("NB_TRbasw"), "4");
+  // Nothing to apply again, nothing to undo.
+  b.f.click("Mnu_Annuler");
+  b.f.click("Mnu_Annuler");
+  EXPECT_EQ(b.f.text("TOBw"), "300");
+  EXPECT_EQ(b.f.text("NB_TRbasw"), "4");
+}
+
+TEST(Profile, LeavingAfterAConfirmedWidthRedrawsTheDoor) {
+  Drawn b;
+  Form& config = profileWindow(b.p).CONFIG;
+  config.setText("Batw", "110");
+  config.click("Cmd_Confirmer");
+  const int before = b.redraws();
+  config.click("Cmd_Sortir");
+  EXPECT_EQ(b.redraws(), before + 1);
+  EXPECT_EQ(b.f.text("Batw"), "110");
+  EXPECT_EQ(b.p.m.Bat, 110);
+}
+
+}  // namespace
+
+namespace {
+
+// The right-most point a drawing reaches, in twips.
+double rightMost(const RecordingSurface& s) {
+  double x = 0;
+  for (const DrawOp& op : s.ops) {
+    if (op.kind == DrawOp::Clear || op.kind == DrawOp::EndDoc) continue;
+    x = std::max({x, op.a.x + (op.kind == DrawOp::Arc || op.kind == DrawOp::Circle ? op.radius : 0),
+                  op.kind == DrawOp::Segment || op.kind == DrawOp::Rectangle || op.kind == DrawOp::FilledRectangle
+                      ? op.b.x
+                      : 0});
+  }
+  return x;
+}
+
+TEST(Layout, OnANarrowScreenTheDoorFitsBesideThePanelAndUsualScreensAreUnchanged) {
+  // The usual screens keep their drawing: the golden drawings are made on 1920 x 1080.
+  struct Case {
+    int width, height;
+  } cases[] = {{800, 800}, {1366, 768}, {1920, 1080}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    for (bool reduced : {false, true}) {
+      ScriptedPlatform fp(VANTORA_DATA_DIR);
+      fp.metrics = {0, c.height - 30, c.width, c.height, 15, 15, c.height};
+      Vantora p(fp);
+      p.start();
+      if (reduced) p.DESSIN.click("CmdVueReduite");
+      EXPECT_LT(rightMost(fp.canvasOf(p.DESSIN)), p.DESSIN.at("ShapePrincipale").place.left) << reduced;
+    }
+  }
+}
+
+}  // namespace
