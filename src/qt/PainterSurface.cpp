@@ -230,6 +230,11 @@ void PrinterSurface::EndDoc() {
     failure_.clear();
     return;
   }
+  if (pagesToFollow > 0 && painter_->isActive()) {
+    --pagesToFollow;
+    if (!printer_.newPage()) failure_ = finishFailure();
+    return;
+  }
   bool ended = endPainting();
   if (!failure_.empty()) return;
   QPrinter::PrinterState state = printer_.printerState();
@@ -251,4 +256,67 @@ std::string PrinterSurface::finishFailure() const {
            " : l'écriture n'a pas pu être terminée.";
   if (printer_.printerName().isEmpty()) return "L'impression n'a pas pu être terminée.";
   return "L'impression sur " + quoted(printer_.printerName()) + " n'a pas pu être terminée.";
+}
+
+PageSurface::PageSurface(Format format, QString file) : format_(format), file_(std::move(file)) {
+  // The printer's own layout of an A4 page, so that the picture shows the page as it prints.
+  QPrinter layout(QPrinter::HighResolution);
+  layout.setOutputFormat(QPrinter::PdfFormat);
+  layout.setResolution(kDpi);
+  layout.setPageSize(QPageSize(QPageSize::A4));
+  // 210 x 297 mm at 300 dpi is 2480 x 3508 pixels; Qt's A4 in points would give a pixel less.
+  const QSizeF mm = QPageSize(QPageSize::A4).size(QPageSize::Millimeter);
+  paper_ = QSize(int(std::lround(mm.width() / 25.4 * kDpi)), int(std::lround(mm.height() / 25.4 * kDpi)));
+  printable_ = layout.pageRect(QPrinter::DevicePixel);
+  if (format_ == Format::Png) {
+    image_ = QImage(paper_, QImage::Format_RGB32);
+    image_.fill(Qt::white);
+    const int dotsPerMetre = int(std::lround(kDpi / 0.0254));
+    image_.setDotsPerMeterX(dotsPerMetre);
+    image_.setDotsPerMeterY(dotsPerMetre);
+  } else {
+    svg_ = std::make_unique<QSvgGenerator>();
+    svg_->setOutputDevice(&svgBytes_);
+    svg_->setSize(paper_);
+    svg_->setViewBox(QRect(QPoint(0, 0), paper_));
+    svg_->setResolution(kDpi);
+    svg_->setTitle(QFileInfo(file_).completeBaseName());
+    svg_->setDescription("VANTORA " VANTORA_VERSION);
+  }
+}
+
+PageSurface::~PageSurface() { endPainting(); }
+
+QPaintDevice* PageSurface::device() {
+  if (format_ == Format::Png) return &image_;
+  return svg_.get();
+}
+
+void PageSurface::beginOutput() {
+  if (started_) return;
+  started_ = true;
+  // A picture of a sheet of paper: white under the drawing, not transparent.
+  if (QPainter* p = painter(); p && format_ == Format::Svg) p->fillRect(QRect(QPoint(0, 0), paper_), Qt::white);
+}
+
+void PageSurface::EndDoc() {
+  if (!started_) return;
+  bool ended = endPainting();
+  QByteArray bytes;
+  if (format_ == Format::Png) {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    ended = ended && image_.save(&buffer, "PNG");
+  } else {
+    bytes = svgBytes_.data();
+  }
+  QFile out(file_);
+  if (!ended || bytes.isEmpty()) {
+    failure_ = "Impossible d'écrire le fichier " + quoted(file_) + " : l'image n'a pas pu être produite.";
+  } else if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    failure_ = "Impossible d'écrire le fichier " + quoted(file_) + " : " + fileProblem(file_);
+  } else if (out.write(bytes) != bytes.size() || !out.flush()) {
+    failure_ = "Impossible d'écrire le fichier " + quoted(file_) + " : " + out.errorString().toStdString() + ".";
+  }
+  started_ = false;
 }

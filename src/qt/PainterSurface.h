@@ -1,10 +1,12 @@
 // The drawing surface on any Qt paint device: the window canvas image and the printer page.
 #pragma once
 
+#include <QBuffer>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
+#include <QSvgGenerator>
 #include <functional>
 #include <memory>
 
@@ -33,9 +35,12 @@ class PainterSurface : public DrawingSurface {
   void text(PointTw topLeft, const std::string& text, const FontSpec& font, Rgb colour) override;
   double lineHeightTw(const FontSpec& font) const override;
 
+  // Where the canvas's top-left corner lies on the device, in device pixels.
+  virtual QPointF originPx() const { return {}; }
+
   // The painter on the device, opened on first use; null while the device refuses to open.
   QPainter* painter();
-  QPointF px(PointTw p) const { return {p.x / twipsPerPixel(), p.y / twipsPerPixel()}; }
+  QPointF px(PointTw p) const { return QPointF{p.x / twipsPerPixel(), p.y / twipsPerPixel()} + originPx(); }
   std::unique_ptr<QPainter> painter_;
 };
 
@@ -76,6 +81,9 @@ class PrinterSurface : public PainterSurface {
   bool jobOpen() const { return painter_ != nullptr; }
   // True once the last job opened its printer or file, even if it failed later.
   bool jobStarted() const { return started_; }
+  // How many more passes continue the document on new pages: their EndDoc turns the page
+  // instead of ending the job (several printed pages in one PDF).
+  int pagesToFollow = 0;
 
   double canvasWidthTw() const override;
   double canvasHeightTw() const override;
@@ -92,6 +100,39 @@ class PrinterSurface : public PainterSurface {
   std::string finishFailure() const;
 
   QPrinter printer_;
+  std::string failure_;
+  bool started_ = false;
+};
+
+// A whole printed page as a picture (PNG at 300 dpi) or as SVG: the A4 sheet, the drawing placed
+// on it as the printer places its printable area. EndDoc writes the file, every write checked.
+class PageSurface : public PainterSurface {
+ public:
+  enum class Format { Png, Svg };
+  PageSurface(Format format, QString file);
+  ~PageSurface() override;
+  void EndDoc() override;
+  std::string printFailure() const override { return failure_; }
+
+  double canvasWidthTw() const override { return printable_.width() * twipsPerPixel(); }
+  double canvasHeightTw() const override { return printable_.height() * twipsPerPixel(); }
+  static constexpr int kDpi = 300;
+
+ protected:
+  QPaintDevice* device() override;
+  double twipsPerPixel() const override { return 1440.0 / kDpi; }
+  QPointF originPx() const override { return printable_.topLeft(); }
+  void clear() override {}
+  void beginOutput() override;
+
+ private:
+  Format format_;
+  QString file_;
+  QSize paper_;      // the whole sheet, in pixels
+  QRectF printable_; // the printer's printable area on it
+  QImage image_;
+  QBuffer svgBytes_;
+  std::unique_ptr<QSvgGenerator> svg_;
   std::string failure_;
   bool started_ = false;
 };
