@@ -7,6 +7,8 @@
 #include <QPageSize>
 #include <QPainterPath>
 #include <cmath>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -38,6 +40,53 @@ std::string fileProblem(const QString& path) {
     return "vous n'avez pas le droit d'écrire dans le dossier " + quoted(QDir::toNativeSeparators(folder.filePath())) +
            ".";
   return "le fichier n'a pas pu être créé.";
+}
+
+// A PDF text string: UTF-16BE with its byte-order mark, in hexadecimal, so that accents survive.
+std::string pdfText(const std::string& utf8) {
+  std::string out = "<FEFF";
+  char buf[8];
+  for (char16_t c : QString::fromStdString(utf8).toStdU16String()) {
+    std::snprintf(buf, sizeof buf, "%04X", unsigned(c));
+    out += buf;
+  }
+  return out + ">";
+}
+
+// Qt's PDF writer sets the title but has no author: the document information is replaced by an
+// incremental update at the end of the file (a new information dictionary, a cross-reference
+// section for it and a trailer pointing back to the previous one), which every reader applies.
+bool setPdfInformation(const std::string& path, const std::string& title, const std::string& author) {
+  std::ifstream in(path, std::ios::binary);
+  std::string pdf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in.good() && !in.eof()) return false;
+  const size_t trailer = pdf.rfind("trailer");
+  const size_t startxref = pdf.rfind("startxref");
+  if (trailer == std::string::npos || startxref == std::string::npos || startxref < trailer) return false;
+  const std::string dict = pdf.substr(trailer, startxref - trailer);
+  const auto number = [&](const std::string& key) -> long {
+    size_t at = dict.find(key);
+    if (at == std::string::npos) return -1;
+    return std::strtol(dict.c_str() + at + key.size(), nullptr, 10);
+  };
+  const long size = number("/Size"), root = number("/Root");
+  const long previous = std::strtol(pdf.c_str() + startxref + 9, nullptr, 10);
+  if (size <= 0 || root <= 0 || previous <= 0) return false;
+
+  std::ostringstream update;
+  if (!pdf.empty() && pdf.back() != '\n') update << "\n";
+  const size_t offset = pdf.size() + update.str().size();
+  update << size << " 0 obj\n<<\n/Title " << pdfText(title) << "\n/Author " << pdfText(author)
+         << "\n/Creator (VANTORA " VANTORA_VERSION ")\n/Producer (VANTORA " VANTORA_VERSION ")\n>>\nendobj\n";
+  const size_t xref = pdf.size() + update.str().size();
+  char entry[32];
+  std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
+  update << "xref\n" << size << " 1\n" << entry << "trailer\n<<\n/Size " << size + 1 << "\n/Root " << root
+         << " 0 R\n/Info " << size << " 0 R\n/Prev " << previous << "\n>>\nstartxref\n" << xref << "\n%%EOF\n";
+  std::ofstream out(path, std::ios::binary | std::ios::app);
+  out << update.str();
+  out.flush();
+  return out.good();
 }
 
 }  // namespace
@@ -199,6 +248,15 @@ PrinterSurface::PrinterSurface() : printer_(QPrinter::HighResolution) {
   printer_.setPageSize(QPageSize(QPageSize::A4));
 }
 
+void PrinterSurface::writeToPdf(const QString& path, const QString& title) {
+  printer_.setOutputFormat(QPrinter::PdfFormat);
+  printer_.setOutputFileName(path);
+  printer_.setResolution(300);
+  printer_.setPageSize(QPageSize(QPageSize::A4));
+  printer_.setCreator("VANTORA " VANTORA_VERSION);
+  printer_.setDocName(title);
+}
+
 double PrinterSurface::twipsPerPixel() const { return 1440.0 / const_cast<QPrinter&>(printer_).resolution(); }
 
 double PrinterSurface::canvasWidthTw() const {
@@ -238,7 +296,13 @@ void PrinterSurface::EndDoc() {
   bool ended = endPainting();
   if (!failure_.empty()) return;
   QPrinter::PrinterState state = printer_.printerState();
-  if (!ended || state == QPrinter::Error || state == QPrinter::Aborted) failure_ = finishFailure();
+  if (!ended || state == QPrinter::Error || state == QPrinter::Aborted) {
+    failure_ = finishFailure();
+    return;
+  }
+  if (toFile(printer_) && !documentAuthor.empty() &&
+      !setPdfInformation(printer_.outputFileName().toStdString(), documentTitle, documentAuthor))
+    failure_ = finishFailure();
 }
 
 std::string PrinterSurface::openFailure() const {

@@ -76,6 +76,8 @@ class PrinterSurface : public PainterSurface {
   // A job still open when the page goes is abandoned, not sent half drawn.
   ~PrinterSurface() override;
   QPrinter& printer() { return printer_; }
+  // Sends the next job to a PDF file instead: A4, 300 dpi, with that title.
+  void writeToPdf(const QString& path, const QString& title);
   void EndDoc() override;
   std::string printFailure() const override { return failure_; }
   bool jobOpen() const { return painter_ != nullptr; }
@@ -84,6 +86,8 @@ class PrinterSurface : public PainterSurface {
   // How many more passes continue the document on new pages: their EndDoc turns the page
   // instead of ending the job (several printed pages in one PDF).
   int pagesToFollow = 0;
+  // A PDF file's title and author, written when its document ends; none without an author.
+  std::string documentTitle, documentAuthor;
 
   double canvasWidthTw() const override;
   double canvasHeightTw() const override;

@@ -56,4 +56,9 @@ class Program {
 
   // True once a quit command ran; the event loop ends.
   bool quitting = false;
+
+  // When set, the print commands draw on this page without a print dialog: an export to a file.
+  DrawingSurface* exportPage = nullptr;
+  // The folder of the last export, where the next export's dialog starts.
+  std::string exportFolder;
 };
