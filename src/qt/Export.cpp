@@ -56,6 +56,7 @@ int exportOne(const ExportJob& job, ExportedDocument what, const ExportSettings&
   int code = 0;
   if (format == ExportFormat::Pdf) {
     PrinterSurface printed;
+    printed.shownFileName = QString::fromStdString(job.output);
     printed.writeToPdf(QString::fromStdString(out.temporary()),
                        QFileInfo(QString::fromStdString(job.sheet)).completeBaseName());
     ExportedDoor door;
@@ -78,6 +79,7 @@ int exportOne(const ExportJob& job, ExportedDocument what, const ExportSettings&
   } else {
     PageSurface picture(format == ExportFormat::Png ? PageSurface::Format::Png : PageSurface::Format::Svg,
                         QString::fromStdString(out.temporary()));
+    picture.shownFileName = QString::fromStdString(job.output);
     code = exportPage(job.sheet, settings, picture, err, page);
   }
   if (code != 0) return code;

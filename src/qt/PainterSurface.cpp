@@ -307,7 +307,7 @@ void PrinterSurface::EndDoc() {
 
 std::string PrinterSurface::openFailure() const {
   if (toFile(printer_))
-    return "Impossible d'écrire le fichier " + quoted(printer_.outputFileName()) + " : " +
+    return "Impossible d'écrire le fichier " + quoted(shownFileName.isEmpty() ? printer_.outputFileName() : shownFileName) + " : " +
            fileProblem(printer_.outputFileName());
   if (printer_.printerName().isEmpty()) return "Aucune imprimante n'est disponible.";
   return "L'imprimante " + quoted(printer_.printerName()) + " n'est pas disponible.";
@@ -316,7 +316,7 @@ std::string PrinterSurface::openFailure() const {
 std::string PrinterSurface::finishFailure() const {
   if (printer_.printerState() == QPrinter::Aborted) return "L'impression a été annulée.";
   if (toFile(printer_))
-    return "Impossible d'écrire le fichier " + quoted(printer_.outputFileName()) +
+    return "Impossible d'écrire le fichier " + quoted(shownFileName.isEmpty() ? printer_.outputFileName() : shownFileName) +
            " : l'écriture n'a pas pu être terminée.";
   if (printer_.printerName().isEmpty()) return "L'impression n'a pas pu être terminée.";
   return "L'impression sur " + quoted(printer_.printerName()) + " n'a pas pu être terminée.";
@@ -376,11 +376,11 @@ void PageSurface::EndDoc() {
   }
   QFile out(file_);
   if (!ended || bytes.isEmpty()) {
-    failure_ = "Impossible d'écrire le fichier " + quoted(file_) + " : l'image n'a pas pu être produite.";
+    failure_ = "Impossible d'écrire le fichier " + quoted(shownFileName.isEmpty() ? file_ : shownFileName) + " : l'image n'a pas pu être produite.";
   } else if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    failure_ = "Impossible d'écrire le fichier " + quoted(file_) + " : " + fileProblem(file_);
+    failure_ = "Impossible d'écrire le fichier " + quoted(shownFileName.isEmpty() ? file_ : shownFileName) + " : " + fileProblem(file_);
   } else if (out.write(bytes) != bytes.size() || !out.flush()) {
-    failure_ = "Impossible d'écrire le fichier " + quoted(file_) + " : " + out.errorString().toStdString() + ".";
+    failure_ = "Impossible d'écrire le fichier " + quoted(shownFileName.isEmpty() ? file_ : shownFileName) + " : " + out.errorString().toStdString() + ".";
   }
   started_ = false;
 }

@@ -88,6 +88,8 @@ class PrinterSurface : public PainterSurface {
   int pagesToFollow = 0;
   // A PDF file's title and author, written when its document ends; none without an author.
   std::string documentTitle, documentAuthor;
+  // The file the user asked for, named in the messages when the job writes a temporary file.
+  QString shownFileName;
 
   double canvasWidthTw() const override;
   double canvasHeightTw() const override;
@@ -117,6 +119,8 @@ class PageSurface : public PainterSurface {
   ~PageSurface() override;
   void EndDoc() override;
   std::string printFailure() const override { return failure_; }
+  // The file the user asked for, named in the messages when `file` is a temporary file.
+  QString shownFileName;
 
   double canvasWidthTw() const override { return printable_.width() * twipsPerPixel(); }
   double canvasHeightTw() const override { return printable_.height() * twipsPerPixel(); }

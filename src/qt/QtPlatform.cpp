@@ -100,11 +100,14 @@ std::unique_ptr<DrawingSurface> QtPlatform::pageFile(const PageFileSettings& s) 
     pdf->pagesToFollow = std::max(0, s.pages - 1);
     pdf->documentTitle = s.title;
     pdf->documentAuthor = s.author;
+    pdf->shownFileName = QString::fromStdString(s.shownPath);
     page = std::move(pdf);
   } else {
-    page = std::make_unique<PageSurface>(
+    auto picture = std::make_unique<PageSurface>(
         s.format == PageFileSettings::Png ? PageSurface::Format::Png : PageSurface::Format::Svg,
         QString::fromStdString(s.path));
+    picture->shownFileName = QString::fromStdString(s.shownPath);
+    page = std::move(picture);
   }
   page->locale = locale();
   return page;

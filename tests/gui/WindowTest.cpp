@@ -273,8 +273,11 @@ TEST(Window, PageFilesWriteEachFormat) {
   EXPECT_GT(layout.pageRect(QPrinter::DevicePixel).top(), 0);
   EXPECT_NEAR(firstInk, expected, 3);
 
-  // A file that cannot be written is told, in French, with its name.
-  auto nowhere = platform.pageFile({PageFileSettings::Png, dir.filePath("absent/page.png").toStdString()});
+  // A file that cannot be written is told, in French, by the name the user chose.
+  PageFileSettings absent{PageFileSettings::Png, dir.filePath("absent/.page.png.tmp").toStdString()};
+  absent.shownPath = dir.filePath("absent/page.png").toStdString();
+  auto nowhere = platform.pageFile(absent);
   draw(*nowhere);
-  EXPECT_NE(nowhere->printFailure().find("absent/page.png"), std::string::npos);
+  EXPECT_NE(nowhere->printFailure().find("« " + absent.shownPath + " »"), std::string::npos)
+      << nowhere->printFailure();
 }

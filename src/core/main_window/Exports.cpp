@@ -109,6 +109,7 @@ bool ecrit(Program& p, Exportation what, const std::string& path, std::string& e
 
   PageFileSettings s;
   s.path = out.temporary();
+  s.shownPath = path;
   switch (what) {
     case Exportation::ElevationSvg:
     case Exportation::FicheSvg: s.format = PageFileSettings::Svg; break;

@@ -33,6 +33,7 @@ struct PageFileSettings {
   std::string path;
   int pages = 1;                // PDF: the passes printed one after the other in the document
   std::string title, author;    // PDF: the document's information
+  std::string shownPath;        // the file the messages name, when `path` is a temporary file
 };
 
 struct PrintDialogSettings {
