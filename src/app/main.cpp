@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "qt/Application.h"
 #include "qt/Export.h"
@@ -16,8 +17,8 @@ void usage(std::ostream& out) {
   out << "Usage : vantora [OPTIONS] [FICHE.des]\n"
          "        vantora report FICHE.des\n"
          "        vantora cutlist FICHE.des [--csv]\n"
-         "        vantora export FICHE.des --elevation SORTIE.pdf\n"
-         "        vantora export FICHE.des --sheet SORTIE.pdf\n\n"
+         "        vantora export FICHE.des --elevation|--sheet|--dossier SORTIE\n"
+         "        vantora export --elevation-dir|--sheet-dir|--dossier-dir DOSSIER [--format F] A.des B.des ...\n\n"
          "VANTORA dessine des portes d'entrée en bois massif.\n\n"
          "  FICHE.des               ouvre cette fiche client au démarrage\n"
          "  --screenshot SORTIE.png [FICHE.des]\n"
@@ -27,10 +28,16 @@ void usage(std::ostream& out) {
          "  cutlist FICHE.des [--csv]\n"
          "                          affiche la liste de débit de la fiche de fabrication (DESIGNATION, NB, DEBIT,\n"
          "                          LARG, FINI, AR, AR_FP) en colonnes alignées, ou en CSV avec --csv\n"
-         "  export FICHE.des --elevation SORTIE.pdf\n"
-         "                          écrit en PDF (A4) la page que la commande IMPRESSION imprime, sans dialogue\n"
-         "  export FICHE.des --sheet SORTIE.pdf\n"
-         "                          écrit en PDF (A4) la fiche de fabrication imprimée, sans dialogue\n"
+         "  export FICHE.des --elevation SORTIE.pdf|.svg|.png|.dxf\n"
+         "                          écrit la page que la commande IMPRESSION imprime (A4 en PDF, SVG ou PNG à\n"
+         "                          300 dpi), ou en DXF la porte en vraie grandeur (millimètres), sans dialogue\n"
+         "  export FICHE.des --sheet SORTIE.pdf|.svg|.png\n"
+         "                          écrit la fiche de fabrication imprimée, sans dialogue\n"
+         "  export FICHE.des --dossier SORTIE.pdf\n"
+         "                          écrit le dossier client : l'élévation et la fiche de fabrication, deux pages A4\n"
+         "  export --elevation-dir DOSSIER [--format pdf|svg|png|dxf] A.des B.des ...\n"
+         "                          une sortie par fiche, nommée d'après elle (aussi --sheet-dir, --dossier-dir) ;\n"
+         "                          une ligne par fiche, et un code non nul si l'une a échoué\n"
          "  --version               affiche la version\n"
          "  --help                  affiche cette aide\n";
 }
@@ -73,43 +80,95 @@ int cutListCommand(int argc, char** argv, int first) {
   return runCutList(sheet, programDataFolder(argv[0]), csv, std::cout, std::cerr);
 }
 
-// `export FICHE.des --elevation SORTIE.pdf` or `--sheet SORTIE.pdf`, the sheet and the option in
-// either order.
+// `export FICHE.des --elevation|--sheet|--dossier SORTIE`, the sheet and the option in either
+// order; or `export --elevation-dir|--sheet-dir|--dossier-dir DOSSIER [--format F] A.des B.des …`,
+// one file per sheet in that folder, named after the sheet.
 int exportCommand(int& argc, char** argv, int first) {
-  std::string sheet, pdf;
-  ExportedPage what = ExportedPage::Elevation;
+  struct Kind {
+    const char* option;
+    ExportedDocument what;
+    bool folder;
+  };
+  static const Kind kinds[] = {{"--elevation", ExportedDocument::Elevation, false},
+                               {"--sheet", ExportedDocument::Sheet, false},
+                               {"--dossier", ExportedDocument::Dossier, false},
+                               {"--elevation-dir", ExportedDocument::Elevation, true},
+                               {"--sheet-dir", ExportedDocument::Sheet, true},
+                               {"--dossier-dir", ExportedDocument::Dossier, true}};
+  std::vector<std::string> sheets;
+  std::string target, format;
+  const Kind* kind = nullptr;
   for (int i = first; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--elevation" || a == "--sheet") {
-      if (!pdf.empty()) {
-        std::cerr << "vantora export : une seule page à la fois (" << a << " en trop).\n";
+    const Kind* named = nullptr;
+    for (const Kind& k : kinds)
+      if (a == k.option) named = &k;
+    if (named) {
+      if (kind) {
+        std::cerr << "vantora export : une seule sorte d'export à la fois (" << a << " en trop).\n";
         return 2;
       }
       if (i + 1 >= argc) {
-        std::cerr << "vantora export : indiquez après " << a << " le fichier PDF à écrire.\n";
+        std::cerr << "vantora export : indiquez après " << a << (named->folder ? " le dossier" : " le fichier")
+                  << " à écrire.\n";
         return 2;
       }
-      what = a == "--sheet" ? ExportedPage::Sheet : ExportedPage::Elevation;
-      pdf = argv[++i];
+      kind = named;
+      target = argv[++i];
+    } else if (a == "--format") {
+      if (i + 1 >= argc) {
+        std::cerr << "vantora export : indiquez après --format pdf, svg, png ou dxf.\n";
+        return 2;
+      }
+      format = argv[++i];
     } else if (!a.empty() && a[0] == '-') {
       std::cerr << "vantora export : option inconnue : " << a << "\n";
       return 2;
-    } else if (sheet.empty()) {
-      sheet = a;
     } else {
-      std::cerr << "vantora export : une seule fiche à la fois (" << a << " en trop).\n";
-      return 2;
+      sheets.push_back(a);
     }
   }
-  if (sheet.empty()) {
+  if (!kind) {
+    std::cerr << "vantora export : indiquez ce qu'il faut écrire : --elevation, --sheet ou --dossier SORTIE, "
+                 "ou --elevation-dir, --sheet-dir ou --dossier-dir DOSSIER\n";
+    return 2;
+  }
+  if (sheets.empty()) {
     std::cerr << "vantora export : indiquez la fiche à lire.\n";
     return 2;
   }
-  if (pdf.empty()) {
-    std::cerr << "vantora export : indiquez le fichier PDF à écrire : --elevation SORTIE.pdf ou --sheet SORTIE.pdf\n";
-    return 2;
+  std::vector<ExportJob> jobs;
+  if (!kind->folder) {
+    if (sheets.size() > 1) {
+      std::cerr << "vantora export : une seule fiche à la fois (" << sheets[1]
+                << " en trop) ; pour plusieurs fiches, utilisez " << kind->option << "-dir DOSSIER.\n";
+      return 2;
+    }
+    if (!format.empty()) {
+      std::cerr << "vantora export : --format ne sert qu'avec un dossier ; le format vient de l'extension de "
+                << target << ".\n";
+      return 2;
+    }
+    jobs.push_back({sheets[0], target});
+  } else {
+    if (format.empty()) format = "pdf";
+    if (!exportFormat("x." + format)) {
+      std::cerr << "vantora export : format inconnu : " << format << " (pdf, svg, png ou dxf).\n";
+      return 2;
+    }
+    // The folder is made when missing, as an archive of exports usually is.
+    std::filesystem::path folder(target);
+    std::error_code made;
+    std::filesystem::create_directories(folder, made);
+    if (made) {
+      std::cerr << "vantora export : impossible de créer le dossier « " << target << " » : " << made.message()
+                << "\n";
+      return 2;
+    }
+    for (const std::string& sheet : sheets)
+      jobs.push_back({sheet, (folder / std::filesystem::path(sheet).stem()).string() + "." + format});
   }
-  return runExport(argc, argv, sheet, pdf, programDataFolder(argv[0]), what);
+  return runExport(argc, argv, jobs, programDataFolder(argv[0]), kind->what, kind->folder);
 }
 
 // What went to standard output must have reached it: a full disk or a file-size limit is an

@@ -1,17 +1,23 @@
-// The command-line export of the printed page.
+// The command-line exports: printed pages as PDF, SVG or PNG, the elevation as DXF, the dossier.
 #include "qt/Export.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QPageSize>
+#include <algorithm>
+#include <cctype>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "qt/PainterSurface.h"
 #include "qt/QtPlatform.h"
 #include "report/Export.h"
 #include "sheets/AtomicFile.h"
+#include "sheets/OutputFile.h"
 
 namespace {
+
+constexpr const char* kPrefix = "vantora export : ";
 
 QtMessageHandler qtDefaultHandler = nullptr;
 
@@ -22,10 +28,123 @@ void quietPainterBegin(QtMsgType type, const QMessageLogContext& context, const 
   if (qtDefaultHandler) qtDefaultHandler(type, context, text);
 }
 
+// True when the file ends as a whole document of its format ends.
+bool documentComplete(const std::string& path, ExportFormat format) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return false;
+  const std::streamoff size = in.tellg();
+  const std::streamoff tail = std::min<std::streamoff>(size, 64);
+  std::string end(static_cast<size_t>(tail), '\0');
+  in.seekg(size - tail);
+  in.read(end.data(), tail);
+  if (!in) return false;
+  switch (format) {
+    case ExportFormat::Pdf: return end.find("%%EOF") != std::string::npos;
+    case ExportFormat::Svg: return end.find("</svg>") != std::string::npos;
+    case ExportFormat::Png: return end.find("IEND") != std::string::npos;
+    case ExportFormat::Dxf: return true;
+  }
+  return false;
+}
+
+// One document of one sheet, in the format of its file. 0 when written; otherwise 2 with the
+// reason on `err`.
+int exportOne(const ExportJob& job, ExportedDocument what, const ExportSettings& settings, std::ostream& err) {
+  std::optional<ExportFormat> format = exportFormat(job.output);
+  const std::string ext = QFileInfo(QString::fromStdString(job.output)).suffix().toStdString();
+  if (!format) {
+    err << kPrefix << "format inconnu" << (ext.empty() ? std::string() : " « ." + ext + " »") << " pour « "
+        << job.output << " » : choisissez .pdf, .svg, .png ou .dxf.\n";
+    return 2;
+  }
+  if (what == ExportedDocument::Dossier && format != ExportFormat::Pdf) {
+    err << kPrefix << "le dossier client s'écrit en PDF (« " << job.output << " »).\n";
+    return 2;
+  }
+  if (what == ExportedDocument::Sheet && format == ExportFormat::Dxf) {
+    err << kPrefix << "seule l'élévation s'exporte en DXF ; la fiche de fabrication s'écrit en PDF, SVG ou PNG.\n";
+    return 2;
+  }
+  // An output that would destroy the sheet read, or a device, is refused before anything is drawn.
+  if (std::string problem = outputProblem(job.output, {job.sheet}); !problem.empty()) {
+    err << kPrefix << "« " << job.output << " » ne peut pas être écrit : " << problem << ".\n";
+    return 2;
+  }
+  if (format == ExportFormat::Dxf) return exportDxf(job.sheet, settings, job.output, err);
+
+  OutputFile out(job.output);
+  if (!out.ok()) {
+    err << kPrefix << out.error() << "\n";
+    return 2;
+  }
+  const ExportedPage page = what == ExportedDocument::Sheet ? ExportedPage::Sheet : ExportedPage::Elevation;
+  int code = 0;
+  if (format == ExportFormat::Pdf) {
+    PrinterSurface printed;
+    printed.shownFileName = QString::fromStdString(job.output);
+    printed.writeToPdf(QString::fromStdString(out.temporary()),
+                       QFileInfo(QString::fromStdString(job.sheet)).completeBaseName());
+    ExportedDoor door;
+    if (what == ExportedDocument::Dossier) {
+      // The elevation's end of pass turns the page; the fabrication sheet's ends the document.
+      printed.pagesToFollow = 1;
+      code = exportPage(job.sheet, settings, printed, err, ExportedPage::Elevation, &door);
+      // The customer and the company are known once the sheet is read; the document's
+      // information is written when it ends, after the second page.
+      const std::string name = QFileInfo(QString::fromStdString(job.sheet)).completeBaseName().toStdString();
+      printed.documentTitle = "Dossier " + (door.client.empty() ? name : door.client);
+      printed.documentAuthor = door.company;
+      if (code == 0) code = exportPage(job.sheet, settings, printed, err, ExportedPage::Sheet);
+    } else {
+      code = exportPage(job.sheet, settings, printed, err, page);
+    }
+    // A document begun before a failure is closed here; the temporary file goes with it.
+    printed.pagesToFollow = 0;
+    printed.EndDoc();
+  } else {
+    PageSurface picture(format == ExportFormat::Png ? PageSurface::Format::Png : PageSurface::Format::Svg,
+                        QString::fromStdString(out.temporary()));
+    picture.shownFileName = QString::fromStdString(job.output);
+    code = exportPage(job.sheet, settings, picture, err, page);
+  }
+  if (code != 0) return code;
+  // Qt's PDF and SVG writers do not say when a write to their file failed (a full disk, a size
+  // limit): a document that does not end as its format ends is a cut one, and is not published.
+  if (!documentComplete(out.temporary(), *format)) {
+    err << kPrefix << "« " << job.output << " » n'a pas pu être écrit : le document est incomplet (disque plein ou "
+        << "taille de fichier limitée ?). Le fichier qui portait ce nom, s'il existait, est inchangé.\n";
+    return 2;
+  }
+  if (!out.commit()) {
+    err << kPrefix << out.error() << "\n";
+    return 2;
+  }
+  return 0;
+}
+
 }  // namespace
 
-int runExport(int& argc, char** argv, const std::string& sheet, const std::string& pdf,
-              const std::string& programData, ExportedPage what) {
+std::optional<ExportFormat> exportFormat(const std::string& path) {
+  std::string ext = QFileInfo(QString::fromStdString(path)).suffix().toLower().toStdString();
+  if (ext == "pdf") return ExportFormat::Pdf;
+  if (ext == "svg") return ExportFormat::Svg;
+  if (ext == "png") return ExportFormat::Png;
+  if (ext == "dxf") return ExportFormat::Dxf;
+  return std::nullopt;
+}
+
+std::string extensionOf(ExportFormat format) {
+  switch (format) {
+    case ExportFormat::Pdf: return ".pdf";
+    case ExportFormat::Svg: return ".svg";
+    case ExportFormat::Png: return ".png";
+    case ExportFormat::Dxf: return ".dxf";
+  }
+  return {};
+}
+
+int runExport(int& argc, char** argv, const std::vector<ExportJob>& jobs, const std::string& programData,
+              ExportedDocument what, bool linePerSheet) {
   // Nothing is shown: the offscreen platform is enough for the fonts, and needs no display.
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
@@ -34,29 +153,19 @@ int runExport(int& argc, char** argv, const std::string& sheet, const std::strin
   installFontSubstitutes();
   qtDefaultHandler = qInstallMessageHandler(quietPainterBegin);
 
-  // An output that would destroy the sheet or a device is refused before anything is drawn.
-  if (std::string problem = outputProblem(pdf, {sheet}); !problem.empty()) {
-    std::cerr << "vantora export : « " << pdf << " » ne peut pas être écrit : " << problem << ".\n";
-    return 2;
-  }
-
-  PrinterSurface page;
-  QPrinter& printer = page.printer();
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  page.printToMemory();
-  printer.setResolution(300);
-  printer.setPageSize(QPageSize(QPageSize::A4));
-  printer.setCreator("VANTORA " VANTORA_VERSION);
-  printer.setDocName(QFileInfo(QString::fromStdString(sheet)).completeBaseName());
-
   ExportSettings settings{programData, systemNumberLocale(), systemShortDate()};
-  int code = exportPage(sheet, settings, page, std::cerr, what);
-  if (code != 0) {
-    // A page begun before the failure is dropped; nothing was written.
-    page.EndDoc();
-    return code;
+  int failures = 0;
+  for (const ExportJob& job : jobs) {
+    int code = exportOne(job, what, settings, std::cerr);
+    if (code != 0) ++failures;
+    if (linePerSheet) {
+      if (code == 0)
+        std::cout << job.sheet << " → " << job.output << std::endl;
+      else
+        std::cout << job.sheet << " : échec, rien n'a été écrit" << std::endl;
+    }
   }
-  return writeOutput("vantora export", pdf, page.document().toStdString(), {sheet});
+  return failures == 0 ? 0 : 2;
 }
 
 int writeOutput(const char* command, const std::string& path, const std::string& bytes,

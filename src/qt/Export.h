@@ -1,16 +1,35 @@
-// The command-line export of a sheet's printed page as a PDF, without a window or a dialog.
+// The command-line exports of a sheet's printed pages (PDF, SVG, PNG), its elevation as a CAD
+// drawing (DXF) and the customer's dossier, without a window or a dialog.
 #pragma once
 
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "report/Export.h"
 
-// Writes to `pdf` the page a print command sends to the printer for `sheet` (the elevation's or the
-// fabrication sheet's): A4, 300 dpi, vector PDF. 0 when written; otherwise a French message on standard error, 2, and no half-written
-// file left behind.
-int runExport(int& argc, char** argv, const std::string& sheet, const std::string& pdf, const std::string& programData,
-              ExportedPage what = ExportedPage::Elevation);
+enum class ExportFormat { Pdf, Svg, Png, Dxf };
+// The format a file's extension names, in any case; none for another extension.
+std::optional<ExportFormat> exportFormat(const std::string& path);
+// Its usual extension, with the dot.
+std::string extensionOf(ExportFormat format);
+
+// What is exported: a printed page, or the dossier (the elevation and the fabrication sheet in one
+// PDF of two A4 pages, titled with the customer and authored by the company).
+enum class ExportedDocument { Elevation, Sheet, Dossier };
+
+struct ExportJob {
+  std::string sheet, output;
+};
+
+// Starts the headless application, then writes each job's output in the format its extension
+// names. Each file goes to a temporary file beside it, renamed once complete: a failed export
+// leaves no file and the previous one as it was. A failure writes a French reason on standard
+// error and the next job goes on. With `linePerSheet`, one line per sheet on standard output says
+// what became of it. 0 when every file was written, otherwise 2.
+int runExport(int& argc, char** argv, const std::vector<ExportJob>& jobs, const std::string& programData,
+              ExportedDocument what, bool linePerSheet = false);
 
 // Writes one output of a command (PDF, PNG, any file made in memory) atomically, refusing the
 // command's `inputs` and special files. 0 when written; otherwise "COMMAND : « PATH » n'a pas pu

@@ -7,6 +7,8 @@
 #include <QPageSize>
 #include <QPainterPath>
 #include <cmath>
+#include <fstream>
+#include <sstream>
 
 #include "sheets/AtomicFile.h"
 
@@ -47,6 +49,60 @@ std::string fileProblem(const QString& path) {
 const QImage& metricsSample() {
   static const QImage sample(1, 1, QImage::Format_RGB32);
   return sample;
+}
+
+// A PDF text string: UTF-16BE with its byte-order mark, in hexadecimal, so that accents survive.
+std::string pdfText(const std::string& utf8) {
+  std::string out = "<FEFF";
+  char buf[8];
+  for (char16_t c : QString::fromStdString(utf8).toStdU16String()) {
+    std::snprintf(buf, sizeof buf, "%04X", unsigned(c));
+    out += buf;
+  }
+  return out + ">";
+}
+
+// Qt's PDF writer sets the title but has no author: the document information is replaced by an
+// incremental update at the end of the file (a new information dictionary, a cross-reference
+// section for it and a trailer pointing back to the previous one), which every reader applies.
+bool addPdfInformation(std::string& pdf, const std::string& title, const std::string& author) {
+  const size_t trailer = pdf.rfind("trailer");
+  const size_t startxref = pdf.rfind("startxref");
+  if (trailer == std::string::npos || startxref == std::string::npos || startxref < trailer) return false;
+  const std::string dict = pdf.substr(trailer, startxref - trailer);
+  const auto number = [&](const std::string& key) -> long {
+    size_t at = dict.find(key);
+    if (at == std::string::npos) return -1;
+    return std::strtol(dict.c_str() + at + key.size(), nullptr, 10);
+  };
+  const long size = number("/Size"), root = number("/Root");
+  const long previous = std::strtol(pdf.c_str() + startxref + 9, nullptr, 10);
+  if (size <= 0 || root <= 0 || previous <= 0) return false;
+
+  std::ostringstream update;
+  if (!pdf.empty() && pdf.back() != '\n') update << "\n";
+  const size_t offset = pdf.size() + update.str().size();
+  update << size << " 0 obj\n<<\n/Title " << pdfText(title) << "\n/Author " << pdfText(author)
+         << "\n/Creator (VANTORA " VANTORA_VERSION ")\n/Producer (VANTORA " VANTORA_VERSION ")\n>>\nendobj\n";
+  const size_t xref = pdf.size() + update.str().size();
+  char entry[32];
+  std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
+  update << "xref\n" << size << " 1\n" << entry << "trailer\n<<\n/Size " << size + 1 << "\n/Root " << root
+         << " 0 R\n/Info " << size << " 0 R\n/Prev " << previous << "\n>>\nstartxref\n" << xref << "\n%%EOF\n";
+  pdf += update.str();
+  return true;
+}
+
+bool setPdfInformation(const std::string& path, const std::string& title, const std::string& author) {
+  std::ifstream in(path, std::ios::binary);
+  std::string pdf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in.good() && !in.eof()) return false;
+  const size_t before = pdf.size();
+  if (!addPdfInformation(pdf, title, author)) return false;
+  std::ofstream out(path, std::ios::binary | std::ios::app);
+  out << pdf.substr(before);
+  out.flush();
+  return out.good();
 }
 
 }  // namespace
@@ -294,6 +350,15 @@ PrinterSurface::PrinterSurface() : printer_(QPrinter::HighResolution) {
   printer_.setPageSize(QPageSize(QPageSize::A4));
 }
 
+void PrinterSurface::writeToPdf(const QString& path, const QString& title) {
+  printer_.setOutputFormat(QPrinter::PdfFormat);
+  printer_.setOutputFileName(path);
+  printer_.setResolution(300);
+  printer_.setPageSize(QPageSize(QPageSize::A4));
+  printer_.setCreator("VANTORA " VANTORA_VERSION);
+  printer_.setDocName(title);
+}
+
 double PrinterSurface::twipsPerPixel() const { return 1440.0 / const_cast<QPrinter&>(printer_).resolution(); }
 
 double PrinterSurface::canvasWidthTw() const {
@@ -351,12 +416,21 @@ void PrinterSurface::EndDoc() {
     failure_.clear();
     return;
   }
+  if (pagesToFollow > 0 && painter_->isActive()) {
+    --pagesToFollow;
+    if (!(pdf_ ? pdf_->newPage() : printer_.newPage())) failure_ = finishFailure();
+    return;
+  }
   bool ended = endPainting();
   if (pdf_) {
     // The writer finishes the document into the buffer as it goes.
     pdf_.reset();
     buffer_.reset();
     if (failure_.empty() && (!ended || document_.isEmpty())) failure_ = "Le document PDF n'a pas pu être terminé.";
+    if (failure_.empty() && !documentAuthor.empty()) {
+      std::string pdf = document_.toStdString();
+      if (addPdfInformation(pdf, documentTitle, documentAuthor)) document_ = QByteArray::fromStdString(pdf);
+    }
     if (failure_.empty() && toFile(printer_)) {
       std::string error;
       if (!writeFileAtomically(printer_.outputFileName().toStdString(), document_.toStdString(), error))
@@ -367,12 +441,18 @@ void PrinterSurface::EndDoc() {
   }
   if (!failure_.empty()) return;
   QPrinter::PrinterState state = printer_.printerState();
-  if (!ended || state == QPrinter::Error || state == QPrinter::Aborted) failure_ = finishFailure();
+  if (!ended || state == QPrinter::Error || state == QPrinter::Aborted) {
+    failure_ = finishFailure();
+    return;
+  }
+  if (toFile(printer_) && !documentAuthor.empty() &&
+      !setPdfInformation(printer_.outputFileName().toStdString(), documentTitle, documentAuthor))
+    failure_ = finishFailure();
 }
 
 std::string PrinterSurface::openFailure() const {
   if (toFile(printer_))
-    return "Impossible d'écrire le fichier " + quoted(printer_.outputFileName()) + " : " +
+    return "Impossible d'écrire le fichier " + quoted(shownFileName.isEmpty() ? printer_.outputFileName() : shownFileName) + " : " +
            fileProblem(printer_.outputFileName());
   if (printer_.printerName().isEmpty()) return "Aucune imprimante n'est disponible.";
   return "L'imprimante " + quoted(printer_.printerName()) + " n'est pas disponible.";
@@ -381,8 +461,71 @@ std::string PrinterSurface::openFailure() const {
 std::string PrinterSurface::finishFailure() const {
   if (printer_.printerState() == QPrinter::Aborted) return "L'impression a été annulée.";
   if (toFile(printer_))
-    return "Impossible d'écrire le fichier " + quoted(printer_.outputFileName()) +
+    return "Impossible d'écrire le fichier " + quoted(shownFileName.isEmpty() ? printer_.outputFileName() : shownFileName) +
            " : l'écriture n'a pas pu être terminée.";
   if (printer_.printerName().isEmpty()) return "L'impression n'a pas pu être terminée.";
   return "L'impression sur " + quoted(printer_.printerName()) + " n'a pas pu être terminée.";
+}
+
+PageSurface::PageSurface(Format format, QString file) : format_(format), file_(std::move(file)) {
+  // The printer's own layout of an A4 page, so that the picture shows the page as it prints.
+  QPrinter layout(QPrinter::HighResolution);
+  layout.setOutputFormat(QPrinter::PdfFormat);
+  layout.setResolution(kDpi);
+  layout.setPageSize(QPageSize(QPageSize::A4));
+  // 210 x 297 mm at 300 dpi is 2480 x 3508 pixels; Qt's A4 in points would give a pixel less.
+  const QSizeF mm = QPageSize(QPageSize::A4).size(QPageSize::Millimeter);
+  paper_ = QSize(int(std::lround(mm.width() / 25.4 * kDpi)), int(std::lround(mm.height() / 25.4 * kDpi)));
+  printable_ = layout.pageRect(QPrinter::DevicePixel);
+  if (format_ == Format::Png) {
+    image_ = QImage(paper_, QImage::Format_RGB32);
+    image_.fill(Qt::white);
+    const int dotsPerMetre = int(std::lround(kDpi / 0.0254));
+    image_.setDotsPerMeterX(dotsPerMetre);
+    image_.setDotsPerMeterY(dotsPerMetre);
+  } else {
+    svg_ = std::make_unique<QSvgGenerator>();
+    svg_->setOutputDevice(&svgBytes_);
+    svg_->setSize(paper_);
+    svg_->setViewBox(QRect(QPoint(0, 0), paper_));
+    svg_->setResolution(kDpi);
+    svg_->setTitle(QFileInfo(file_).completeBaseName());
+    svg_->setDescription("VANTORA " VANTORA_VERSION);
+  }
+}
+
+PageSurface::~PageSurface() { endPainting(); }
+
+QPaintDevice* PageSurface::device() {
+  if (format_ == Format::Png) return &image_;
+  return svg_.get();
+}
+
+void PageSurface::beginOutput() {
+  if (started_) return;
+  started_ = true;
+  // A picture of a sheet of paper: white under the drawing, not transparent.
+  if (QPainter* p = painter(); p && format_ == Format::Svg) p->fillRect(QRect(QPoint(0, 0), paper_), Qt::white);
+}
+
+void PageSurface::EndDoc() {
+  if (!started_) return;
+  bool ended = endPainting();
+  QByteArray bytes;
+  if (format_ == Format::Png) {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    ended = ended && image_.save(&buffer, "PNG");
+  } else {
+    bytes = svgBytes_.data();
+  }
+  QFile out(file_);
+  if (!ended || bytes.isEmpty()) {
+    failure_ = "Impossible d'écrire le fichier " + quoted(shownFileName.isEmpty() ? file_ : shownFileName) + " : l'image n'a pas pu être produite.";
+  } else if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    failure_ = "Impossible d'écrire le fichier " + quoted(shownFileName.isEmpty() ? file_ : shownFileName) + " : " + fileProblem(file_);
+  } else if (out.write(bytes) != bytes.size() || !out.flush()) {
+    failure_ = "Impossible d'écrire le fichier " + quoted(shownFileName.isEmpty() ? file_ : shownFileName) + " : " + out.errorString().toStdString() + ".";
+  }
+  started_ = false;
 }

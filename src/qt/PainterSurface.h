@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QSvgGenerator>
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,9 +41,12 @@ class PainterSurface : public DrawingSurface {
   double lineHeightTw(const FontSpec& font) const override;
   double textWidthTw(const FontSpec& font, const std::string& text) const override;
 
+  // Where the canvas's top-left corner lies on the device, in device pixels.
+  virtual QPointF originPx() const { return {}; }
+
   // The painter on the device, opened on first use; null while the device refuses to open.
   QPainter* painter();
-  QPointF px(PointTw p) const { return {p.x / twipsPerPixel(), p.y / twipsPerPixel()}; }
+  QPointF px(PointTw p) const { return QPointF{p.x / twipsPerPixel(), p.y / twipsPerPixel()} + originPx(); }
   std::unique_ptr<QPainter> painter_;
 };
 
@@ -112,11 +116,20 @@ class PrinterSurface : public PainterSurface {
   void printToMemory() { toMemory_ = true; }
   // The last job's PDF, whole once EndDoc returned without a failure.
   const QByteArray& document() const { return document_; }
+  // Sends the next job to a PDF file instead: A4, 300 dpi, with that title.
+  void writeToPdf(const QString& path, const QString& title);
   void EndDoc() override;
   std::string printFailure() const override { return failure_; }
   bool jobOpen() const { return painter_ != nullptr; }
   // True once the last job opened its printer or file, even if it failed later.
   bool jobStarted() const { return started_; }
+  // How many more passes continue the document on new pages: their EndDoc turns the page
+  // instead of ending the job (several printed pages in one PDF).
+  int pagesToFollow = 0;
+  // A PDF file's title and author, written when its document ends; none without an author.
+  std::string documentTitle, documentAuthor;
+  // The file the user asked for, named in the messages when the job writes a temporary file.
+  QString shownFileName;
 
   double canvasWidthTw() const override;
   double canvasHeightTw() const override;
@@ -140,4 +153,39 @@ class PrinterSurface : public PainterSurface {
   // The memory job: the writer goes before its buffer.
   std::unique_ptr<QBuffer> buffer_;
   std::unique_ptr<QPdfWriter> pdf_;
+};
+
+// A whole printed page as a picture (PNG at 300 dpi) or as SVG: the A4 sheet, the drawing placed
+// on it as the printer places its printable area. EndDoc writes the file, every write checked.
+class PageSurface : public PainterSurface {
+ public:
+  enum class Format { Png, Svg };
+  PageSurface(Format format, QString file);
+  ~PageSurface() override;
+  void EndDoc() override;
+  std::string printFailure() const override { return failure_; }
+  // The file the user asked for, named in the messages when `file` is a temporary file.
+  QString shownFileName;
+
+  double canvasWidthTw() const override { return printable_.width() * twipsPerPixel(); }
+  double canvasHeightTw() const override { return printable_.height() * twipsPerPixel(); }
+  static constexpr int kDpi = 300;
+
+ protected:
+  QPaintDevice* device() override;
+  double twipsPerPixel() const override { return 1440.0 / kDpi; }
+  QPointF originPx() const override { return printable_.topLeft(); }
+  void clear() override {}
+  void beginOutput() override;
+
+ private:
+  Format format_;
+  QString file_;
+  QSize paper_;      // the whole sheet, in pixels
+  QRectF printable_; // the printer's printable area on it
+  QImage image_;
+  QBuffer svgBytes_;
+  std::unique_ptr<QSvgGenerator> svg_;
+  std::string failure_;
+  bool started_ = false;
 };

@@ -116,6 +116,27 @@ DrawingSurface& QtPlatform::printer() {
   return *printer_;
 }
 
+std::unique_ptr<DrawingSurface> QtPlatform::pageFile(const PageFileSettings& s) {
+  std::unique_ptr<PainterSurface> page;
+  if (s.format == PageFileSettings::Pdf) {
+    auto pdf = std::make_unique<PrinterSurface>();
+    pdf->writeToPdf(QString::fromStdString(s.path), QString::fromStdString(s.title));
+    pdf->pagesToFollow = std::max(0, s.pages - 1);
+    pdf->documentTitle = s.title;
+    pdf->documentAuthor = s.author;
+    pdf->shownFileName = QString::fromStdString(s.shownPath);
+    page = std::move(pdf);
+  } else {
+    auto picture = std::make_unique<PageSurface>(
+        s.format == PageFileSettings::Png ? PageSurface::Format::Png : PageSurface::Format::Svg,
+        QString::fromStdString(s.path));
+    picture->shownFileName = QString::fromStdString(s.shownPath);
+    page = std::move(picture);
+  }
+  page->locale = locale();
+  return page;
+}
+
 bool QtPlatform::showPrinter(const PrintDialogSettings& s) {
   printer();
   QPrinter& qp = printer_->printer();

@@ -24,6 +24,7 @@ class QtPlatform : public Platform {
   std::optional<FileChoice> openDialog(const FileDialogSettings& settings) override;
   std::optional<FileChoice> saveDialog(const FileDialogSettings& settings) override;
   DrawingSurface& printer() override;
+  std::unique_ptr<DrawingSurface> pageFile(const PageFileSettings& settings) override;
   bool showPrinter(const PrintDialogSettings& settings) override;
   double seconds() override;
   void every(double seconds, std::function<void()> tick) override;

@@ -10,6 +10,7 @@
 #include <QFontInfo>
 #include <QImage>
 #include <QLineEdit>
+#include <QPageSize>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QRegion>
@@ -332,3 +333,65 @@ TEST(Window, APdfPrintThatCannotBeWrittenWholeSaysWhyAndKeepsThePreviousFile) {
 }
 
 }  // namespace
+
+// The pages the export menus write: a PDF of as many pages as passes with its author, and the
+// whole A4 sheet as SVG or as a PNG of 300 dpi.
+TEST(Window, PageFilesWriteEachFormat) {
+  QTemporaryDir dir;
+  QtPlatform platform;
+  const auto draw = [](DrawingSurface& page) {
+    page.CurrentX = 300;
+    page.CurrentY = 500;
+    page.Print("VANTORA");
+    page.DrawWidth = 4;
+    page.Line(DrawingSurface::Given, 300, 1000, 10900, 1000);
+    page.EndDoc();
+  };
+
+  PageFileSettings pdf{PageFileSettings::Pdf, dir.filePath("dossier.pdf").toStdString(), 2, "Dossier Dupont",
+                       "Menuiserie Lefèvre"};
+  auto dossier = platform.pageFile(pdf);
+  draw(*dossier);
+  draw(*dossier);
+  EXPECT_EQ(dossier->printFailure(), "");
+  QFile file(dir.filePath("dossier.pdf"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  EXPECT_EQ(bytes.count("/Type /Page\n"), 2) << "two pages";
+  // "Lefèvre" in UTF-16: the accent survives.
+  EXPECT_TRUE(bytes.contains("/Author <FEFF004D0065006E00750069007300650072006900650020004C0065006600E8007600720065>"));
+  EXPECT_TRUE(bytes.trimmed().endsWith("%%EOF"));
+
+  auto svg = platform.pageFile({PageFileSettings::Svg, dir.filePath("page.svg").toStdString()});
+  draw(*svg);
+  EXPECT_EQ(svg->printFailure(), "");
+  QFile svgFile(dir.filePath("page.svg"));
+  ASSERT_TRUE(svgFile.open(QIODevice::ReadOnly));
+  const QByteArray svgBytes = svgFile.readAll();
+  EXPECT_TRUE(svgBytes.contains("<svg") && svgBytes.contains("VANTORA"));
+
+  auto png = platform.pageFile({PageFileSettings::Png, dir.filePath("page.png").toStdString()});
+  draw(*png);
+  EXPECT_EQ(png->printFailure(), "");
+  QImage image(dir.filePath("page.png"));
+  EXPECT_EQ(image.size(), QSize(2480, 3508));
+  // The line lies where the printer puts it: its printable area starts below the sheet's margin.
+  QPrinter layout(QPrinter::HighResolution);
+  layout.setOutputFormat(QPrinter::PdfFormat);
+  layout.setResolution(300);
+  layout.setPageSize(QPageSize(QPageSize::A4));
+  const double expected = layout.pageRect(QPrinter::DevicePixel).top() + 1000 / 4.8;
+  int firstInk = -1;
+  for (int y = 0; y < image.height() && firstInk < 0; ++y)
+    if (qGray(image.pixel(1240, y)) < 128) firstInk = y;
+  EXPECT_GT(layout.pageRect(QPrinter::DevicePixel).top(), 0);
+  EXPECT_NEAR(firstInk, expected, 3);
+
+  // A file that cannot be written is told, in French, by the name the user chose.
+  PageFileSettings absent{PageFileSettings::Png, dir.filePath("absent/.page.png.tmp").toStdString()};
+  absent.shownPath = dir.filePath("absent/page.png").toStdString();
+  auto nowhere = platform.pageFile(absent);
+  draw(*nowhere);
+  EXPECT_NE(nowhere->printFailure().find("« " + absent.shownPath + " »"), std::string::npos)
+      << nowhere->printFailure();
+}

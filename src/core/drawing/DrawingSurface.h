@@ -31,6 +31,10 @@ class DrawingSurface {
   int16_t PrintQuality = 0, PaperSize = 0;
   // Decimal separator used when a number is printed.
   NumberLocale locale;
+  // What the next primitives draw ("dormant", "ouvrant", "remplissage", "quincaillerie",
+  // "vitrage", "cotes", "cartouche"); empty when nobody said. A picture ignores it; a CAD
+  // drawing sorts its entities into layers by it.
+  std::string role;
 
   // Scale: reading is free; writing follows the rules of the surface.
   int16_t ScaleMode() const { return scaleMode_; }

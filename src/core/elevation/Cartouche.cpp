@@ -53,7 +53,8 @@ bool preparePrinter(Program& p) {
   dlg.CancelError = true;
   dlg.Copies = 1;
   dlg.PrinterDefault = true;
-  if (!p.platform.showPrinter(dlg)) return false;
+  // An export to a file has nothing to ask: its page is the file.
+  if (!p.exportPage && !p.platform.showPrinter(dlg)) return false;
   DrawingSurface& printer = *p.m.Surface;
   printer.PrintQuality = 300;
   printer.PaperSize = 9;

@@ -28,6 +28,9 @@ class Trace {
  public:
   Trace(Program& p) : p(p), m(p.m), g(p.geo), a(p.arcs), s(*p.m.Surface), ecran(p.m.DessinEcran == 1) {}
 
+  // What the next strokes belong to: a CAD drawing puts them on the layer of that name.
+  void role(const char* r) { s.role = r; }
+
   void epais() { s.DrawWidth = ecran ? 2 : 4; }
   void fin() { s.DrawWidth = 1; }
   // The blanking strokes across a grand-cadre pilette are a little wider on paper.
@@ -48,6 +51,7 @@ class Trace {
 
   // A raised panel in the opening xl, xr, yh, yb: bevel line, moulding line, corner mitres.
   void panneau(double xl, double xr, double yh, double yb) {
+    role("remplissage");
     fin();
     const double plb = m.Plb, mp = m.Plb + m.Mpan;
     cadre(xl + plb, yb - plb, xr - plb, yh + plb);
@@ -102,6 +106,7 @@ class Trace {
 
 void Trace::cadreEtPorte() {
   const double x0 = g.XDorm, y0 = g.YDorm, H = g.HautDessin, L = g.LargDessin;
+  role("dormant");
   if (m.MOD_CINTRE == 1) {
     m.Check_Mb = 0;
     epais();
@@ -112,6 +117,7 @@ void Trace::cadreEtPorte() {
     ligne(x0 + m.MD, a.YNaisDormInt, x0 + m.MD, y0 + H);
     ligne(x0 + L - m.MD, a.YNaisDormInt, x0 + L - m.MD, y0 + H);
     const double bas = m.CheckJetEau == 1 ? g.YJetEau : g.YBasOuv;
+    role("ouvrant");
     ligne(g.XBatG, a.YNaisBat, g.XBatG, bas);
     ligne(g.XBatD, a.YNaisBat, g.XBatD, bas);
     return;
@@ -131,6 +137,7 @@ void Trace::cadreEtPorte() {
       ligne(g.XFXPil, g.YTOMh, g.XFXD, g.YTOMh);
     }
   }
+  role("ouvrant");
   if (m.Check_Mb == 0) {
     const double bas = m.CheckJetEau == 1 ? g.YJetEau : g.YBasOuv;
     ligne(g.XBatG, y0 + m.TD, g.XBatG, bas);
@@ -158,6 +165,7 @@ void Trace::moulureDormant() {
 }
 
 void Trace::barreaux() {
+  role("vitrage");
   const double xs[3] = {g.XBarreau1, g.XBarreau2, g.XBarreau3};
   const double e = m.Ep_barreaux;
   for (double x : xs) cadre(x, g.YTOH - m.Rec_Barreaux, x + e, g.YTOB + m.Rec_Barreaux);
@@ -170,6 +178,7 @@ void Trace::barreaux() {
 
 // A pilette between the rails whose edges are yh (top) and yb (bottom), a raised panel each side.
 void Trace::pilette(double yh, double yb) {
+  role("ouvrant");
   epais();
   ligne(g.XPilG, yb, g.XPilG, yh);
   ligne(g.XPilD, yb, g.XPilD, yh);
@@ -185,6 +194,7 @@ void Trace::pilettes() {
 void Trace::frise() {
   const double yf1 = g.YAxeTRmil - m.Frise / 2, yf2 = g.YAxeTRmil + m.Frise / 2;
   const double xf1 = g.XBatG - m.rGC, xf2 = g.XBatD + m.rGC, mf = g.MoulFrise;
+  role("ouvrant");
   if (m.Check_FriseDR == 1) {
     // The stiles' edges are blanked across the frieze first: with the usual overlap the moulding's
     // ends lie on those edges, and blanking after it would leave its mitres hanging from open lines.
@@ -235,6 +245,7 @@ void Trace::frise() {
 
 void Trace::jetEau() {
   const double r = 30 * m.Echelle;
+  role("ouvrant");
   epais();
   cadre(g.XJetEauG, g.YJetEauB, g.XJetEauD, g.YBasOuv);
   arc(g.XJetEauG, g.YJetEau, r, 4.71, 0);
@@ -245,6 +256,7 @@ void Trace::jetEau() {
 }
 
 void Trace::serrure() {
+  role("quincaillerie");
   epais();
   if (m.FER_FX == 1) return;
   const double r = g.RPlaque;
@@ -282,8 +294,10 @@ void Trace::serrure() {
 
 // A panel of a grand cadre between the bevel lines x = xl, xr and y = yb (bottom), yh (top).
 void Trace::panneauGC(double xl, double xr, double yb, double yh) {
+  role("remplissage");
   cadre(xl, yb, xr, yh);
   cadre(xl + m.Mpan, yb - m.Mpan, xr - m.Mpan, yh + m.Mpan);
+  role("ouvrant");
 }
 
 // The lower or the upper grand cadre: the heights of its edges, bottom (B) and top (H).
@@ -297,6 +311,7 @@ Trace::Etage Trace::etageHaut() const {
 // Inner and outer edges (thick), then the moulding line on the members (thin).
 void Trace::cadresGC(const Etage& e) {
   const double mg = g.MoulGC;
+  role("ouvrant");
   epais();
   cadre(g.XGCIntG, e.intB, g.XGCIntD, e.intH);
   cadre(g.XGCExtG, e.extB, g.XGCExtD, e.extH);
@@ -397,14 +412,17 @@ void Trace::grandCadreHaut() {
 void Trace::cintre() {
   epais();
   const double cx = g.XAxe, cy = a.YCentreCintre;
+  role("dormant");
   arcTable(3, cx, cy, m.Rayon, a.AngDeb[3], a.AngFin[3]);
   arcTable(4, cx, cy, a.RayonArc[4], a.AngDeb[4], a.AngFin[4]);
+  role("ouvrant");
   arcTable(7, cx, cy, a.RayonArc[7], a.AngDeb[7], a.AngFin[7]);
 }
 
 void Trace::grandCadreCintre() {
   const double mg = g.MoulGC, cx = g.XAxe, cy = a.YCentreCintre;
   const double f8 = a.FlecheArc[8], f9 = a.FlecheArc[9], f10 = a.FlecheArc[10];
+  role("ouvrant");
   epais();
   ligne(g.XGCExtG, g.YGCHautExtB, g.XGCExtG, g.YGCHautExtH + f8);
   ligne(g.XGCExtD, g.YGCHautExtB, g.XGCExtD, g.YGCHautExtH + f8);
@@ -428,8 +446,10 @@ void Trace::grandCadreCintre() {
 
 void Trace::panneauCentral() {
   const double xl = g.XBatG, xr = g.XBatD, yh = g.YTOMh + m.TRpanCentral, yb = g.YTOMb - m.TRpanCentral;
+  role("ouvrant");
   ligne(xl, yh, xr, yh);
   ligne(xl, yb, xr, yb);
+  role("remplissage");
   fin();
   const double plb = m.Plb, mp = m.Plb + m.Mpan;
   cadre(xl + plb, yh + plb, xr - plb, yb - plb);
@@ -462,6 +482,7 @@ void Trace::grille(double x0, double x1, double y0, double espH, double espV) {
 }
 
 void Trace::petitsBois() {
+  role("vitrage");
   if (m.Check_PetitsBois == 1) {
     epais();
     if ((m.MOD_1P1V == 1 || m.MOD_2P1V == 1 || m.MOD_GJ == 1) && m.GCHG != 1) {
@@ -478,6 +499,7 @@ void Trace::petitsBois() {
 void Trace::imposte() {
   const double x0 = g.XDorm, y0 = g.YDorm, L = g.LargDessin + m.FXla;
   const double yb = y0 - m.TBimp, yh = y0 - m.HaImp + m.THimp;
+  role("dormant");
   epais();
   cadre(x0, y0, x0 + L, y0 - m.HaImp);
   ligne(x0, yb, x0 + L, yb);
@@ -546,12 +568,14 @@ void DessinPorte(Program& p) {
 
   Trace t(p);
   t.cadreEtPorte();
+  t.role("ouvrant");
   t.ligne(g.XBatG, g.YTOB, g.XBatD, g.YTOB);
   t.traversesBasses();
   t.ligne(g.XDorm + m.MD, g.YBasOuv, g.XDorm + g.LargDessin - m.MD, g.YBasOuv);
   if (m.Check_Mb == 1) t.moulureDormant();
   if (m.Barreaudage == 1) t.barreaux();
   if (m.CheckTOM == 1) {
+    t.role("ouvrant");
     t.ligne(g.XBatG, g.YTOMh, g.XBatD, g.YTOMh);
     t.ligne(g.XBatG, g.YTOMb, g.XBatD, g.YTOMb);
   }
@@ -571,10 +595,12 @@ void DessinPorte(Program& p) {
   // Tail: family button, model code, page frame and title block.
   alignFamilyButton(p);
   completeCodes(p);
+  s.role = "cartouche";
   if (m.DessinEcran == 0 || m.VueReduite == 1)
     Cartouche(p, "DESSIN D'UNE PORTE D'ENTREE EN BOIS MASSIF", true, {g.XPage, g.YPage}, g.EchellePage);
 
   // End of the pass: the printed page goes to the printer; a window pass reads millimetres back.
+  s.role.clear();
   if (m.DessinEcran == 0) {
     s.EndDoc();
     m.Surface = p.canvas;

@@ -190,7 +190,7 @@ void FicheEcran(Program& p, const std::function<void()>& ajuste) {
 
 void FicheImpression(Program& p) {
   DoorModel& m = p.m;
-  m.Surface = &p.platform.printer();
+  m.Surface = p.exportPage ? p.exportPage : &p.platform.printer();
   m.DessinEcran = 0;
   m.Echelle = 5.67;
   m.EtatDessin = 0;

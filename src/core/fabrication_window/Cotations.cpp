@@ -6,6 +6,7 @@
 #include "about/Aide.h"
 #include "drawing/DrawingSurface.h"
 #include "fabrication/Fiche.h"
+#include "main_window/Exports.h"
 #include "main_window/Redessin.h"
 #include "program/Layout.h"
 #include "program/Program.h"
@@ -49,6 +50,10 @@ void wireCotations(Program& p, Form& f) {
   f.on("Mnu_Quitter", [&p] { Quitter(p); });
   // F1: the topic of the control that has the focus.
   f.help = [&p, &f] { AideContextuelle(p, f); };
+  f.on("Mnu_ExportPdf", [&p] { Exporter(p, Exportation::FichePdf); });
+  f.on("Mnu_ExportSvg", [&p] { Exporter(p, Exportation::FicheSvg); });
+  f.on("Mnu_ExportPng", [&p] { Exporter(p, Exportation::FichePng); });
+  f.on("Mnu_ExportCsv", [&p] { Exporter(p, Exportation::ListeDebitCsv); });
 }
 
 // The opening sequence: the window comes into existence, then the sheet is computed and drawn on it.
@@ -89,6 +94,11 @@ void buildCotations(Form& f) {
   f.add(menu("Mnu_Quitter", "&Quitter", "Mnu_Fichier"));
   f.add(menu("mnu_Edition", "&Edition"));
   f.add(menu("mnu_Dessin", "&Fiche de dessin", "mnu_Edition"));
+  f.add(menu("Mnu_Exporter", "E&xporter"));
+  f.add(menu("Mnu_ExportPdf", "La fiche en &PDF...", "Mnu_Exporter"));
+  f.add(menu("Mnu_ExportSvg", "La fiche en &SVG...", "Mnu_Exporter"));
+  f.add(menu("Mnu_ExportPng", "La fiche en P&NG...", "Mnu_Exporter"));
+  f.add(menu("Mnu_ExportCsv", "La &liste de débit (CSV)...", "Mnu_Exporter"));
 }
 
 void AjusteFenetre(Program& p) {

@@ -132,6 +132,13 @@ void menus(Table& t) {
   t.menu("Mnu_dessin", "&Dessin", "Mnu_Edition");
   t.menu("Mnu_Cotation", "&Cotations", "Mnu_Edition");
   t.menu("Mnu_apropos_de", "&A propos de", "Mnu_Edition");
+  t.menu("Mnu_Exporter", "E&xporter");
+  t.menu("Mnu_ExportPdf", "L'élévation en &PDF...", "Mnu_Exporter");
+  t.menu("Mnu_ExportSvg", "L'élévation en &SVG...", "Mnu_Exporter");
+  t.menu("Mnu_ExportDxf", "L'élévation en &DXF (vraie grandeur)...", "Mnu_Exporter");
+  t.menu("Mnu_ExportPng", "L'élévation en P&NG...", "Mnu_Exporter");
+  t.menu("Mnu_ExportDossier", "Le d&ossier client (PDF)...", "Mnu_Exporter");
+  t.menu("Mnu_ExportCsv", "La &liste de débit (CSV)...", "Mnu_Exporter");
   t.menu("Mnu_aide", "&?");
   t.menu("Mnu_aidechm", "&Aide globale pour Vantora", "Mnu_aide").shortcut = "F1";
   t.menu("Mnu_VisiteWeb", "&Visite du site de la menuiserie bois et du brevet de maîtrise", "Mnu_aide");

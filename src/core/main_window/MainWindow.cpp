@@ -7,6 +7,7 @@
 #include "main_window/CustomerSheet.h"
 #include "main_window/Demo.h"
 #include "main_window/FileCommands.h"
+#include "main_window/Exports.h"
 #include "main_window/Limits.h"
 #include "main_window/Models.h"
 #include "main_window/Redessin.h"
@@ -114,6 +115,12 @@ void wireDessin(Program& p) {
   f.on("Mnu_dessin", redraw);
   f.on("Mnu_Cotation", cotations);
   f.on("Mnu_apropos_de", [&p] { AfficheAPropos(p); });
+  f.on("Mnu_ExportPdf", [&p] { Exporter(p, Exportation::ElevationPdf); });
+  f.on("Mnu_ExportSvg", [&p] { Exporter(p, Exportation::ElevationSvg); });
+  f.on("Mnu_ExportDxf", [&p] { Exporter(p, Exportation::ElevationDxf); });
+  f.on("Mnu_ExportPng", [&p] { Exporter(p, Exportation::ElevationPng); });
+  f.on("Mnu_ExportDossier", [&p] { Exporter(p, Exportation::Dossier); });
+  f.on("Mnu_ExportCsv", [&p] { Exporter(p, Exportation::ListeDebitCsv); });
   f.on("Mnu_aidechm", [&p] { AideGlobale(p); });
   f.on("Mnu_VisiteWeb", [&p] { VisiteWeb(p); });
   f.on("Mnu_Email", [&p] { ContactEmail(p); });

@@ -85,7 +85,7 @@ void Routine_Dessin_Ecran(Program& p) {
 void Impression(Program& p) {
   History::Pause quiet(p.history);
   DoorModel& m = p.m;
-  m.Surface = &p.platform.printer();
+  m.Surface = p.exportPage ? p.exportPage : &p.platform.printer();
   m.DessinEcran = 0;
   // A design the last redraw refused is checked again, so the print says why it does not go
   // ahead (and goes ahead if the refusal no longer holds) instead of doing nothing.

@@ -32,6 +32,15 @@ struct FileChoice {
   std::string name;    // file name only (FileTitle)
 };
 
+// A printed page written to a file instead of sent to a printer.
+struct PageFileSettings {
+  enum Format { Pdf, Svg, Png } format = Pdf;
+  std::string path;
+  int pages = 1;                // PDF: the passes printed one after the other in the document
+  std::string title, author;    // PDF: the document's information
+  std::string shownPath;        // the file the messages name, when `path` is a temporary file
+};
+
 struct PrintDialogSettings {
   bool CancelError = false;
   int Copies = 1;
@@ -79,6 +88,9 @@ class Platform {
   virtual std::optional<FileChoice> saveDialog(const FileDialogSettings& settings) = 0;
   // The printer page; its job starts with its first output and ends with EndDoc.
   virtual DrawingSurface& printer() = 0;
+  // A page like the printer's that writes `settings.path` when its document ends (A4; PDF, SVG,
+  // or PNG at 300 dpi). Its printFailure says why the file could not be written.
+  virtual std::unique_ptr<DrawingSurface> pageFile(const PageFileSettings& settings) = 0;
   // Shows the print dialog; false when the user cancelled.
   virtual bool showPrinter(const PrintDialogSettings& settings) = 0;
 

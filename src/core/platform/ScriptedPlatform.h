@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -95,6 +96,20 @@ class ScriptedPlatform : public Platform {
     return a;
   }
   DrawingSurface& printer() override { return printerSurface ? *printerSurface : printerPage; }
+  // The pages written to files: each one's settings; the file holds the page's recorded drawing.
+  std::vector<PageFileSettings> pageFiles;
+  std::unique_ptr<DrawingSurface> pageFile(const PageFileSettings& s) override {
+    pageFiles.push_back(s);
+    struct FilePage : RecordingSurface {
+      explicit FilePage(std::string path) : RecordingSurface(11906, 16838), path(std::move(path)) {}
+      std::string path;
+      void EndDoc() override {
+        RecordingSurface::EndDoc();
+        std::ofstream(path, std::ios::binary) << dump();
+      }
+    };
+    return std::make_unique<FilePage>(s.path);
+  }
   bool showPrinter(const PrintDialogSettings& s) override {
     printDialogs.push_back(s);
     if (printAnswers.empty()) return false;

@@ -78,4 +78,8 @@ class Program {
   // after the sheet being shown.
   int demonstrations = 0;
   bool stopDemonstration = false;
+  // When set, the print commands draw on this page without a print dialog: an export to a file.
+  DrawingSurface* exportPage = nullptr;
+  // The folder of the last export, where the next export's dialog starts.
+  std::string exportFolder;
 };

@@ -1,32 +1,7 @@
-// The cut list for the command line: the sheet's pass on a recording canvas, then JSON or text.
+// The cut list in the command line's report.
 #include "report/CutList.h"
 
-#include <algorithm>
-#include <array>
-
-#include "drawing/RecordingSurface.h"
-#include "fabrication/Fiche.h"
-#include "program/Program.h"
 #include "report/Json.h"
-
-std::vector<LigneDebit> listeDebitFiche(Program& p, std::string* refus) {
-  RecordingSurface feuille;
-  feuille.locale = p.platform.locale();
-  DrawingSurface* avant = p.cotationsCanvas;
-  p.cotationsCanvas = &feuille;
-  FicheEcran(p, {});
-  // The recording canvas goes with this function: nothing may keep drawing on it.
-  p.cotationsCanvas = avant;
-  if (p.m.Surface == &feuille) p.m.Surface = avant;
-
-  if (refus) *refus = refusFiche(p);
-  std::vector<LigneDebit> lignes;
-  const Debits& d = p.debits;
-  for (int r = 1; r <= d.NbLignes; ++r)
-    lignes.push_back({d.TabDesignation[r], d.TabNB[r], d.TabDebit[r], d.TabLarg[r], d.TabFini[r], d.TabAR[r],
-                      d.TabARFP[r]});
-  return lignes;
-}
 
 std::string listeDebitJson(const std::vector<LigneDebit>& lignes) {
   std::string out = "[";
@@ -44,64 +19,4 @@ std::string listeDebitJson(const std::vector<LigneDebit>& lignes) {
                .str();
   }
   return out + "]";
-}
-
-namespace {
-
-constexpr std::array<const char*, 7> kEntetes = {"DESIGNATION", "NB", "DEBIT", "LARG", "FINI", "AR", "AR_FP"};
-
-std::array<std::string, 7> cellules(const LigneDebit& l) {
-  const auto facultatif = [](int16_t v) { return v != 0 ? std::to_string(v) : std::string(); };
-  return {l.designation,        std::to_string(l.nb), std::to_string(l.debit), std::to_string(l.larg),
-          facultatif(l.fini), facultatif(l.ar),     facultatif(l.arfp)};
-}
-
-std::string guillemets(const std::string& t) {
-  std::string out = "\"";
-  for (char c : t) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  return out + "\"";
-}
-
-// Width on screen of a UTF-8 text: its code points.
-size_t largeur(const std::string& t) {
-  return std::count_if(t.begin(), t.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
-}
-
-}  // namespace
-
-std::string listeDebitTexte(const std::vector<LigneDebit>& lignes, bool csv) {
-  std::string out;
-  if (csv) {
-    for (size_t k = 0; k < kEntetes.size(); ++k) out += (k ? "," : "") + std::string(kEntetes[k]);
-    out += "\n";
-    for (const LigneDebit& l : lignes) {
-      const auto c = cellules(l);
-      out += guillemets(c[0]);
-      for (size_t k = 1; k < c.size(); ++k) out += "," + c[k];
-      out += "\n";
-    }
-    return out;
-  }
-
-  std::array<size_t, 7> larg{};
-  for (size_t k = 0; k < kEntetes.size(); ++k) larg[k] = largeur(kEntetes[k]);
-  for (const LigneDebit& l : lignes) {
-    const auto c = cellules(l);
-    for (size_t k = 0; k < c.size(); ++k) larg[k] = std::max(larg[k], largeur(c[k]));
-  }
-  // The designation reads left-aligned, the numbers right-aligned, two blanks between columns.
-  const auto ligne = [&](const std::array<std::string, 7>& c) {
-    std::string t = c[0] + std::string(larg[0] - largeur(c[0]), ' ');
-    for (size_t k = 1; k < c.size(); ++k) t += "  " + std::string(larg[k] - largeur(c[k]), ' ') + c[k];
-    while (!t.empty() && t.back() == ' ') t.pop_back();
-    return t + "\n";
-  };
-  std::array<std::string, 7> entetes;
-  std::copy(kEntetes.begin(), kEntetes.end(), entetes.begin());
-  out += ligne(entetes);
-  for (const LigneDebit& l : lignes) out += ligne(cellules(l));
-  return out;
 }

@@ -1,24 +1,10 @@
-// The cut list of a design as the fabrication sheet shows it, for the command line.
+// The cut list for the command line's report: its rows as JSON.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
-class Program;
-
-struct LigneDebit {
-  std::string designation;
-  int16_t nb = 0, debit = 0, larg = 0, fini = 0, ar = 0, arfp = 0;
-};
-
-// Opens the sheet's window pass on a canvas of its own, as the window would on opening, and
-// returns its rows in order; none when the geometry refused the design (`refus` then says why).
-// The model is back in millimetres afterwards.
-std::vector<LigneDebit> listeDebitFiche(Program& p, std::string* refus = nullptr);
+#include "fabrication/ListeDebit.h"
 
 // The rows as a JSON array of objects whose keys are the sheet's column headers.
 std::string listeDebitJson(const std::vector<LigneDebit>& lignes);
-// The rows as text under the sheet's column headers: aligned columns, or CSV (comma-separated,
-// designations quoted). As on the sheet, a FINI, AR or AR_FP of 0 is left blank.
-std::string listeDebitTexte(const std::vector<LigneDebit>& lignes, bool csv);

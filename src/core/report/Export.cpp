@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "drawing/DrawingSurface.h"
+#include "drawing/DxfSurface.h"
 #include "fabrication/Fiche.h"
 #include "main_window/MainWindow.h"
 #include "main_window/Redessin.h"
 #include "program/Program.h"
 #include "platform/ScriptedPlatform.h"
 #include "main_window/CustomerSheet.h"
+#include "sheets/OutputFile.h"
 
 namespace {
 
@@ -30,7 +32,7 @@ std::string oneLine(const ScriptedPlatform::Message& m) {
 }  // namespace
 
 int exportPage(const std::string& file, const ExportSettings& settings, DrawingSurface& page, std::ostream& err,
-               ExportedPage what) {
+               ExportedPage what, ExportedDoor* door) {
   ScriptedPlatform platform(settings.programData);
   platform.dirs.userData.clear();
   platform.numberLocale = settings.locale;
@@ -74,6 +76,12 @@ int exportPage(const std::string& file, const ExportSettings& settings, DrawingS
     err << kPrefix << "le dessin de « " << file << " » a été refusé, rien n'a été imprimé.\n";
     return 2;
   }
+  if (door) {
+    door->twipsPerMm = p.m.Echelle;
+    door->frameBottomLeft = {p.geo.XDorm, p.geo.YDorm + p.geo.HautDessin};
+    door->client = p.m.Client;
+    door->company = p.m.Entreprise;
+  }
   if (std::string failure = page.printFailure(); !failure.empty()) {
     // The print command tells the user itself; the reason is written once.
     bool told = std::any_of(platform.messages.begin() + firstMessage, platform.messages.end(),
@@ -82,5 +90,22 @@ int exportPage(const std::string& file, const ExportSettings& settings, DrawingS
     return 2;
   }
   if (page.beyondCanvas()) err << kPrefix << "attention : le dessin dépasse la page ; la page est écrite telle quelle.\n";
+  return 0;
+}
+
+int exportDxf(const std::string& file, const ExportSettings& settings, const std::string& dxf, std::ostream& err) {
+  // The folder is checked before the sheet is read: a drawing that cannot be written is not drawn.
+  OutputFile out(dxf);
+  if (!out.ok()) {
+    err << kPrefix << out.error() << "\n";
+    return 2;
+  }
+  DxfSurface drawing;
+  ExportedDoor door;
+  if (int code = exportPage(file, settings, drawing, err, ExportedPage::Elevation, &door); code != 0) return code;
+  if (!out.commit(drawing.write(out.temporary(), door.frameBottomLeft, door.twipsPerMm))) {
+    err << kPrefix << out.error() << "\n";
+    return 2;
+  }
   return 0;
 }

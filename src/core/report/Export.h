@@ -4,9 +4,8 @@
 #include <ostream>
 #include <string>
 
+#include "drawing/DrawingSurface.h"
 #include "util/Numbers.h"
-
-class DrawingSurface;
 
 struct ExportSettings {
   std::string programData;   // where the shipped sheets are
@@ -17,6 +16,13 @@ struct ExportSettings {
 // The printed pages a sheet has.
 enum class ExportedPage { Elevation, Sheet };
 
+// What the pass knew of the design, for the exports that need more than the page's picture.
+struct ExportedDoor {
+  double twipsPerMm = 0;    // the printed elevation's scale: twips of the page per mm of the door
+  PointTw frameBottomLeft;  // the frame's bottom-left corner on the page, in twips
+  std::string client, company;
+};
+
 // Starts a program on a scripted platform (no user folder), opens `file` as the Open command does,
 // then runs the print command of the elevation or of the fabrication sheet on `page` with its
 // dialog answered "yes". 0 when the page was
@@ -25,5 +31,12 @@ enum class ExportedPage { Elevation, Sheet };
 // page then receives nothing), or the page reports a printing failure. Messages shown from the load
 // on (the reader's warnings included) are written to `err` in any case, and a warning when the
 // drawing ran off the page.
+// When `door` is given, it receives what the pass knew of the design.
 int exportPage(const std::string& file, const ExportSettings& settings, DrawingSurface& page, std::ostream& err,
-               ExportedPage what = ExportedPage::Elevation);
+               ExportedPage what = ExportedPage::Elevation, ExportedDoor* door = nullptr);
+
+// The elevation as a CAD drawing at full size, in millimetres from the bottom-left corner of the
+// frame, written to `dxf` (a temporary file beside it, renamed once complete): the printed
+// elevation's pass, without its page frame and title block. 0 when written; otherwise 2 with a
+// French reason on `err`, and `dxf` as it was.
+int exportDxf(const std::string& file, const ExportSettings& settings, const std::string& dxf, std::ostream& err);

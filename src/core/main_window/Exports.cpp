@@ -1,0 +1,165 @@
+// The exports of the windows' menus: printed pages as files, the DXF drawing, the cut list.
+#include "main_window/Exports.h"
+
+#include <filesystem>
+#include <memory>
+
+#include "drawing/DxfSurface.h"
+#include "fabrication/Fiche.h"
+#include "fabrication/ListeDebit.h"
+#include "main_window/Redessin.h"
+#include "program/Program.h"
+#include "sheets/AtomicFile.h"
+#include "sheets/OutputFile.h"
+
+namespace {
+
+struct Sorte {
+  const char* titre;
+  const char* filtre;
+  const char* extension;
+  const char* suffixe;  // after the customer's name in the proposed file name
+};
+
+Sorte sorte(Exportation what) {
+  switch (what) {
+    case Exportation::ElevationPdf: return {"Exporter l'élévation en PDF", "Document PDF (*.pdf)|*.pdf", "pdf", ""};
+    case Exportation::ElevationSvg: return {"Exporter l'élévation en SVG", "Dessin SVG (*.svg)|*.svg", "svg", ""};
+    case Exportation::ElevationPng: return {"Exporter l'élévation en PNG", "Image PNG (*.png)|*.png", "png", ""};
+    case Exportation::ElevationDxf:
+      return {"Exporter l'élévation en DXF", "Dessin DXF (*.dxf)|*.dxf", "dxf", ""};
+    case Exportation::Dossier:
+      return {"Exporter le dossier client", "Document PDF (*.pdf)|*.pdf", "pdf", " - dossier"};
+    case Exportation::ListeDebitCsv:
+      return {"Exporter la liste de débit", "Tableau CSV (*.csv)|*.csv", "csv", " - liste de débit"};
+    case Exportation::FichePdf:
+      return {"Exporter la fiche de fabrication en PDF", "Document PDF (*.pdf)|*.pdf", "pdf", " - fiche"};
+    case Exportation::FicheSvg:
+      return {"Exporter la fiche de fabrication en SVG", "Dessin SVG (*.svg)|*.svg", "svg", " - fiche"};
+    case Exportation::FichePng:
+      return {"Exporter la fiche de fabrication en PNG", "Image PNG (*.png)|*.png", "png", " - fiche"};
+  }
+  return {"Exporter", "", "", ""};
+}
+
+// The customer's name as a file name: what a file name cannot hold becomes a blank. Without a
+// customer, the sheet's own name; without either, "porte".
+std::string nomPropose(const Program& p) {
+  std::string nom;
+  for (char c : p.m.Client) nom += (c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' ||
+                                    c == '<' || c == '>' || c == '|' || static_cast<unsigned char>(c) < 32)
+                                       ? ' '
+                                       : c;
+  while (!nom.empty() && (nom.back() == ' ' || nom.back() == '.')) nom.pop_back();
+  while (!nom.empty() && nom.front() == ' ') nom.erase(0, 1);
+  if (nom.empty()) nom = std::filesystem::path(p.m.NomModele).stem().string();
+  return nom.empty() ? "porte" : nom;
+}
+
+// Runs the print command of the elevation or of the sheet on `page` instead of the printer.
+// True when the design was drawn (a refused design has told the user why).
+bool imprimeSur(Program& p, DrawingSurface& page, bool fiche) {
+  DrawingSurface* avant = p.exportPage;
+  DrawingSurface* ecran = p.m.Surface;
+  p.exportPage = &page;
+  if (fiche)
+    FicheImpression(p);
+  else
+    Impression(p);
+  p.exportPage = avant;
+  // The window the menu belongs to goes on drawing where it drew.
+  if (p.m.Surface != ecran && ecran) p.m.Surface = ecran;
+  return p.m.DessinEcran == 1 && p.m.EtatDessin == 0;
+}
+
+// Writes the export to `path`; false with `erreur` set when it failed. A design the drawing
+// refused leaves `erreur` empty: the user has already been told why.
+bool ecrit(Program& p, Exportation what, const std::string& path, std::string& erreur) {
+  if (what == Exportation::ListeDebitCsv) {
+    DrawingSurface* surface = p.m.Surface;
+    std::string refus;
+    std::vector<LigneDebit> lignes = listeDebitFiche(p, &refus);
+    p.m.Surface = surface;
+    if (lignes.empty()) {
+      erreur = refus.empty() ? "La liste de débit est vide." : refus;
+      return false;
+    }
+    if (!writeFileAtomically(path, listeDebitTexte(lignes, true), erreur)) {
+      erreur = "Impossible d'écrire le fichier « " + path + " » : " + erreur + ".";
+      return false;
+    }
+    return true;
+  }
+
+  OutputFile out(path);
+  if (!out.ok()) {
+    erreur = out.error();
+    return false;
+  }
+  if (what == Exportation::ElevationDxf) {
+    DxfSurface dessin;
+    if (!imprimeSur(p, dessin, false)) return false;
+    const PointTw coin{p.geo.XDorm, p.geo.YDorm + p.geo.HautDessin};
+    if (!out.commit(dessin.write(out.temporary(), coin, p.m.Echelle))) {
+      erreur = out.error();
+      return false;
+    }
+    return true;
+  }
+
+  PageFileSettings s;
+  s.path = out.temporary();
+  s.shownPath = path;
+  switch (what) {
+    case Exportation::ElevationSvg:
+    case Exportation::FicheSvg: s.format = PageFileSettings::Svg; break;
+    case Exportation::ElevationPng:
+    case Exportation::FichePng: s.format = PageFileSettings::Png; break;
+    default: s.format = PageFileSettings::Pdf; break;
+  }
+  s.title = nomPropose(p);
+  if (what == Exportation::Dossier) {
+    s.pages = 2;
+    s.title = "Dossier " + s.title;
+    s.author = p.m.Entreprise;
+  }
+  std::unique_ptr<DrawingSurface> page = p.platform.pageFile(s);
+  const bool fiche = what == Exportation::FichePdf || what == Exportation::FicheSvg || what == Exportation::FichePng;
+  bool dessine = imprimeSur(p, *page, fiche);
+  if (dessine && what == Exportation::Dossier) dessine = imprimeSur(p, *page, true);
+  // A document left open by a refusal is closed; its file goes with the temporary one.
+  page->EndDoc();
+  if (!dessine) return false;
+  if (std::string why = page->printFailure(); !why.empty()) {
+    out.abandon(why);
+    // The print pass has told the user already.
+    return false;
+  }
+  page.reset();
+  if (!out.commit()) {
+    erreur = out.error();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void Exporter(Program& p, Exportation what) {
+  const Sorte s = sorte(what);
+  FileDialogSettings d;
+  d.DialogTitle = s.titre;
+  d.Filter = s.filtre;
+  d.DefaultExt = s.extension;
+  d.OverwritePrompt = true;
+  d.InitDir = !p.exportFolder.empty() ? p.exportFolder
+              : !p.CMD.folder.empty() ? p.CMD.folder
+                                      : p.platform.folders().documents;
+  d.FileName = nomPropose(p) + s.suffixe + "." + s.extension;
+  std::optional<FileChoice> choix = p.platform.saveDialog(d);
+  if (!choix) return;
+  p.exportFolder = std::filesystem::path(choix->path).parent_path().string();
+  std::string erreur;
+  if (!ecrit(p, what, choix->path, erreur) && !erreur.empty())
+    p.platform.message("Exportation impossible", erreur, MessageStyle::Exclamation);
+}

@@ -1,0 +1,151 @@
+// The "Exporter" menus of the main window and of the fabrication sheet: the save dialog, the file
+// written through a temporary file, and failures told with their reason.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "fabrication/ListeDebit.h"
+#include "fabrication_window/Cotations.h"
+#include "main_window/CustomerSheet.h"
+#include "main_window/MainWindow.h"
+#include "platform/ScriptedPlatform.h"
+#include "program/Program.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string read(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A program started with a shipped customer sheet open, exporting into a folder of its own.
+struct Exports {
+  ScriptedPlatform fp{VANTORA_DATA_DIR};
+  Vantora p{fp};
+  fs::path dir = fs::temp_directory_path() / ("vantora-exports-" + std::to_string(getpid()));
+
+  explicit Exports(const std::string& sheet = "demo04.des") {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fp.dirs.documents = dir.string();
+    p.start();
+    EXPECT_TRUE(OuvrirFichier(p, std::string(VANTORA_DATA_DIR) + "/" + sheet));
+    fp.messages.clear();
+  }
+  ~Exports() { fs::remove_all(dir); }
+
+  // Answers the next save dialog with `name` in the folder, then clicks `menu` of `form`.
+  void exportAs(Form& form, const char* menu, const fs::path& path) {
+    fp.saveAnswers.push_back(FileChoice{path.string(), path.filename().string()});
+    form.click(menu);
+  }
+  std::vector<std::string> files() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+}  // namespace
+
+TEST(ExportMenus, EachEntryWritesItsFileUnderTheCustomersName) {
+  struct Case {
+    bool fabrication;
+    const char* menu;
+    const char* proposed;
+    PageFileSettings::Format format;
+    int pages;
+    std::vector<const char*> shows;  // texts of the written pages
+  } cases[] = {
+      {false, "Mnu_ExportPdf", ".pdf", PageFileSettings::Pdf, 1, {"Représentation non contractuelle"}},
+      {false, "Mnu_ExportSvg", ".svg", PageFileSettings::Svg, 1, {"Représentation non contractuelle"}},
+      {false, "Mnu_ExportPng", ".png", PageFileSettings::Png, 1, {"Représentation non contractuelle"}},
+      {false, "Mnu_ExportDossier", " - dossier.pdf", PageFileSettings::Pdf, 2,
+       {"Représentation non contractuelle", "DESIGNATION"}},
+      {true, "Mnu_ExportPdf", " - fiche.pdf", PageFileSettings::Pdf, 1, {"DESIGNATION"}},
+      {true, "Mnu_ExportSvg", " - fiche.svg", PageFileSettings::Svg, 1, {"DESIGNATION"}},
+      {true, "Mnu_ExportPng", " - fiche.png", PageFileSettings::Png, 1, {"DESIGNATION"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.menu) + (c.fabrication ? " (fiche)" : ""));
+    Exports e;
+    if (c.fabrication) {
+      e.p.DESSIN.click("Mnu_Fabrication");
+      ASSERT_NE(e.p.COTATIONS, nullptr);
+    }
+    Form& form = c.fabrication ? *e.p.COTATIONS : e.p.DESSIN;
+    const std::string client = e.p.m.Client;
+    ASSERT_FALSE(client.empty());
+    e.exportAs(form, c.menu, e.dir / "sortie");
+
+    ASSERT_EQ(e.fp.saveDialogs.size(), 1u);
+    const FileDialogSettings& d = e.fp.saveDialogs[0];
+    EXPECT_EQ(d.FileName, client + c.proposed);
+    EXPECT_TRUE(d.OverwritePrompt);
+    ASSERT_EQ(e.fp.pageFiles.size(), 1u);
+    EXPECT_EQ(e.fp.pageFiles[0].format, c.format);
+    EXPECT_EQ(e.fp.pageFiles[0].pages, c.pages);
+    if (c.pages == 2) {
+      EXPECT_EQ(e.fp.pageFiles[0].title, "Dossier " + client);
+      EXPECT_EQ(e.fp.pageFiles[0].author, e.p.m.Entreprise);
+    }
+    EXPECT_TRUE(e.fp.messages.empty()) << e.fp.messages[0].text;
+    // The page went to the file, and the file alone is left: no temporary file beside it.
+    EXPECT_EQ(e.files(), std::vector<std::string>{"sortie"});
+    const std::string written = read(e.dir / "sortie");
+    for (const char* text : c.shows) EXPECT_NE(written.find(text), std::string::npos) << text;
+    EXPECT_EQ(e.fp.printDialogs.size(), 0u) << "an export asks for no printer";
+  }
+}
+
+TEST(ExportMenus, TheDrawingAndTheCutListAreWrittenAsTheCommandLineWritesThem) {
+  Exports e("demo12.des");
+  e.exportAs(e.p.DESSIN, "Mnu_ExportDxf", e.dir / "porte.dxf");
+  const std::string dxf = read(e.dir / "porte.dxf");
+  EXPECT_NE(dxf.find("$INSUNITS\n 70\n4\n"), std::string::npos);
+  for (const char* layer : {"DORMANT", "OUVRANT", "REMPLISSAGE", "QUINCAILLERIE"})
+    EXPECT_NE(dxf.find(std::string("\n  8\n") + layer + "\n"), std::string::npos) << layer;
+  EXPECT_EQ(e.fp.saveDialogs.back().FileName, e.p.m.Client + ".dxf");
+
+  e.exportAs(e.p.DESSIN, "Mnu_ExportCsv", e.dir / "debit.csv");
+  const std::string csv = read(e.dir / "debit.csv");
+  EXPECT_EQ(csv, listeDebitTexte(listeDebitFiche(e.p), true));
+  EXPECT_EQ(csv.rfind("DESIGNATION,NB,DEBIT,LARG,FINI,AR,AR_FP\n\"MONTANTS DORMANTS\",2,", 0), 0u);
+  EXPECT_TRUE(e.fp.messages.empty());
+  // The second dialog started where the first export went.
+  EXPECT_EQ(e.fp.saveDialogs.back().InitDir, e.dir.string());
+}
+
+TEST(ExportMenus, AFailureIsToldAndLeavesThePreviousFileAsItWas) {
+  Exports e;
+  // No such folder: the reason names the file.
+  e.exportAs(e.p.DESSIN, "Mnu_ExportPdf", e.dir / "absent" / "porte.pdf");
+  ASSERT_EQ(e.fp.messages.size(), 1u);
+  EXPECT_EQ(e.fp.messages[0].title, "Exportation impossible");
+  EXPECT_NE(e.fp.messages[0].text.find((e.dir / "absent" / "porte.pdf").string()), std::string::npos);
+  EXPECT_NE(e.fp.messages[0].text.find("dossier introuvable"), std::string::npos);
+
+  // A design the drawing refuses: its own message, and the file it would replace untouched.
+  for (const char* menu : {"Mnu_ExportSvg", "Mnu_ExportDxf", "Mnu_ExportDossier"}) {
+    SCOPED_TRACE(menu);
+    std::ofstream(e.dir / "porte") << "ancien";
+    e.p.DESSIN.setText("Hautw", "100");
+    e.fp.messages.clear();
+    e.exportAs(e.p.DESSIN, menu, e.dir / "porte");
+    ASSERT_FALSE(e.fp.messages.empty());
+    EXPECT_EQ(e.fp.messages[0].title, "Dimensions non valides");
+    EXPECT_EQ(read(e.dir / "porte"), "ancien");
+    EXPECT_EQ(e.files(), std::vector<std::string>{"porte"});
+  }
+
+  // A dialog cancelled writes nothing and says nothing.
+  e.fp.messages.clear();
+  e.p.DESSIN.click("Mnu_ExportPng");
+  EXPECT_TRUE(e.fp.messages.empty());
+  EXPECT_EQ(e.files(), std::vector<std::string>{"porte"});
+}
