@@ -9,6 +9,7 @@
 
 #include "sheets/Cp1252.h"
 #include "sheets/SheetFormat.h"
+#include "util/Numbers.h"
 
 namespace {
 
@@ -65,14 +66,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   // Windows-1252 bytes that happen to be valid UTF-8 (a "Ã©" written as C3 A9) read as the UTF-8
   // a modern editor would have saved: each text is then exactly the bytes written, read as UTF-8,
-  // and every number and flag reads back unchanged.
+  // and every number and flag reads back as it was written.
   for (const SheetField& f : sheetFields()) {
     switch (f.kind) {
       case SheetKind::Text:
         check(back.*f.text == utf8ToCp1252(asWritten(m.*f.text)));
         break;
       case SheetKind::Number:
-        check(back.*f.number == m.*f.number || (std::isnan(back.*f.number) && std::isnan(m.*f.number)));
+        // As written: a number of more than 15 significant digits is saved rounded to 15.
+        check(formatNumber(back.*f.number, '.') == formatNumber(m.*f.number, '.'));
         break;
       case SheetKind::Integer:
         check(back.*f.integer == m.*f.integer);

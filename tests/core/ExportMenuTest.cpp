@@ -100,6 +100,8 @@ TEST(ExportMenus, EachEntryWritesItsFileUnderTheCustomersName) {
     const std::string written = read(e.dir / "sortie");
     for (const char* text : c.shows) EXPECT_NE(written.find(text), std::string::npos) << text;
     EXPECT_EQ(e.fp.printDialogs.size(), 0u) << "an export asks for no printer";
+    // The main window's status line confirms its own exports.
+    if (!c.fabrication) EXPECT_EQ(e.p.DESSIN.text("Statut"), "Exporté dans « sortie ».");
   }
 }
 

@@ -8,6 +8,7 @@
 #include "fabrication/Fiche.h"
 #include "fabrication/ListeDebit.h"
 #include "main_window/Redessin.h"
+#include "main_window/Status.h"
 #include "program/Program.h"
 #include "sheets/AtomicFile.h"
 #include "sheets/OutputFile.h"
@@ -160,6 +161,8 @@ void Exporter(Program& p, Exportation what) {
   if (!choix) return;
   p.exportFolder = std::filesystem::path(choix->path).parent_path().string();
   std::string erreur;
-  if (!ecrit(p, what, choix->path, erreur) && !erreur.empty())
+  if (ecrit(p, what, choix->path, erreur))
+    setStatus(p, "Exporté dans « " + std::filesystem::path(choix->path).filename().string() + " ».");
+  else if (!erreur.empty())
     p.platform.message("Exportation impossible", erreur, MessageStyle::Exclamation);
 }
