@@ -152,6 +152,11 @@ TEST(Unsaved, TheTitleNamesTheSheetAndMarksChangesNotSaved) {
   EXPECT_EQ(b.f.text("Statut"), "Fiche « Dupont.des » enregistrée dans « " + b.docs.path.string() + " ».");
   b.f.setCheck("CheckTOMw", 1 - b.f.check("CheckTOMw"));
   EXPECT_EQ(b.f.caption, "VANTORA - Dupont.des *");
+  // Undone back to the sheet as saved, nothing is left to save; redone, the change is back.
+  b.f.click("Mnu_Annuler");
+  EXPECT_EQ(b.f.caption, "VANTORA - Dupont.des");
+  b.f.click("Mnu_Retablir");
+  EXPECT_EQ(b.f.caption, "VANTORA - Dupont.des *");
 }
 
 TEST(Unsaved, QuitOpenAndDemoAskFirstAndEachAnswerDoesWhatItSays) {

@@ -71,10 +71,20 @@ void asOneStep(Program& p, const std::function<void()>& command, std::optional<D
   keep(p, std::move(*before), {});
 }
 
+namespace {
+
+// After an undo or a redo the design is modified unless it is back as it was saved.
+void markAgainstSaved(Program& p) {
+  p.history.modified = !p.history.saved || !(captureDesign(p) == *p.history.saved);
+  updateTitle(p);
+}
+
+}  // namespace
+
 void Annuler(Program& p) {
   if (auto back = p.history.undo(captureDesign(p))) {
     restore(p, *back);
-    setModified(p);
+    markAgainstSaved(p);
     setStatus(p, "Modification annulée.");
   }
 }
@@ -82,13 +92,14 @@ void Annuler(Program& p) {
 void Retablir(Program& p) {
   if (auto forward = p.history.redo(captureDesign(p))) {
     restore(p, *forward);
-    setModified(p);
+    markAgainstSaved(p);
     setStatus(p, "Modification rétablie.");
   }
 }
 
 void setSaved(Program& p, const std::string& name) {
   p.history.modified = false;
+  p.history.saved = captureDesign(p);
   p.history.name = name;
   updateTitle(p);
 }

@@ -52,6 +52,8 @@ class History {
 
   // True while the design has changes that are not in a saved sheet.
   bool modified = false;
+  // The design as it was last saved or opened: undoing back to it leaves nothing to save.
+  std::optional<DesignState> saved;
   // The name of the sheet the design was last opened from or saved to ("" for none).
   std::string name;
 
