@@ -142,9 +142,9 @@ TEST(About, ShownWithoutBlockingCentredWithOkForEnterAndEscapeAndGoneAfterOk) {
   // A platform that keeps what the box asked for.
   struct Watching : ScriptedPlatform {
     using ScriptedPlatform::ScriptedPlatform;
-    std::vector<WindowSpec> specs;
+    std::vector<WindowSpec> windowSpecs;
     DrawingSurface* createWindow(const WindowSpec& w) override {
-      specs.push_back(w);
+      windowSpecs.push_back(w);
       return ScriptedPlatform::createWindow(w);
     }
   } fp(VANTORA_DATA_DIR);
@@ -153,11 +153,11 @@ TEST(About, ShownWithoutBlockingCentredWithOkForEnterAndEscapeAndGoneAfterOk) {
   ASSERT_NE(p.about, nullptr);
   Form& box = p.about->frmAbout;
   EXPECT_TRUE(fp.shown.at(&box));
-  const WindowSpec& spec = fp.specs.back();
-  EXPECT_TRUE(spec.dialog);
-  EXPECT_FALSE(spec.maximised);
-  EXPECT_EQ(spec.defaultButton, "cmdOK");
-  EXPECT_EQ(spec.cancelButton, "cmdOK");
+  const WindowSpec& windowSpec = fp.windowSpecs.back();
+  EXPECT_TRUE(windowSpec.dialog);
+  EXPECT_FALSE(windowSpec.maximised);
+  EXPECT_EQ(windowSpec.defaultButton, "cmdOK");
+  EXPECT_EQ(windowSpec.cancelButton, "cmdOK");
   EXPECT_EQ(box.caption, "À propos de Vantora");
   EXPECT_EQ(box.at("lblVersion").caption, "Version 9.0.0");
   const std::string& others = box.at("lblDescription2").caption;

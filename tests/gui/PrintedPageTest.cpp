@@ -49,21 +49,32 @@ class A4Raster : public PainterSurface {
 
 int dot(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerDot)); }
 
+// The program started headless, its print command drawing on `page`.
+struct PrintBench {
+  ScriptedPlatform platform{VANTORA_DATA_DIR};
+  Vantora p;
+  explicit PrintBench(DrawingSurface& page) : p((prepare(page), platform)) { p.start(); }
+  void prepare(DrawingSurface& page) {
+    platform.dirs.userData.clear();
+    platform.printerSurface = &page;
+  }
+  void print() {
+    platform.printAnswers.push_back(true);
+    Impression(p);
+  }
+};
+
 }  // namespace
 
 // demo02: a straight frieze with the usual overlap, its moulding's ends on the stiles' edges, and a
 // handle on the left whose plate the white strokes cross.
 TEST(PrintedPage, StraightFriezeIsClosedAndTheHandleOutlineUnbroken) {
-  ScriptedPlatform platform(VANTORA_DATA_DIR);
-  platform.dirs.userData.clear();
   A4Raster page;
-  platform.printerSurface = &page;
-  Vantora p(platform);
-  p.start();
+  PrintBench b(page);
+  Vantora& p = b.p;
   ASSERT_TRUE(OuvrirFichier(p, VANTORA_DATA_DIR "/demo02.des"));
   ASSERT_EQ(p.m.Check_FriseDR, 1);
-  platform.printAnswers.push_back(true);
-  Impression(p);
+  b.print();
   ASSERT_EQ(p.m.EtatDessin, 0);
 
   // After the print the model still holds the page's twips.
@@ -121,12 +132,9 @@ class MeasuredPage : public RecordingSurface {
 // An arched two-panel door with frieze, weather bar and glazing bars has the longest model code;
 // every text of the title block still ends before the divider of its cell.
 TEST(PrintedPage, TitleBlockTextsEndInsideTheirCells) {
-  ScriptedPlatform platform(VANTORA_DATA_DIR);
-  platform.dirs.userData.clear();
   MeasuredPage page;
-  platform.printerSurface = &page;
-  Vantora p(platform);
-  p.start();
+  PrintBench b(page);
+  Vantora& p = b.p;
   p.DESSIN.setText("Clientw", "M. et Mme Dupont-Vasseur, 12 rue des Charpentiers");
   p.DESSIN.click("MOD_2P1Vx");
   p.DESSIN.setCheck("MOD_CINTREw", 1);
@@ -134,8 +142,7 @@ TEST(PrintedPage, TitleBlockTextsEndInsideTheirCells) {
   p.DESSIN.setCheck("CheckJetEauw", 1);
   p.DESSIN.setCheck("Check_PetitsBoisw", 1);
   p.DESSIN.setText("Hautw", "2600");
-  platform.printAnswers.push_back(true);
-  Impression(p);
+  b.print();
   ASSERT_EQ(p.m.EtatDessin, 0);
 
   // Cells of the title block: where their texts start and the divider that ends them (page twips).

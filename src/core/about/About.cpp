@@ -120,17 +120,17 @@ void chargeAbout(Program& p, AboutBox& a) {
   f.setCaption("lblDisclaimer", kAvertissement);
   f.setCaption("lblDescription2", kDescription2);
 
-  WindowSpec spec;
-  spec.form = &f;
-  spec.background = kFond;
-  spec.maximised = false;
-  spec.dialog = true;
-  spec.widthTw = kLargeur;
-  spec.heightTw = kHauteur;
-  spec.closeCommand = "cmdOK";
-  spec.defaultButton = "cmdOK";
-  spec.cancelButton = "cmdOK";
-  a.canvas = p.platform.createWindow(spec);
+  WindowSpec windowSpec;
+  windowSpec.form = &f;
+  windowSpec.background = kFond;
+  windowSpec.maximised = false;
+  windowSpec.dialog = true;
+  windowSpec.widthTw = kLargeur;
+  windowSpec.heightTw = kHauteur;
+  windowSpec.closeCommand = "cmdOK";
+  windowSpec.defaultButton = "cmdOK";
+  windowSpec.cancelButton = "cmdOK";
+  a.canvas = p.platform.createWindow(windowSpec);
   p.platform.showWindow(f, false);
   if (a.canvas) traceFilets(*a.canvas);
 }
