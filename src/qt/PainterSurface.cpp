@@ -434,7 +434,7 @@ void PrinterSurface::EndDoc() {
     if (failure_.empty() && toFile(printer_)) {
       std::string error;
       if (!writeFileAtomically(printer_.outputFileName().toStdString(), document_.toStdString(), error))
-        failure_ = "Impossible d'écrire le fichier " + quoted(printer_.outputFileName()) + " : " + error +
+        failure_ = "Impossible d'écrire le fichier " + quoted(shownFileName.isEmpty() ? printer_.outputFileName() : shownFileName) + " : " + error +
                    ". Le fichier qui portait ce nom, s'il existait, est inchangé.";
     }
     return;
