@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QBackingStore>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTimer>
@@ -166,14 +167,27 @@ void fitList(QListWidget* l) {
 
 }  // namespace
 
-CanvasWidget::CanvasWidget(CanvasSurface& surface, QWidget* parent) : QWidget(parent), surface_(surface) {
+CanvasWidget::CanvasWidget(CanvasSurface& surface, QWidget* parent)
+    : QWidget(parent), surface_(surface), settle_(new QTimer(this)) {
   setAttribute(Qt::WA_OpaquePaintEvent);
+  // A window dragged to a new size goes through many: the drawing follows the last one.
+  settle_->setSingleShot(true);
+  settle_->setInterval(40);
+  connect(settle_, &QTimer::timeout, this, [this] {
+    if (resized && isVisible()) resized();
+  });
+}
+
+void CanvasWidget::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  surface_.setShownPixels(size());
+  settle_->start();
 }
 
 void CanvasWidget::paintEvent(QPaintEvent* e) {
-  // Shown from the persistent image: an uncovered window is never redrawn.
+  // Painted from what the canvas keeps: an uncovered window shows the same drawing again.
   QPainter p(this);
-  p.drawImage(e->rect(), surface_.image(), e->rect());
+  surface_.paint(p, e->rect());
 }
 
 FormWindow::FormWindow(Form& form, QColor background, int widthPx, int heightPx, double tpp, std::string closeCommand)
@@ -188,6 +202,7 @@ FormWindow::FormWindow(Form& form, QColor background, int widthPx, int heightPx,
   canvas_->changed = [w = QPointer<QWidget>(canvasWidget_)](const QRect& part) {
     if (w) w->update(part);
   };
+  canvasWidget_->resized = [this] { form_.resized(); };
   build();
   std::weak_ptr<bool> alive = alive_;
   form_.observe([this, alive](const Control& c, Change what) {
@@ -501,3 +516,13 @@ void FormWindow::closeEvent(QCloseEvent* e) {
     if (auto a = alive.lock(); a && *a) form_.click(command);
   });
 }
+
+QImage windowPicture(QWidget* window) {
+  if (QBackingStore* store = window->backingStore())
+    if (QPaintDevice* device = store->paintDevice(); device && device->devType() == QInternal::Image) {
+      const QImage& image = *static_cast<QImage*>(device);
+      if (image.size() == window->size() * window->devicePixelRatio()) return image;
+    }
+  return window->grab().toImage();
+}
+

@@ -3,6 +3,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -13,12 +14,16 @@
 class CanvasWidget : public QWidget {
  public:
   CanvasWidget(CanvasSurface& surface, QWidget* parent);
+  // Told once the size of the part shown has settled after a resize.
+  std::function<void()> resized;
 
  protected:
   void paintEvent(QPaintEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
   CanvasSurface& surface_;
+  QTimer* settle_;
 };
 
 class FormWindow : public QMainWindow {
@@ -29,6 +34,7 @@ class FormWindow : public QMainWindow {
   ~FormWindow() override;
 
   CanvasSurface& canvas() { return *canvas_; }
+  QWidget* canvasWidget() { return canvasWidget_; }
   QWidget* widgetFor(const std::string& name) const;
   Form& form() { return form_; }
   // Stops mirroring the form: the program is about to drop it.
@@ -63,3 +69,9 @@ class FormWindow : public QMainWindow {
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   bool dialog_ = false;
 };
+
+// A window's picture as it was last painted for the screen: the image its backing store already
+// holds when the platform keeps one (no second screen-sized picture made just to be saved), else
+// a fresh grab.
+QImage windowPicture(QWidget* window);
+

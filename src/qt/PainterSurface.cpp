@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "qt/Png.h"
 #include "sheets/AtomicFile.h"
 
 namespace {
@@ -149,11 +150,24 @@ bool PainterSurface::endPainting() {
 }
 
 void PainterSurface::segment(PointTw a, PointTw b, const Pen& pen) {
-  QPainter* painting = painter();
-  if (!painting) return;
-  QPainter& p = *painting;
-  QPen qp = qpen(pen);
+  if (QPainter* p = painter()) paintSegment(*p, a, b, pen);
+}
+
+void PainterSurface::rectangle(PointTw a, PointTw b, const Pen& pen, bool filled) {
+  if (QPainter* p = painter()) paintRectangle(*p, a, b, pen, filled);
+}
+
+void PainterSurface::arc(PointTw centre, double radiusTw, double a0, double a1, bool full, const Pen& pen) {
+  if (QPainter* p = painter()) paintArc(*p, centre, radiusTw, a0, a1, full, pen);
+}
+
+void PainterSurface::text(PointTw topLeft, const std::string& s, const FontSpec& font, Rgb colour) {
+  if (QPainter* p = painter()) paintText(*p, topLeft, s, font, colour);
+}
+
+void PainterSurface::paintSegment(QPainter& p, PointTw a, PointTw b, const Pen& pen) const {
   QPointF from = px(a), to = px(b);
+  double cap = 0;  // how far the pen goes past each end
   if (pen.width > 1) {
     if (pen.colour == Rgb{255, 255, 255}) {
       // A white stroke blanks a joint between two outlines and ends on their centre lines: it stops
@@ -166,21 +180,49 @@ void PainterSurface::segment(PointTw a, PointTw b, const Pen& pen) {
       to -= step;
     } else {
       // Thick lines that meet at a corner fill its outer square.
-      qp.setCapStyle(Qt::SquareCap);
+      cap = pen.width / 2.0;
     }
   }
+  const bool straight = (from.x() == to.x()) != (from.y() == to.y());
+  if (fillsStraightStrokes_ && pen.width > 1 && pen.style == 0 && straight) {
+    // A thick level or plumb stroke covers the pixels of its rectangle, which the stroker would
+    // find the long way round.
+    const double h = pen.width / 2.0;
+    p.fillRect(QRectF(QPointF(std::min(from.x(), to.x()), std::min(from.y(), to.y())),
+                      QPointF(std::max(from.x(), to.x()), std::max(from.y(), to.y())))
+                   .adjusted(from.y() == to.y() ? -cap : -h, from.y() == to.y() ? -h : -cap,
+                             from.y() == to.y() ? cap : h, from.y() == to.y() ? h : cap),
+               qc(pen.colour));
+    return;
+  }
+  QPen qp = qpen(pen);
+  if (cap > 0) qp.setCapStyle(Qt::SquareCap);
   p.setPen(qp);
   p.drawLine(from, to);
 }
 
-void PainterSurface::rectangle(PointTw a, PointTw b, const Pen& pen, bool filled) {
-  QPainter* painting = painter();
-  if (!painting) return;
-  QPainter& p = *painting;
+void PainterSurface::paintRectangle(QPainter& p, PointTw a, PointTw b, const Pen& pen, bool filled) const {
   QRectF r(px(a), px(b));
   if (filled) {
     // Border included: the fill covers the outline's pixels too.
     p.fillRect(r.adjusted(0, 0, 1, 1), qc(pen.colour));
+    return;
+  }
+  if (fillsStraightStrokes_ && pen.width > 1 && pen.style == 0) {
+    // A thick outline is the ring between the rectangle widened and narrowed by half the pen: four
+    // bands, the top and bottom ones across the corners.
+    const QRectF n = r.normalized();
+    const double h = pen.width / 2.0;
+    const QRectF outer = n.adjusted(-h, -h, h, h);
+    const QColor colour = qc(pen.colour);
+    if (n.width() <= pen.width || n.height() <= pen.width) {
+      p.fillRect(outer, colour);
+      return;
+    }
+    p.fillRect(QRectF(outer.left(), outer.top(), outer.width(), pen.width), colour);
+    p.fillRect(QRectF(outer.left(), n.bottom() - h, outer.width(), pen.width), colour);
+    p.fillRect(QRectF(outer.left(), n.top() + h, pen.width, n.height() - pen.width), colour);
+    p.fillRect(QRectF(n.right() - h, n.top() + h, pen.width, n.height() - pen.width), colour);
     return;
   }
   p.setPen(qpen(pen));
@@ -188,10 +230,8 @@ void PainterSurface::rectangle(PointTw a, PointTw b, const Pen& pen, bool filled
   p.drawRect(r);
 }
 
-void PainterSurface::arc(PointTw centre, double radiusTw, double a0, double a1, bool full, const Pen& pen) {
-  QPainter* painting = painter();
-  if (!painting) return;
-  QPainter& p = *painting;
+void PainterSurface::paintArc(QPainter& p, PointTw centre, double radiusTw, double a0, double a1, bool full,
+                              const Pen& pen) const {
   p.setPen(qpen(pen));
   p.setBrush(Qt::NoBrush);
   double r = radiusTw / twipsPerPixel();
@@ -207,18 +247,17 @@ void PainterSurface::arc(PointTw centre, double radiusTw, double a0, double a1, 
   p.drawArc(box, int(std::lround(a0 * 180 / M_PI * 16)), int(std::lround(span * 180 / M_PI * 16)));
 }
 
-void PainterSurface::text(PointTw topLeft, const std::string& s, const FontSpec& wanted, Rgb colour) {
-  QPainter* painting = painter();
-  if (!painting) return;
-  QPainter& p = *painting;
+void PainterSurface::paintText(QPainter& p, PointTw topLeft, const std::string& s, const FontSpec& wanted,
+                               Rgb colour) const {
   QFont f = qtFont(wanted);
-  QFontMetricsF fm(f, device());
+  QPaintDevice* device = p.device();
+  QFontMetricsF fm(f, device);
   QPointF base = px(topLeft) + QPointF(0, fm.ascent());
   QString t = QString::fromStdString(s);
   if (isOutlineFace(wanted.face)) {
     // A path knows nothing of the device: its letters are sized in the device's pixels here.
     QFont pf = f;
-    pf.setPixelSize(std::max(1, int(std::lround(f.pointSizeF() * device()->logicalDpiY() / 72.0))));
+    pf.setPixelSize(std::max(1, int(std::lround(f.pointSizeF() * device->logicalDpiY() / 72.0))));
     QPainterPath path;
     path.addText(base, pf, t);
     QPen pen(qc(colour));
@@ -244,105 +283,152 @@ double PainterSurface::textWidthTw(const FontSpec& wanted, const std::string& te
 }
 
 CanvasSurface::CanvasSurface(int widthPx, int heightPx, double tpp, QColor background)
-    : widthPx_(std::max(1, widthPx)), heightPx_(std::max(1, heightPx)), tpp_(tpp), background_(background) {}
+    : widthPx_(std::max(1, widthPx)), heightPx_(std::max(1, heightPx)), tpp_(tpp), background_(background) {
+  fillsStraightStrokes_ = true;
+}
 
 CanvasSurface::~CanvasSurface() { endPainting(); }
 
-QImage& CanvasSurface::pixels() {
-  // A screen-sized image is megabytes: a window drawn while hidden (the profile window at start)
-  // keeps its few primitives until it is shown, and one never shown never pays for the image.
-  if (image_.isNull()) {
-    image_ = QImage(widthPx_, heightPx_, QImage::Format_RGB32);
-    image_.fill(background_);
-    std::vector<Pending> drawn;
-    drawn.swap(pending_);
-    for (const Pending& d : drawn) {
-      switch (d.kind) {
-        case DrawOp::Segment:
-          PainterSurface::segment(d.a, d.b, d.pen);
-          break;
-        case DrawOp::Rectangle:
-        case DrawOp::FilledRectangle:
-          PainterSurface::rectangle(d.a, d.b, d.pen, d.kind == DrawOp::FilledRectangle);
-          break;
-        case DrawOp::Arc:
-          PainterSurface::arc(d.a, d.radius, d.a0, d.a1, false, d.pen);
-          break;
-        case DrawOp::Circle:
-          PainterSurface::arc(d.a, d.radius, d.a0, d.a1, true, d.pen);
-          break;
-        case DrawOp::Text:
-          PainterSurface::text(d.a, d.text, d.font, d.colour);
-          break;
-        default:
-          break;
-      }
-    }
+void CanvasSurface::paintPrimitive(QPainter& p, const Primitive& d) const {
+  switch (d.kind) {
+    case DrawOp::Segment:
+      paintSegment(p, d.a, d.b, d.pen);
+      break;
+    case DrawOp::Rectangle:
+    case DrawOp::FilledRectangle:
+      paintRectangle(p, d.a, d.b, d.pen, d.kind == DrawOp::FilledRectangle);
+      break;
+    case DrawOp::Arc:
+    case DrawOp::Circle:
+      paintArc(p, d.a, d.radius, d.a0, d.a1, d.kind == DrawOp::Circle, d.pen);
+      break;
+    case DrawOp::Text:
+      paintText(p, d.a, d.text, d.font, d.colour);
+      break;
+    default:
+      break;
   }
-  return image_;
+}
+
+void CanvasSurface::paint(QPainter& p, const QRect& part) {
+  if (!image_.isNull()) {
+    endPainting();
+    p.drawImage(part, image_, part);
+    return;
+  }
+  p.fillRect(part, background_);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setRenderHint(QPainter::TextAntialiasing, true);
+  for (const Primitive& d : list_)
+    if (d.pixels.intersects(part)) paintPrimitive(p, d);
 }
 
 const QImage& CanvasSurface::image() {
-  QImage& picture = pixels();
-  endPainting();
-  return picture;
+  if (!image_.isNull()) {
+    endPainting();
+    return image_;
+  }
+  if (!pictureCurrent_) {
+    if (picture_.isNull()) picture_ = QImage(widthPx_, heightPx_, QImage::Format_RGB32);
+    QPainter p(&picture_);
+    paint(p, picture_.rect());
+    pictureCurrent_ = true;
+  }
+  return picture_;
 }
 
 double CanvasSurface::lineHeightTw(const FontSpec& wanted) const {
   return QFontMetricsF(qtFont(wanted), &metricsSample()).height() * tpp_;
 }
 
+void CanvasSurface::add(Primitive&& d) {
+  pictureCurrent_ = false;
+  const QRect pixels = d.pixels & QRect(0, 0, widthPx_, heightPx_);
+  if (pixels.isEmpty()) return;
+  if (image_.isNull() && list_.size() >= kListedPrimitives) {
+    // Too long to keep as a list: painted once into an image, which takes the rest.
+    image_ = QImage(widthPx_, heightPx_, QImage::Format_RGB32);
+    QPainter p(&image_);
+    paint(p, image_.rect());
+    p.end();
+    list_.clear();
+    list_.shrink_to_fit();
+    picture_ = QImage();
+  }
+  if (image_.isNull()) {
+    list_.push_back(std::move(d));
+  } else if (QPainter* p = painter()) {
+    paintPrimitive(*p, d);
+  }
+  drawn_ |= pixels;
+  // The whole part drawn so far, so that the view's pending region stays one rectangle.
+  if (changed) changed(drawn_);
+}
+
+namespace {
+
+// The pixels a primitive may touch: its box, widened by its pen and a little more.
+QRect reach(QRectF r, double pad) { return r.normalized().adjusted(-pad, -pad, pad, pad).toAlignedRect(); }
+
+}  // namespace
+
 void CanvasSurface::segment(PointTw a, PointTw b, const Pen& pen) {
-  touch(QRectF(px(a), px(b)), pen.width + 2);
-  if (image_.isNull())
-    pending_.push_back({DrawOp::Segment, a, b, 0, 0, 0, pen, {}, {}, {}});
-  else
-    PainterSurface::segment(a, b, pen);
+  Primitive d;
+  d.kind = DrawOp::Segment;
+  d.a = a;
+  d.b = b;
+  d.pen = pen;
+  d.pixels = reach(QRectF(px(a), px(b)), pen.width + 2);
+  add(std::move(d));
 }
 
 void CanvasSurface::rectangle(PointTw a, PointTw b, const Pen& pen, bool filled) {
-  touch(QRectF(px(a), px(b)), pen.width + 2);
-  if (image_.isNull())
-    pending_.push_back({filled ? DrawOp::FilledRectangle : DrawOp::Rectangle, a, b, 0, 0, 0, pen, {}, {}, {}});
-  else
-    PainterSurface::rectangle(a, b, pen, filled);
+  Primitive d;
+  d.kind = filled ? DrawOp::FilledRectangle : DrawOp::Rectangle;
+  d.a = a;
+  d.b = b;
+  d.pen = pen;
+  d.pixels = reach(QRectF(px(a), px(b)), pen.width + 2);
+  add(std::move(d));
 }
 
 void CanvasSurface::arc(PointTw centre, double radiusTw, double a0, double a1, bool full, const Pen& pen) {
   const double r = radiusTw / tpp_;
-  touch(QRectF(px(centre) - QPointF(r, r), px(centre) + QPointF(r, r)), pen.width + 2);
-  if (image_.isNull())
-    pending_.push_back({full ? DrawOp::Circle : DrawOp::Arc, centre, {}, radiusTw, a0, a1, pen, {}, {}, {}});
-  else
-    PainterSurface::arc(centre, radiusTw, a0, a1, full, pen);
+  Primitive d;
+  d.kind = full ? DrawOp::Circle : DrawOp::Arc;
+  d.a = centre;
+  d.radius = radiusTw;
+  d.a0 = a0;
+  d.a1 = a1;
+  d.pen = pen;
+  d.pixels = reach(QRectF(px(centre) - QPointF(r, r), px(centre) + QPointF(r, r)), pen.width + 2);
+  add(std::move(d));
 }
 
 void CanvasSurface::text(PointTw topLeft, const std::string& s, const FontSpec& font, Rgb colour) {
   // Measured generously: an outlined face strokes beyond its letters, an italic leans past them.
   QFontMetricsF fm(qtFont(font), &metricsSample());
-  touch(QRectF(px(topLeft), QSizeF(fm.horizontalAdvance(QString::fromStdString(s)), fm.height())), fm.height() / 2 + 2);
-  if (image_.isNull())
-    pending_.push_back({DrawOp::Text, topLeft, {}, 0, 0, 0, {}, s, font, colour});
-  else
-    PainterSurface::text(topLeft, s, font, colour);
+  Primitive d;
+  d.kind = DrawOp::Text;
+  d.a = topLeft;
+  d.text = s;
+  d.font = font;
+  d.colour = colour;
+  d.pixels = reach(QRectF(px(topLeft), QSizeF(fm.horizontalAdvance(QString::fromStdString(s)), fm.height())),
+                   fm.height() / 2 + 2);
+  add(std::move(d));
 }
 
 void CanvasSurface::clear() {
   endPainting();
-  pending_.clear();
-  if (!image_.isNull()) image_.fill(background_);
+  list_.clear();
+  if (list_.capacity() > kListedPrimitives) list_.shrink_to_fit();
+  image_ = QImage();
+  pictureCurrent_ = false;
   // Only what was drawn differs from the background: that is what the clear changes on screen.
   QRect erased = drawn_;
   drawn_ = {};
   if (changed && !erased.isEmpty()) changed(erased);
-}
-
-void CanvasSurface::touch(QRectF r, double pad) {
-  QRect pixels = r.normalized().adjusted(-pad, -pad, pad, pad).toAlignedRect() & QRect(0, 0, widthPx_, heightPx_);
-  if (pixels.isEmpty()) return;
-  drawn_ |= pixels;
-  // The whole part drawn so far, so that the view's pending region stays one rectangle.
-  if (changed) changed(drawn_);
 }
 
 PrinterSurface::PrinterSurface() : printer_(QPrinter::HighResolution) {
@@ -513,9 +599,7 @@ void PageSurface::EndDoc() {
   bool ended = endPainting();
   QByteArray bytes;
   if (format_ == Format::Png) {
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    ended = ended && image_.save(&buffer, "PNG");
+    if (ended) bytes = encodePng(image_);
   } else {
     bytes = svgBytes_.data();
   }

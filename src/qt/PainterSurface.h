@@ -41,22 +41,39 @@ class PainterSurface : public DrawingSurface {
   double lineHeightTw(const FontSpec& font) const override;
   double textWidthTw(const FontSpec& font, const std::string& text) const override;
 
+  // The same, on a painter opened by someone else (a window's repaint) on a device of the same
+  // resolution.
+  void paintSegment(QPainter& p, PointTw a, PointTw b, const Pen& pen) const;
+  void paintRectangle(QPainter& p, PointTw a, PointTw b, const Pen& pen, bool filled) const;
+  void paintArc(QPainter& p, PointTw centre, double radiusTw, double a0, double a1, bool full, const Pen& pen) const;
+  void paintText(QPainter& p, PointTw topLeft, const std::string& text, const FontSpec& font, Rgb colour) const;
+
   // Where the canvas's top-left corner lies on the device, in device pixels.
   virtual QPointF originPx() const { return {}; }
 
   // The painter on the device, opened on first use; null while the device refuses to open.
   QPainter* painter();
+  // Thick solid strokes that run level or plumb are filled as rectangles (the window's canvas,
+  // where every redraw counts); pages keep the stroker's outlines.
+  bool fillsStraightStrokes_ = false;
   QPointF px(PointTw p) const { return QPointF{p.x / twipsPerPixel(), p.y / twipsPerPixel()} + originPx(); }
   std::unique_ptr<QPainter> painter_;
 };
 
-// The persistent canvas of a window: drawn once per change, shown from memory on every repaint.
+// The persistent canvas of a window. What was drawn since the last clear is kept as a list of
+// primitives and painted straight onto the window wherever it needs repainting: no screen-sized
+// image is made, cleared and copied for each change. A drawing too long to keep as a list (tens
+// of thousands of primitives) is painted once into an image, which then takes what follows.
 class CanvasSurface : public PainterSurface {
  public:
   CanvasSurface(int widthPx, int heightPx, double twipsPerPixel, QColor background);
   // The painting in progress ends before the image goes.
   ~CanvasSurface() override;
-  // The picture as it stands; ends any painting in progress.
+  // How much of the canvas its window shows, in pixels.
+  void setShownPixels(QSize shown) { setShownSize(shown.width() * tpp_, shown.height() * tpp_); }
+  // Paints the part of the canvas given, in pixels, on a painter open on the window.
+  void paint(QPainter& p, const QRect& part);
+  // The picture as it stands, made for whoever asks (tests, the help's pictures).
   const QImage& image();
   // Asks the view to repaint the part of the canvas given, in pixels: what was drawn since the last
   // clear and what that clear erased. Only that part is repainted, with the controls lying on it.
@@ -65,12 +82,14 @@ class CanvasSurface : public PainterSurface {
   double canvasWidthTw() const override { return widthPx_ * tpp_; }
   double canvasHeightTw() const override { return heightPx_ * tpp_; }
   double lineHeightTw(const FontSpec& font) const override;
-  // False until the picture is first asked for (the window shown or grabbed): a window that stays
-  // hidden owns no image, whatever is drawn on it meanwhile.
+  // True while the canvas keeps an image of its own: only after a drawing too long to keep as a
+  // list, until the next clear.
   bool holdsPicture() const { return !image_.isNull(); }
+  // How many primitives the list keeps before the drawing goes into an image.
+  static constexpr size_t kListedPrimitives = 20000;
 
  protected:
-  QPaintDevice* device() override { return &pixels(); }
+  QPaintDevice* device() override { return &image_; }
   double twipsPerPixel() const override { return tpp_; }
   void clear() override;
   void segment(PointTw a, PointTw b, const Pen& pen) override;
@@ -79,25 +98,27 @@ class CanvasSurface : public PainterSurface {
   void text(PointTw topLeft, const std::string& text, const FontSpec& font, Rgb colour) override;
 
  private:
-  // The image, made at its first use with what was drawn before it painted in.
-  QImage& pixels();
+  struct Primitive {
+    DrawOp::Kind kind = DrawOp::Segment;
+    PointTw a{}, b{};
+    double radius = 0, a0 = 0, a1 = 0;
+    Pen pen{};
+    std::string text;
+    FontSpec font{};
+    Rgb colour{};
+    QRect pixels;  // what it may touch, pen included
+  };
+  // Keeps a primitive, or paints it into the image once the list is full; asks for its repaint.
+  void add(Primitive&& primitive);
+  void paintPrimitive(QPainter& p, const Primitive& d) const;
   int widthPx_, heightPx_;
-  QImage image_;
   double tpp_;
   QColor background_;
-  // What was drawn since the last clear while there was no image yet, in order.
-  struct Pending {
-    DrawOp::Kind kind;
-    PointTw a, b;
-    double radius, a0, a1;
-    Pen pen;
-    std::string text;
-    FontSpec font;
-    Rgb colour;
-  };
-  std::vector<Pending> pending_;
-  // Marks the pixels of `r` (pen included) as drawn and asks for their repaint.
-  void touch(QRectF r, double pad);
+  std::vector<Primitive> list_;
+  QImage image_;
+  // The picture last made by `image()`, good until the next change.
+  QImage picture_;
+  bool pictureCurrent_ = false;
   QRect drawn_;
 };
 

@@ -25,6 +25,7 @@
 #include "qt/AnyButton.h"
 #include "qt/FormWindow.h"
 #include "qt/PainterSurface.h"
+#include "qt/Png.h"
 #include "qt/QtPlatform.h"
 
 namespace {
@@ -95,27 +96,109 @@ TEST(Window, CanvasKeepsItsPictureUntilCls) {
   EXPECT_EQ(surface.image().pixelColor(150, 100), QColor(255, 255, 255));
 }
 
-TEST(Window, AHiddenWindowOwnsNoPictureUntilShownThenShowsWhatWasDrawn) {
+TEST(Window, AWindowOwnsNoPictureOfItsCanvasAndShowsWhatWasDrawnWhileHidden) {
   Desktop d;
   ASSERT_NE(d.program->config, nullptr);  // made hidden at start, its diagrams drawn
   Form& config = d.program->config->CONFIG;
   FormWindow* profile = d.platform.window(config);
   ASSERT_NE(profile, nullptr);
   EXPECT_FALSE(profile->isVisible());
-  EXPECT_FALSE(profile->canvas().holdsPicture());
   d.platform.showWindow(config, true);
   QApplication::processEvents();
-  const QImage& shown = profile->canvas().image();
-  EXPECT_TRUE(profile->canvas().holdsPicture());
-  // Something was drawn while hidden, and it reached the picture.
-  QColor corner = shown.pixelColor(0, 0);
+  EXPECT_FALSE(profile->canvas().holdsPicture());
+  EXPECT_FALSE(d.main->canvas().holdsPicture());
+  // The window shows on screen what the canvas holds, the diagrams drawn while it was hidden.
+  // (the canvas alone: the controls lying on it left out)
+  QImage shown(profile->canvasWidget()->size(), QImage::Format_RGB32);
+  profile->canvasWidget()->render(&shown, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+  const QImage& held = profile->canvas().image();
+  EXPECT_EQ(shown, held.copy(QRect(QPoint(0, 0), shown.size())));
+  QColor corner = held.pixelColor(0, 0);
   bool drawn = false;
-  for (int y = 0; y < shown.height() && !drawn; y += 3)
-    for (int x = 0; x < shown.width() && !drawn; x += 3) drawn = shown.pixelColor(x, y) != corner;
+  for (int y = 0; y < held.height() && !drawn; y += 3)
+    for (int x = 0; x < held.width() && !drawn; x += 3) drawn = held.pixelColor(x, y) != corner;
   EXPECT_TRUE(drawn);
   // Cleared, it stays clear.
   profile->canvas().Cls();
-  EXPECT_EQ(profile->canvas().image().pixelColor(shown.width() / 2, shown.height() / 2), corner);
+  EXPECT_EQ(profile->canvas().image().pixelColor(held.width() / 2, held.height() / 2), corner);
+}
+
+TEST(Window, TheWindowsPictureIsWhatItShows) {
+  Desktop d;
+  OuvrirFichier(*d.program, std::string(VANTORA_DATA_DIR) + "/demo10.des");
+  QApplication::processEvents();
+  const QImage picture = windowPicture(d.main).convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(picture, d.main->grab().toImage().convertToFormat(QImage::Format_RGB32));
+}
+
+TEST(Window, PicturesGoIntoPngWhole) {
+  QImage picture(61, 37, QImage::Format_RGB32);
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, qRgb(x * 4, y * 6, (x * y) % 256));
+  picture.setDotsPerMeterX(11811);
+  picture.setDotsPerMeterY(11811);
+  QImage back = QImage::fromData(encodePng(picture), "PNG").convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(back, picture);
+  EXPECT_EQ(back.dotsPerMeterX(), 11811);
+  EXPECT_TRUE(encodePng(QImage()).isEmpty());
+}
+
+TEST(Window, ADrawingTooLongForTheListGoesOnInAnImageUntilTheClear) {
+  CanvasSurface canvas(300, 200, 15, Qt::white);
+  // Short strokes side by side, one more than the list keeps: the first and the last both show.
+  const size_t strokes = CanvasSurface::kListedPrimitives + 1;
+  for (size_t i = 0; i < strokes; ++i) {
+    const double x = 150 + 15.0 * double(i % 280), y = 150 + 15.0 * double(i / 280 % 180);
+    canvas.Line(DrawingSurface::Given, x, y, x, y + 15);
+  }
+  EXPECT_TRUE(canvas.holdsPicture());
+  EXPECT_EQ(canvas.image().pixelColor(10, 10), QColor(Qt::black));
+  QImage screen(300, 200, QImage::Format_RGB32);
+  QPainter p(&screen);
+  canvas.paint(p, screen.rect());
+  p.end();
+  EXPECT_EQ(screen, canvas.image());
+  canvas.Cls();
+  EXPECT_FALSE(canvas.holdsPicture());
+  EXPECT_EQ(canvas.image().pixelColor(10, 10), QColor(Qt::white));
+}
+
+TEST(Window, ThickLevelAndPlumbStrokesCoverWhatTheStrokerWould) {
+  // The canvas fills them as rectangles; a painter strokes them. Same pixels, whatever the width,
+  // the cap (square, or flat for white), the direction, and the fractions of a pixel.
+  struct Case {
+    double x1, y1, x2, y2;
+    int width;
+    Rgb colour;
+  };
+  const Case cases[] = {{1000, 1007, 2993, 1007, 2, {0, 0, 0}},   {2993, 1500, 1000, 1500, 3, {0, 0, 0}},
+                        {1511, 400, 1511, 2600, 4, {0, 0, 0}},    {1504, 2600, 1504, 407, 5, {0, 0, 0}},
+                        {1000, 1238, 2993, 1238, 2, {255, 255, 255}}, {1622, 400, 1622, 2600, 4, {255, 255, 255}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x1 << "," << c.y1 << " -> " << c.x2 << "," << c.y2 << " w" << c.width);
+    CanvasSurface canvas(300, 200, 15, Qt::gray);
+    canvas.DrawWidth = int16_t(c.width);
+    canvas.Line(DrawingSurface::Given | DrawingSurface::Colour, c.x1, c.y1, c.x2, c.y2, c.colour);
+    QImage stroked(300, 200, QImage::Format_RGB32);
+    stroked.fill(Qt::gray);
+    QPainter p(&stroked);
+    QPen pen(QColor(c.colour.r, c.colour.g, c.colour.b));
+    pen.setWidth(c.width);
+    pen.setJoinStyle(Qt::MiterJoin);
+    QPointF from(c.x1 / 15, c.y1 / 15), to(c.x2 / 15, c.y2 / 15);
+    if (c.colour == Rgb{255, 255, 255}) {
+      pen.setCapStyle(Qt::FlatCap);
+      const QPointF step = (to - from) * (c.width / 2.0 / QLineF(from, to).length());
+      from += step;
+      to -= step;
+    } else {
+      pen.setCapStyle(Qt::SquareCap);
+    }
+    p.setPen(pen);
+    p.drawLine(from, to);
+    p.end();
+    EXPECT_EQ(canvas.image(), stroked);
+  }
 }
 
 TEST(Window, TheCanvasAsksToRepaintEveryPixelItChangesAndNoMore) {
@@ -386,6 +469,8 @@ TEST(Window, PageFilesWriteEachFormat) {
     if (qGray(image.pixel(1240, y)) < 128) firstInk = y;
   EXPECT_GT(layout.pageRect(QPrinter::DevicePixel).top(), 0);
   EXPECT_NEAR(firstInk, expected, 3);
+  // Its resolution goes with it: 300 dpi.
+  EXPECT_NEAR(image.dotsPerMeterX() * 0.0254, 300, 0.5);
 
   // A file that cannot be written is told, in French, by the name the user chose.
   PageFileSettings absent{PageFileSettings::Png, dir.filePath("absent/.page.png.tmp").toStdString()};

@@ -13,12 +13,12 @@ Control& Form::add(Control control) {
 }
 
 int Form::index(std::string_view name) const {
-  auto it = byName_.find(std::string(name));
+  auto it = byName_.find(name);
   if (it == byName_.end()) throw std::logic_error("no control named " + std::string(name) + " in " + name_);
   return it->second;
 }
 
-bool Form::has(std::string_view name) const { return byName_.count(std::string(name)) != 0; }
+bool Form::has(std::string_view name) const { return byName_.count(name) != 0; }
 Control& Form::at(std::string_view name) { return controls_[index(name)]; }
 const Control& Form::at(std::string_view name) const { return controls_[index(name)]; }
 
@@ -43,6 +43,7 @@ void Form::react(const std::string& name) {
 
 template <class F>
 void Form::changing(int i, F&& change) {
+  ++valueChanges_;
   const bool outer = *depth_ == 0 && watch_.before;
   // The watch's own writes (a status line) are no change of the user's.
   if (outer) {
@@ -120,6 +121,7 @@ std::vector<ControlValue> Form::values() const {
 }
 
 void Form::restoreValues(const std::vector<ControlValue>& values) {
+  ++valueChanges_;
   size_t k = 0;
   for (Control& c : controls_) {
     if (!hasValue(c.kind)) continue;

@@ -122,6 +122,8 @@ class Form {
   // same put back without running any reaction (the views are told).
   std::vector<ControlValue> values() const;
   void restoreValues(const std::vector<ControlValue>& values);
+  // Counts the changes of value so far, whoever made them: equal counts, same values.
+  uint64_t valueChanges() const { return valueChanges_; }
 
   // Changes that start outside every reaction: the user's own, or a command's that is not a
   // reaction. `before` runs before the value changes; `after` once its reactions are done, with
@@ -137,6 +139,12 @@ class Form {
   void observeTitle(std::function<void(const std::string&)> view) { titleViews_.push_back(std::move(view)); }
 
   void on(std::string_view name, std::function<void()> reaction);
+  // What happens to the window itself rather than to one of its controls: its view says it was
+  // resized, and the program's reaction (if any) runs.
+  void onResize(std::function<void()> reaction) { resized_ = std::move(reaction); }
+  void resized() {
+    if (resized_) resized_();
+  }
   void observe(std::function<void(const Control&, Change)> view);
 
  private:
@@ -150,8 +158,15 @@ class Form {
 
   std::string name_;
   std::vector<Control> controls_;
-  std::unordered_map<std::string, int> byName_;
+  // Looked up by views of names, without making a string for each look-up.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, int, NameHash, std::equal_to<>> byName_;
   std::unordered_map<std::string, std::function<void()>> reactions_;
+  std::function<void()> resized_;
+  uint64_t valueChanges_ = 0;
   std::vector<std::function<void(const Control&, Change)>> views_;
   std::vector<std::function<void(const std::string&)>> titleViews_;
   std::function<void(const std::string&, bool)> endEdit_;
