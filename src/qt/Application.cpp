@@ -2,7 +2,6 @@
 #include "qt/Application.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QIcon>
@@ -20,6 +19,7 @@
 #include "main_window/Redessin.h"
 #include "program/Program.h"
 #include "qt/Export.h"
+#include "qt/Png.h"
 #include "qt/QtPlatform.h"
 #include "sheets/AtomicFile.h"
 #include "main_window/CustomerSheet.h"
@@ -81,12 +81,9 @@ int runDesktop(int& argc, char** argv, const RunOptions& options) {
 
   if (!options.screenshot.empty()) {
     QApplication::processEvents();
-    QPixmap shot = shown->grab();
-    // Made in memory and written by us: QPixmap::save leaves a cut-off file when a write fails.
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!shot.save(&buffer, "PNG")) png.clear();
+    QImage shot = windowPicture(shown);
+    // Made in memory and written by us, so that a failed write never leaves a cut-off file.
+    const QByteArray png = encodePng(shot);
     std::vector<std::string> inputs;
     if (!options.sheet.empty()) inputs.push_back(options.sheet);
     return writeOutput("vantora --screenshot", options.screenshot, png.toStdString(), inputs);
