@@ -1,16 +1,19 @@
 // How long a redraw takes while the joiner types: the whole pass (transfer, rules, geometry,
-// drawing, price) on a recording surface, and on the window's real canvas image; how long the
+// drawing, price) on a recording surface, and on a window's canvas painted into an image; how long the
 // fabrication sheet's window takes to compute and draw its sheet when it opens; then from a
 // changed field to the repainted window on the offscreen desktop, beside the least any redraw
 // costs there (a clear and a copy of the canvas), and the ratio of the two.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 #include <iostream>
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "main_window/MainWindow.h"
 #include "fabrication/Fiche.h"
@@ -32,7 +35,12 @@ void redraw(benchmark::State& state, const char* sheet) {
   Vantora p(platform);
   p.start();
   OuvrirFichier(p, std::string(VANTORA_DATA_DIR) + "/" + sheet);
-  for (auto _ : state) Routine_Dessin_Ecran(p);
+  for (auto _ : state) {
+    Routine_Dessin_Ecran(p);
+    // A canvas keeps what was drawn until a window shows it: here it is shown in an image.
+    if constexpr (std::is_same_v<P, CanvasPlatform>)
+      benchmark::DoNotOptimize(static_cast<CanvasSurface*>(p.canvas)->image().constBits());
+  }
 }
 
 // The opening pass of the fabrication sheet (rules, geometry, sketches, cut list, table) on a
@@ -80,15 +88,19 @@ void fieldToRepaintedWindow(benchmark::State& state) {
   }
 }
 
-// The floor of any redraw on the same canvas: cleared, and its picture copied once as a repaint does.
+// The floor of any redraw on the same window: an image the size of its canvas cleared, and copied
+// once as a repaint does.
 void clearAndCopy(benchmark::State& state) {
   Desktop d;
-  CanvasSurface& canvas = d.main->canvas();
+  const QSize size = d.main->canvasWidget()->size();
+  QImage canvas(size, QImage::Format_RGB32);
   for (auto _ : state) {
-    canvas.Cls();
-    QImage shown = canvas.image().copy();
+    canvas.fill(Qt::white);
+    QImage shown = canvas.copy();
     benchmark::DoNotOptimize(shown.constBits());
   }
+  state.counters["largeur"] = size.width();
+  state.counters["hauteur"] = size.height();
 }
 
 BENCHMARK(recorded)->Unit(benchmark::kMicrosecond);
@@ -102,17 +114,41 @@ BENCHMARK(clearAndCopy)->Unit(benchmark::kMicrosecond);
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+    // One time per benchmark: its run, or the median of its repetitions when there are several.
+    for (const Run& r : runs) {
+      if (r.run_type == Run::RT_Iteration && !times.count(r.run_name.function_name))
+        times[r.run_name.function_name] = r.GetAdjustedRealTime();
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+        times[r.run_name.function_name] = r.GetAdjustedRealTime();
+    }
     ConsoleReporter::ReportRuns(runs);
   }
   std::map<std::string, double> times;
 };
 
+QString screenSize;
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The desktop of the start-up benchmark and the screenshots: one 1920 x 1080 screen (Qt's bare
+  // offscreen screen is 800 x 800); VANTORA_BENCH_SCREEN=800x800 measures on another.
+  QTemporaryDir dir;
+  screenSize = qEnvironmentVariableIsSet("VANTORA_BENCH_SCREEN") ? qEnvironmentVariable("VANTORA_BENCH_SCREEN")
+                                                                           : QStringLiteral("1920x1080");
+  const QStringList wh = screenSize.split('x');
+  QFile screen(dir.filePath("screen.json"));
+  if (wh.size() == 2 && screen.open(QIODevice::WriteOnly)) {
+    screen.write(QString(R"({"screens":[{"name":"S","x":0,"y":0,"width":%1,"height":%2,"logicalDpi":96,)"
+                         R"("logicalBaseDpi":96,"dpr":1}]})")
+                     .arg(wh[0].toInt())
+                     .arg(wh[1].toInt())
+                     .toUtf8());
+    screen.close();
+    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screen.fileName()).toUtf8());
+  } else {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
   QApplication app(argc, argv);
   installFontSubstitutes();
   benchmark::Initialize(&argc, argv);
@@ -121,7 +157,7 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   auto redraw = reporter.times.find("fieldToRepaintedWindow"), floor = reporter.times.find("clearAndCopy");
   if (redraw != reporter.times.end() && floor != reporter.times.end() && floor->second > 0)
-    std::cout << "champ modifié -> fenêtre repeinte : " << redraw->second / floor->second
-              << " x un effacement et une copie du canevas (objectif <= 2)\n";
+    std::cout << "écran " << screenSize.toStdString() << ", champ modifié -> fenêtre repeinte : "
+              << redraw->second / floor->second << " x un effacement et une copie du canevas (objectif <= 2)\n";
   return 0;
 }

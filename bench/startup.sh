@@ -6,7 +6,7 @@
 set -e
 build=${1:?indiquez le dossier de construction, par exemple build/release}
 sheet=${2:-$(dirname "$0")/../data/demo10.des}
-runs=${3:-7}
+runs=${3:-11}
 cmake --build "$build" --target vantora vantora_bare_window >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -19,8 +19,10 @@ export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$work}
 measure() {
   : >"$work/runs"
   for _ in $(seq "$runs"); do
-    /usr/bin/time -f '%e %M' -o "$work/t" "$@" >/dev/null 2>&1
-    cat "$work/t" >>"$work/runs"
+    local start=$EPOCHREALTIME
+    /usr/bin/time -f '%M' -o "$work/t" "$@" >/dev/null 2>&1
+    local end=$EPOCHREALTIME
+    echo "$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f", b - a }') $(cat "$work/t")" >>"$work/runs"
   done
   local middle=$(((runs + 1) / 2))
   echo "$(cut -d' ' -f1 "$work/runs" | sort -n | sed -n "${middle}p") $(cut -d' ' -f2 "$work/runs" | sort -n | sed -n "${middle}p")"
