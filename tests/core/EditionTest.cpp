@@ -371,17 +371,71 @@ TEST(Profile, LeavingAfterAConfirmedWidthRedrawsTheDoor) {
 
 namespace {
 
-// The right-most point a drawing reaches, in twips.
-double rightMost(const RecordingSurface& s) {
-  double x = 0;
+// The farthest a drawing reaches right (x) or down (y), in twips.
+double farthest(const RecordingSurface& s, double PointTw::*axis) {
+  double v = 0;
   for (const DrawOp& op : s.ops) {
     if (op.kind == DrawOp::Clear || op.kind == DrawOp::EndDoc) continue;
-    x = std::max({x, op.a.x + (op.kind == DrawOp::Arc || op.kind == DrawOp::Circle ? op.radius : 0),
+    v = std::max({v, op.a.*axis + (op.kind == DrawOp::Arc || op.kind == DrawOp::Circle ? op.radius : 0),
                   op.kind == DrawOp::Segment || op.kind == DrawOp::Rectangle || op.kind == DrawOp::FilledRectangle
-                      ? op.b.x
+                      ? op.b.*axis
                       : 0});
   }
-  return x;
+  return v;
+}
+double rightMost(const RecordingSurface& s) { return farthest(s, &PointTw::x); }
+double bottomMost(const RecordingSurface& s) { return farthest(s, &PointTw::y); }
+
+TEST(Layout, AWindowMadeSmallerThanTheScreenRedrawsTheDoorInsideWhatItShows) {
+  ScriptedPlatform fp(VANTORA_DATA_DIR);
+  fp.metrics = {0, 1050, 1920, 1080, 15, 15, 1080};
+  Vantora p(fp);
+  p.start();
+  RecordingSurface& canvas = fp.canvasOf(p.DESSIN);
+  const std::string whole = canvas.dump();
+  // Shown whole, nothing changes.
+  canvas.setShownSize(canvas.canvasWidthTw(), canvas.canvasHeightTw());
+  p.DESSIN.resized();
+  EXPECT_EQ(canvas.dump(), whole);
+
+  struct Case {
+    int width, height;  // pixels shown
+  } cases[] = {{900, 600}, {1400, 500}, {500, 1000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    for (const char* view : {"Cmd_Redessine", "CmdVueReduite"}) {
+      p.DESSIN.click(view);
+      canvas.setShownSize(c.width * 15, c.height * 15);
+      p.DESSIN.resized();
+      EXPECT_LT(rightMost(canvas), std::min(c.width * 15.0, p.DESSIN.at("ShapePrincipale").place.left)) << view;
+      EXPECT_LT(bottomMost(canvas), c.height * 15.0) << view;
+      // Fitted, not merely shrunk: the drawing fills most of the height or of the width left.
+      EXPECT_GT(std::max(bottomMost(canvas) / (c.height * 15.0),
+                         rightMost(canvas) / std::min(c.width * 15.0, p.DESSIN.at("ShapePrincipale").place.left)),
+                0.6)
+          << view;
+    }
+  }
+  // The options panel stays as it is.
+  p.DESSIN.click("Cmd_Options");
+  const size_t cleared = canvas.ops.size();
+  p.DESSIN.resized();
+  EXPECT_EQ(canvas.ops.size(), cleared);
+  p.DESSIN.click("Cmd_FermeOptions");
+  // A height being typed, not yet confirmed, is not drawn by a resize.
+  p.DESSIN.click("Cmd_Redessine");
+  const std::string drawn = canvas.dump();
+  p.DESSIN.setText("Hautw", "50");
+  canvas.setShownSize(1000 * 15, 700 * 15);
+  p.DESSIN.resized();
+  EXPECT_EQ(canvas.dump(), drawn);
+  // Confirmed, it is refused once; a resize does not tell it again.
+  p.DESSIN.click("Cmd_Redessine");
+  const size_t messages = fp.messages.size();
+  EXPECT_GT(messages, 0u);
+  canvas.setShownSize(1100 * 15, 700 * 15);
+  p.DESSIN.resized();
+  EXPECT_EQ(fp.messages.size(), messages);
 }
 
 TEST(Layout, OnANarrowScreenTheDoorFitsBesideThePanelAndUsualScreensAreUnchanged) {

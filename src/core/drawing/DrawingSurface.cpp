@@ -77,6 +77,21 @@ PointTw DrawingSurface::toTwips(double x, double y) const {
   return {(x - scaleLeft_) * sx, (y - scaleTop_) * sy};
 }
 
+void DrawingSurface::setShownSize(double widthTw, double heightTw) {
+  shownWidth_ = widthTw;
+  shownHeight_ = heightTw;
+}
+
+double DrawingSurface::shownRight() const {
+  if (scaleMode_ == 1 || !scaleKnown_ || canvasWidthTw() <= 0) return shownWidthTw();
+  return scaleLeft_ + shownWidthTw() * scaleWidth_ / canvasWidthTw();
+}
+
+double DrawingSurface::shownBottom() const {
+  if (scaleMode_ == 1 || !scaleKnown_ || canvasHeightTw() <= 0) return shownHeightTw();
+  return scaleTop_ + shownHeightTw() * scaleHeight_ / canvasHeightTw();
+}
+
 double DrawingSurface::lengthToTwipsX(double v) const {
   if (scaleMode_ == 1 || !scaleKnown_ || scaleWidth_ == 0) return v;
   return v * canvasWidthTw() / std::fabs(scaleWidth_);

@@ -1,6 +1,7 @@
 // The one drawing surface every picture goes through: state, scale and the six operations.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -75,6 +76,15 @@ class DrawingSurface {
   // Text of a printed number: " 12.5 ", "-3 ".
   static std::string numberText(double value, char decimal);
 
+  // The part of the canvas its window shows, from its top-left corner, in twips: all of it unless
+  // told otherwise (a window made smaller than the screen its canvas was sized for).
+  void setShownSize(double widthTw, double heightTw);
+  double shownWidthTw() const { return shownWidth_ > 0 ? std::min(shownWidth_, canvasWidthTw()) : canvasWidthTw(); }
+  double shownHeightTw() const { return shownHeight_ > 0 ? std::min(shownHeight_, canvasHeightTw()) : canvasHeightTw(); }
+  // The right and bottom edges of that part, in the coordinates of the current scale.
+  double shownRight() const;
+  double shownBottom() const;
+
   // Canvas size in twips (what ScaleMode 1 spans).
   virtual double canvasWidthTw() const = 0;
   virtual double canvasHeightTw() const = 0;
@@ -107,6 +117,7 @@ class DrawingSurface {
   double scaleLeft_ = 0, scaleTop_ = 0, scaleWidth_ = 0, scaleHeight_ = 0;
   bool scaleKnown_ = false;
   bool beyondCanvas_ = false;
+  double shownWidth_ = 0, shownHeight_ = 0;
   void ensureScale();
   // Notes whether the box [lo, hi] leaves the canvas.
   void noteExtent(PointTw lo, PointTw hi);

@@ -1,10 +1,12 @@
 // The drawing scale, the dimension check and the coordinates.
 #include "geometry/Dessin.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
 
+#include "drawing/DrawingSurface.h"
 #include "program/Program.h"
 #include "platform/Platform.h"
 #include "sheets/SheetFormat.h"
@@ -229,9 +231,22 @@ void DefinitionDessin(Program& p) {
     ScreenMetrics s = p.platform.screen();
     double H = s.screenHeightPx * s.twipsPerPixelY * 0.9013888;
     // A screen too narrow for the zone (800 x 800) shrinks it to the canvas left free beside the
-    // main panel, so that the door does not run under the panel.
-    const double libre = kPanneauPrincipal * m.RatioLargeur;
+    // main panel, so that the door does not run under the panel; a window made smaller than the
+    // screen shrinks it to the part of the canvas it shows.
+    // The door's foot lies 40 mm above the zone's bottom; however small the window, the zone
+    // keeps a fifth of its size, so that a scale is always found.
+    const double ecran = H;
+    double libre = kPanneauPrincipal * m.RatioLargeur;
+    if (m.Surface) libre = std::min(libre, m.Surface->shownRight());
     if (libre > 0 && std::floor(H * 0.8652734) > libre) H *= libre / std::floor(H * 0.8652734);
+    const double hauteurTotale = g.HautDessin + m.HaImp;
+    if (m.Surface && hauteurTotale > 0 && std::isfinite(hauteurTotale)) {
+      // The reduced view's page, title band included, reaches the zone's bottom.
+      const double pied = m.VueReduite == 1 ? H : H * (1 - 40 / (hauteurTotale + 80));
+      const double bas = m.Surface->shownBottom();
+      if (pied > bas && pied > 0) H *= bas / pied;
+    }
+    H = std::max(H, ecran / 5);
     const double largeurZone = std::floor(H * 0.8652734);
     const double echelle = arrondi3(H / (g.HautDessin + (m.HaImp + 80)));
     // A transom of no height or of absurd height leaves no scale to fit, and a length typed too

@@ -125,6 +125,7 @@ void wireDessin(Program& p) {
   f.on("Mnu_VisiteWeb", [&p] { VisiteWeb(p); });
   f.on("Mnu_Email", [&p] { ContactEmail(p); });
   f.on("Cmd_Redessine", [&p] { Cmd_Redessine_Click(p); });
+  f.onResize([&p] { RedessineALaTaille(p); });
   f.on("Cmd_Options", [&p] { Cmd_Options_Click(p); });
   f.on("Cmd_FermeOptions", [&p] {
     MasqueOptions(p);

@@ -73,6 +73,7 @@ void Routine_Dessin_Ecran(Program& p) {
   m.EtatDessin = 0;
   m.Surface = p.canvas;
   m.DessinEcran = 1;
+  p.vue = Program::Vue::Rien;
   // A field that cannot be read refuses the redraw; the user has been told which one.
   if (!INI_Variable(p)) return;
   DefinitionParametres(p);
@@ -80,6 +81,15 @@ void Routine_Dessin_Ecran(Program& p) {
   PorteCintre(p);
   DessinPorte(p);
   CalculPrix(p);
+  // A refused design is not drawn again by a resize: its message would come back with it.
+  if (m.EtatDessin == 0) p.vue = m.VueReduite == 1 ? Program::Vue::VueReduite : Program::Vue::Porte;
+  p.vueValeurs = p.DESSIN.valueChanges();
+}
+
+void RedessineALaTaille(Program& p) {
+  if (p.DESSIN.valueChanges() != p.vueValeurs) return;
+  if (p.vue == Program::Vue::Porte) Routine_Dessin_Ecran(p);
+  if (p.vue == Program::Vue::VueReduite) CmdVueReduite_Click(p);
 }
 
 void Impression(Program& p) {
@@ -103,6 +113,7 @@ void CmdVueReduite_Click(Program& p) {
 }
 
 void Cmd_Options_Click(Program& p) {
+  p.vue = Program::Vue::Rien;
   p.canvas->Cls();
   showOptions(p, true);
 }

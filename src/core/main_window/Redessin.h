@@ -9,6 +9,8 @@ void DispositionEcran(Program& p);
 void Cmd_Redessine_Click(Program& p);
 // The screen redraw that almost every action ends in.
 void Routine_Dessin_Ecran(Program& p);
+// The window was resized: the door or the reduced view it shows is drawn again to fit it.
+void RedessineALaTaille(Program& p);
 // Prints the elevation on the printer page.
 void Impression(Program& p);
 // "-": the whole printed page, reduced on the canvas.

@@ -69,6 +69,12 @@ class Program {
     std::function<void()> hideOptions;
   } hooks;
 
+  // What the main window's canvas shows, so that a window resized draws it again at its new size.
+  enum class Vue { Rien, Porte, VueReduite } vue = Vue::Rien;
+  // The main window's value changes counted when that drawing was made: a field edited since (and
+  // not yet confirmed) leaves the drawing as it is on a resize.
+  uint64_t vueValeurs = 0;
+
   // True once a quit command ran; the event loop ends.
   bool quitting = false;
 
