@@ -82,14 +82,14 @@ void DrawingSurface::setShownSize(double widthTw, double heightTw) {
   shownHeight_ = heightTw;
 }
 
-double DrawingSurface::shownRight() const {
-  if (scaleMode_ == 1 || !scaleKnown_ || canvasWidthTw() <= 0) return shownWidthTw();
-  return scaleLeft_ + shownWidthTw() * scaleWidth_ / canvasWidthTw();
+double DrawingSurface::userX(double twips) const {
+  if (scaleMode_ == 1 || !scaleKnown_ || canvasWidthTw() <= 0) return twips;
+  return scaleLeft_ + twips * scaleWidth_ / canvasWidthTw();
 }
 
-double DrawingSurface::shownBottom() const {
-  if (scaleMode_ == 1 || !scaleKnown_ || canvasHeightTw() <= 0) return shownHeightTw();
-  return scaleTop_ + shownHeightTw() * scaleHeight_ / canvasHeightTw();
+double DrawingSurface::userY(double twips) const {
+  if (scaleMode_ == 1 || !scaleKnown_ || canvasHeightTw() <= 0) return twips;
+  return scaleTop_ + twips * scaleHeight_ / canvasHeightTw();
 }
 
 double DrawingSurface::lengthToTwipsX(double v) const {

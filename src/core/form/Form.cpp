@@ -41,9 +41,13 @@ void Form::react(const std::string& name) {
   reaction();
 }
 
+namespace {
+bool hasValue(ControlKind k);
+}  // namespace
+
 template <class F>
 void Form::changing(int i, F&& change) {
-  ++valueChanges_;
+  if (hasValue(controls_[i].kind)) ++valueChanges_;
   const bool outer = *depth_ == 0 && watch_.before;
   // The watch's own writes (a status line) are no change of the user's.
   if (outer) {

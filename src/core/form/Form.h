@@ -122,7 +122,7 @@ class Form {
   // same put back without running any reaction (the views are told).
   std::vector<ControlValue> values() const;
   void restoreValues(const std::vector<ControlValue>& values);
-  // Counts the changes of value so far, whoever made them: equal counts, same values.
+  // Counts the changes of the values above so far, whoever made them: equal counts, same values.
   uint64_t valueChanges() const { return valueChanges_; }
 
   // Changes that start outside every reaction: the user's own, or a command's that is not a

@@ -243,7 +243,8 @@ void DefinitionDessin(Program& p) {
     if (m.Surface && hauteurTotale > 0 && std::isfinite(hauteurTotale)) {
       // The reduced view's page, title band included, reaches the zone's bottom.
       const double pied = m.VueReduite == 1 ? H : H * (1 - 40 / (hauteurTotale + 80));
-      const double bas = m.Surface->shownBottom();
+      // (less four pixels, for the pens)
+      const double bas = m.Surface->userY(m.Surface->shownHeightTw() - 60);
       if (pied > bas && pied > 0) H *= bas / pied;
     }
     H = std::max(H, ecran / 5);
