@@ -90,7 +90,8 @@ TEST(Window, CanvasKeepsItsPictureUntilCls) {
   EXPECT_EQ(drawn, QColor(0, 0, 0));
   d.main->hide();
   d.main->show();
-  QApplication::processEvents();
+  // Shown again at the same size, the window does not draw its door anew over the canvas.
+  QTest::qWait(80);
   EXPECT_EQ(surface.image().pixelColor(150, 100), QColor(0, 0, 0));
   canvas.Cls();
   EXPECT_EQ(surface.image().pixelColor(150, 100), QColor(255, 255, 255));

@@ -84,10 +84,13 @@ void Routine_Dessin_Ecran(Program& p) {
   // A refused design is not drawn again by a resize: its message would come back with it.
   if (m.EtatDessin == 0) p.vue = m.VueReduite == 1 ? Program::Vue::VueReduite : Program::Vue::Porte;
   p.vueValeurs = p.DESSIN.valueChanges();
+  p.vueLargeur = p.canvas->shownWidthTw();
+  p.vueHauteur = p.canvas->shownHeightTw();
 }
 
 void RedessineALaTaille(Program& p) {
   if (p.DESSIN.valueChanges() != p.vueValeurs) return;
+  if (p.canvas->shownWidthTw() == p.vueLargeur && p.canvas->shownHeightTw() == p.vueHauteur) return;
   if (p.vue == Program::Vue::Porte) Routine_Dessin_Ecran(p);
   if (p.vue == Program::Vue::VueReduite) CmdVueReduite_Click(p);
 }

@@ -74,6 +74,9 @@ class Program {
   // The main window's value changes counted when that drawing was made: a field edited since (and
   // not yet confirmed) leaves the drawing as it is on a resize.
   uint64_t vueValeurs = 0;
+  // The part of the canvas shown when that drawing was made, in twips: a resize to the same size
+  // (a window shown again) leaves it as it is.
+  double vueLargeur = 0, vueHauteur = 0;
 
   // True once a quit command ran; the event loop ends.
   bool quitting = false;
