@@ -187,12 +187,10 @@ void PainterSurface::paintSegment(QPainter& p, PointTw a, PointTw b, const Pen& 
   if (fillsStraightStrokes_ && pen.width > 1 && pen.style == 0 && straight) {
     // A thick level or plumb stroke covers the pixels of its rectangle, which the stroker would
     // find the long way round.
-    const double h = pen.width / 2.0;
-    p.fillRect(QRectF(QPointF(std::min(from.x(), to.x()), std::min(from.y(), to.y())),
-                      QPointF(std::max(from.x(), to.x()), std::max(from.y(), to.y())))
-                   .adjusted(from.y() == to.y() ? -cap : -h, from.y() == to.y() ? -h : -cap,
-                             from.y() == to.y() ? cap : h, from.y() == to.y() ? h : cap),
-               qc(pen.colour));
+    const bool level = from.y() == to.y();
+    const double along = cap, across = pen.width / 2.0;
+    const double dx = level ? along : across, dy = level ? across : along;
+    p.fillRect(QRectF(from, to).normalized().adjusted(-dx, -dy, dx, dy), qc(pen.colour));
     return;
   }
   QPen qp = qpen(pen);

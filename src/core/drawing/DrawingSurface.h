@@ -82,11 +82,9 @@ class DrawingSurface {
   double shownWidthTw() const { return shownWidth_ > 0 ? std::min(shownWidth_, canvasWidthTw()) : canvasWidthTw(); }
   double shownHeightTw() const { return shownHeight_ > 0 ? std::min(shownHeight_, canvasHeightTw()) : canvasHeightTw(); }
   // A distance from the canvas's left or top edge, in twips, in the coordinates of the current
-  // scale; and the right and bottom edges of the part shown.
+  // scale.
   double userX(double twips) const;
   double userY(double twips) const;
-  double shownRight() const { return userX(shownWidthTw()); }
-  double shownBottom() const { return userY(shownHeightTw()); }
 
   // Canvas size in twips (what ScaleMode 1 spans).
   virtual double canvasWidthTw() const = 0;

@@ -4,6 +4,13 @@
 #include <memory>
 #include <stdexcept>
 
+namespace {
+bool hasValue(ControlKind k) {
+  return k == ControlKind::TextBox || k == ControlKind::CheckBox || k == ControlKind::OptionButton ||
+         k == ControlKind::ListBox;
+}
+}  // namespace
+
 Control& Form::add(Control control) {
   if (byName_.count(control.name)) throw std::logic_error("control added twice: " + control.name);
   if (control.place == Rect{}) control.place = control.design;
@@ -40,10 +47,6 @@ void Form::react(const std::string& name) {
   } leave{*depth};
   reaction();
 }
-
-namespace {
-bool hasValue(ControlKind k);
-}  // namespace
 
 template <class F>
 void Form::changing(int i, F&& change) {
@@ -109,13 +112,6 @@ void Form::endEdit(std::string_view name, bool enter) {
 }
 
 void Form::onEndEdit(std::function<void(const std::string&, bool)> reaction) { endEdit_ = std::move(reaction); }
-
-namespace {
-bool hasValue(ControlKind k) {
-  return k == ControlKind::TextBox || k == ControlKind::CheckBox || k == ControlKind::OptionButton ||
-         k == ControlKind::ListBox;
-}
-}  // namespace
 
 std::vector<ControlValue> Form::values() const {
   std::vector<ControlValue> out;

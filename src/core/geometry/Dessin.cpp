@@ -232,18 +232,16 @@ void DefinitionDessin(Program& p) {
     double H = s.screenHeightPx * s.twipsPerPixelY * 0.9013888;
     // A screen too narrow for the zone (800 x 800) shrinks it to the canvas left free beside the
     // main panel, so that the door does not run under the panel; a window made smaller than the
-    // screen shrinks it to the part of the canvas it shows.
-    // The door's foot lies 40 mm above the zone's bottom; however small the window, the zone
-    // keeps a fifth of its size, so that a scale is always found.
+    // screen shrinks it to the part of the canvas it shows, the door's foot (40 mm above the
+    // zone's bottom; the reduced view's page reaches it) four pixels above the window's bottom.
+    // However small the window, the zone keeps a fifth of its size, so that a scale is found.
     const double ecran = H;
     double libre = kPanneauPrincipal * m.RatioLargeur;
-    if (m.Surface) libre = std::min(libre, m.Surface->shownRight());
+    if (m.Surface) libre = std::min(libre, m.Surface->userX(m.Surface->shownWidthTw()));
     if (libre > 0 && std::floor(H * 0.8652734) > libre) H *= libre / std::floor(H * 0.8652734);
     const double hauteurTotale = g.HautDessin + m.HaImp;
     if (m.Surface && hauteurTotale > 0 && std::isfinite(hauteurTotale)) {
-      // The reduced view's page, title band included, reaches the zone's bottom.
       const double pied = m.VueReduite == 1 ? H : H * (1 - 40 / (hauteurTotale + 80));
-      // (less four pixels, for the pens)
       const double bas = m.Surface->userY(m.Surface->shownHeightTw() - 60);
       if (pied > bas && pied > 0) H *= bas / pied;
     }
