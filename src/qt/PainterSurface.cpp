@@ -494,6 +494,12 @@ PrinterSurface::~PrinterSurface() {
   pdf_.reset();
 }
 
+void PrinterSurface::NewPage() {
+  // A job that did not start has no page to turn; its failure is already known.
+  if (!painter_ || !painter_->isActive()) return;
+  if (!(pdf_ ? pdf_->newPage() : printer_.newPage())) failure_ = finishFailure();
+}
+
 void PrinterSurface::EndDoc() {
   if (!painter_) {
     // Nothing was drawn since the last job: no document, nothing that failed.

@@ -140,6 +140,8 @@ class PrinterSurface : public PainterSurface {
   // Sends the next job to a PDF file instead: A4, 300 dpi, with that title.
   void writeToPdf(const QString& path, const QString& title);
   void EndDoc() override;
+  bool turnsPages() const override { return true; }
+  void NewPage() override;
   std::string printFailure() const override { return failure_; }
   bool jobOpen() const { return painter_ != nullptr; }
   // True once the last job opened its printer or file, even if it failed later.

@@ -117,7 +117,7 @@ TEST(ExportMenus, TheDrawingAndTheCutListAreWrittenAsTheCommandLineWritesThem) {
   e.exportAs(e.p.DESSIN, "Mnu_ExportCsv", e.dir / "debit.csv");
   const std::string csv = read(e.dir / "debit.csv");
   EXPECT_EQ(csv, listeDebitTexte(listeDebitFiche(e.p), true));
-  EXPECT_EQ(csv.rfind("DESIGNATION,NB,DEBIT,LARG,FINI,AR,AR_FP\n\"MONTANTS DORMANTS\",2,", 0), 0u);
+  EXPECT_EQ(csv.rfind("DESIGNATION,NB,DEBIT,LARG,FINI,AR,AR_FP,EP,REPERE,VOLUME\n\"MONTANTS DORMANTS\",2,", 0), 0u);
   EXPECT_TRUE(e.fp.messages.empty());
   // The second dialog started where the first export went.
   EXPECT_EQ(e.fp.saveDialogs.back().InitDir, e.dir.string());

@@ -77,7 +77,7 @@ TEST(Export, TheFabricationSheetIsPrintedOnThePageGiven) {
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_TRUE(page.ended());
   EXPECT_TRUE(shows(page, "FICHE DE FABRICATION DE LA PORTE D'ENTREE"));
-  EXPECT_TRUE(shows(page, "MONTANTS DORMANTS"));
+  EXPECT_TRUE(shows(page, "BATTANTS"));
   EXPECT_FALSE(shows(page, "DESSIN D'UNE PORTE D'ENTREE EN BOIS MASSIF"));
 
   // A refused design prints no sheet either.

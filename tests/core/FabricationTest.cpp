@@ -45,9 +45,10 @@ struct Fiche : DoorBench {
     for (const char* b : boites) f.setCheck(b, 1);
   }
 
-  // The door of the worked example, with no option.
+  // The door of the worked example, with no option (one bottom rail, not a stack).
   void exemple() {
-    valeurs({{"Hautw", "2150"},
+    valeurs({{"NB_TRbasw", "1"},
+             {"Hautw", "2150"},
              {"Largw", "900"},
              {"JeuSousPortew", "10"},
              {"MDw", "58"},
@@ -75,14 +76,15 @@ struct Fiche : DoorBench {
 
   std::vector<Ligne> lignes() const {
     std::vector<Ligne> out;
-    const Debits& d = p.debits;
-    for (int r = 1; r <= d.NbLignes; ++r) out.push_back(ligne(r));
+    for (size_t r = 1; r <= p.debits.lignes.size(); ++r) out.push_back(ligne(int(r)));
     return out;
   }
+  // Row r, counted from 1 as on the sheet.
   Ligne ligne(int r) const {
-    const Debits& d = p.debits;
-    return {d.TabDesignation[r], d.TabNB[r], d.TabDebit[r], d.TabLarg[r], d.TabFini[r], d.TabAR[r], d.TabARFP[r]};
+    const LigneDebit& l = p.debits.lignes.at(size_t(r - 1));
+    return {l.designation, l.nb, l.debit, l.larg, l.fini, l.ar, l.arfp};
   }
+  int nbLignes() const { return int(p.debits.lignes.size()); }
   std::vector<std::string> designations() const {
     std::vector<std::string> out;
     for (const Ligne& l : lignes()) out.push_back(std::get<0>(l));
@@ -141,6 +143,10 @@ const char* const kPilH = "PILETTE HAUTE";
 const char* const kPanB = "PANNEAUX BAS FINIS A PLEIN";
 const char* const kPanH = "PANNEAUX HAUTS FINIS A PLEIN";
 const char* const kVitre = "VITRAGE ISOLANT A PLEIN";
+const char* const kCentral = "PANNEAU CENTRAL FINI A PLEIN";
+const char* const kParV = "PARCLOSES VERTICALES";
+const char* const kParH = "PARCLOSES HORIZONTALES";
+const char* const kSeuil = "SEUIL";
 
 // ---------------------------------------------------------------------------------------------
 // The cut list.
@@ -153,10 +159,11 @@ TEST(CutList, WorkedExampleWithoutOption) {
                                             {kTD, 1, 940, 58, 900, 0, 0},
                                             {kBat, 2, 2134, 110, 2094, 0, 0},
                                             {kTOH, 1, 768, 110, 738, 588, 628},
-                                            {kTOB, 1, 768, 200, 738, 588, 628}}));
+                                            {kTOB, 1, 768, 200, 738, 588, 628},
+                                            {kSeuil, 1, 940, 39, 900, 0, 0}}));
   // The same list on paper, at another scale.
   b.imprime();
-  EXPECT_EQ(b.p.debits.NbLignes, 5);
+  EXPECT_EQ(b.nbLignes(), 6);
   EXPECT_EQ(b.ligne(1), (Ligne{kMD, 2, 2197, 58, 2163, 2105, 2125}));
   EXPECT_EQ(b.ligne(4), (Ligne{kTOH, 1, 768, 110, 738, 588, 628}));
 }
@@ -166,12 +173,12 @@ TEST(CutList, EachFamilyHasItsRows) {
     const char* famille;  // nullptr: no family
     std::vector<std::string> lignes;
   } cases[] = {
-      {nullptr, {kMD, kTD, kBat, kTOH, kTOB}},
-      {"MOD_GJx", {kMD, kTD, kBat, kTOH, kTOB, kVitre}},
-      {"MOD_4Px", {kMD, kTD, kBat, kTOH, kTOB, kTOM, kPilB, kPilH, kPanB, kPanH}},
-      {"MOD_CENTRALx", {kMD, kTD, kBat, kTOH, kTOB, kTOM, kPilB, kPilH, kPanB, kPanH}},
-      {"MOD_1P1Vx", {kMD, kTD, kBat, kTOH, kTOB, kTOM, kPanB, kVitre}},
-      {"MOD_2P1Vx", {kMD, kTD, kBat, kTOH, kTOB, kTOM, kPilB, kPanB, kVitre}},
+      {nullptr, {kMD, kTD, kBat, kTOH, kTOB, kSeuil}},
+      {"MOD_GJx", {kMD, kTD, kBat, kTOH, kTOB, kVitre, kParV, kParH, kSeuil}},
+      {"MOD_4Px", {kMD, kTD, kBat, kTOH, kTOB, kTOM, kPilB, kPilH, kPanB, kPanH, kSeuil}},
+      {"MOD_CENTRALx", {kMD, kTD, kBat, kTOH, kTOB, kTOM, kPilB, kPilH, kPanB, kPanH, kCentral, kSeuil}},
+      {"MOD_1P1Vx", {kMD, kTD, kBat, kTOH, kTOB, kTOM, kPanB, kVitre, kParV, kParH, kSeuil}},
+      {"MOD_2P1Vx", {kMD, kTD, kBat, kTOH, kTOB, kTOM, kPilB, kPanB, kVitre, kParV, kParH, kSeuil}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.famille ? c.famille : "none");
@@ -215,8 +222,11 @@ TEST(CutList, SidePartWithAndWithoutMiddleRail) {
     int traverse;
     std::vector<std::string> lignes;
   } cases[] = {
-      {0, {kMD, kPD, kTD, kBat, kTOH, kTOB}},
-      {1, {kMD, kPD, kTD, kBat, kTOH, kTOB, kTOM, kFXB, kFXM, kPilB, kPanH, kPanB}},
+      // The side part's rails and glass are drawn with or without the leaf's middle rail.
+      {0, {kMD, kPD, kTD, kBat, kTOH, kTOB, kFXB, kFXM, "VITRAGE TIERCE HAUT", "VITRAGE TIERCE BAS", kSeuil}},
+      {1,
+       {kMD, kPD, kTD, kBat, kTOH, kTOB, kTOM, kFXB, kFXM, kPilB, kPanH, kPanB, "VITRAGE TIERCE HAUT",
+        "VITRAGE TIERCE BAS", kSeuil}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.traverse);
@@ -233,31 +243,28 @@ TEST(CutList, SidePartWithAndWithoutMiddleRail) {
   }
 }
 
-TEST(CutList, WithoutFrameTheFrameRowsStayWithNoWidth) {
+TEST(CutList, WithoutFrameNoFramePieceIsListed) {
   Fiche b;
   b.exemple();
   b.f.select("DesDormNonw");
   b.ouvre();
-  EXPECT_EQ(b.lignes(), (std::vector<Ligne>{{kMD, 2, 2207, 0, 2173, 2173, 2193},
-                                            {kTD, 1, 940, 0, 900, 0, 0},
-                                            {kBat, 2, 2190, 110, 2150, 0, 0},
+  EXPECT_EQ(b.lignes(), (std::vector<Ligne>{{kBat, 2, 2190, 110, 2150, 0, 0},
                                             {kTOH, 1, 860, 110, 830, 680, 720},
                                             {kTOB, 1, 860, 200, 830, 680, 720}}));
 }
 
-TEST(CutList, AShorterListLeavesTheRowsBeyondItAlone) {
+TEST(CutList, AShorterListKeepsNothingOfALongerOne) {
   Fiche b;
   b.exemple();
   b.f.select("MOD_4Px");
   b.ouvre();
-  ASSERT_EQ(b.p.debits.NbLignes, 10);
-  const std::vector<Ligne> avant = b.lignes();
+  ASSERT_EQ(b.nbLignes(), 11);
   b.f.select("MOD_GJx");
   b.ouvre();
-  ASSERT_EQ(b.p.debits.NbLignes, 6);
+  ASSERT_EQ(b.nbLignes(), 9);
   // The glass takes the middle rail's row and none of its FINI, AR and AR_FP.
   EXPECT_EQ(b.ligne(6), (Ligne{kVitre, 1, 1824, 628, 0, 0, 0}));
-  for (int r = 7; r <= 10; ++r) EXPECT_EQ(b.ligne(r), avant[r - 1]) << "row " << r;
+  EXPECT_EQ(b.ligne(9), (Ligne{kSeuil, 1, 940, 39, 900, 0, 0}));
 }
 
 // Hand-checked lists of three more doors (all with the worked example's frame and leaf).
@@ -286,7 +293,8 @@ TEST(CutList, HandCheckedDoors) {
         {kPilB, 1, 780, 100, 750, 600, 630},
         {kPilH, 1, 1160, 100, 1130, 980, 1010},
         {kPanB, 2, 630, 325, 0, 0, 0},
-        {kPanH, 2, 1010, 325, 0, 0, 0}}},
+        {kPanH, 2, 1010, 325, 0, 0, 0},
+        {kSeuil, 1, 1100, 39, 1060, 0, 0}}},
       {"side part, middle rail, lower pilette",
        {{"FXlaw", "400"}, {"FXpilw", "90"}},
        {"MOD_TIERCEw", "Check_FXtow", "CheckTOMw", "CheckPilBw"},
@@ -303,7 +311,12 @@ TEST(CutList, HandCheckedDoors) {
         {kFXM, 1, 480, 150, 440, 310, 350},
         {kPilB, 1, 905, 90, 875, 725, 765},
         {kPanH, 1, 949, 628, 0, 0, 0},
-        {kPanB, 2, 765, 289, 0, 0, 0}}},
+        {kPanB, 2, 765, 289, 0, 0, 0},
+        // The side part's glass: frame head to the fixed middle rail, and below it to the bottom
+        // rail, each with its rebates; 400 - 90 wide between the jambs.
+        {"VITRAGE TIERCE HAUT", 1, 1047, 350, 0, 0, 0},
+        {"VITRAGE TIERCE BAS", 1, 765, 350, 0, 0, 0},
+        {kSeuil, 1, 1340, 39, 1300, 0, 0}}},
       {"every row a door can have",
        {{"FXlaw", "400"}, {"FXpilw", "90"}, {"rGCw", "15"}, {"GCpleinw", "60"}, {"GCgrillew", "50"},
         {"PilGCpleinw", "80"}, {"PilGCgrillew", "70"}},
@@ -324,11 +337,19 @@ TEST(CutList, HandCheckedDoors) {
         {kPanB, 2, 765, 289, 0, 0, 0},
         {kPanH, 2, 949, 289, 0, 0, 0},
         {"MONTANTS GRAND CADRE BAS", 2, 795, 60, 755, 0, 0},
-        {"MONTANTS GRAND CADRE HAUT", 2, 979, 50, 939, 0, 0},
+        // The upper grand cadre and its pilette are drawn as wide as the lower ones.
+        {"MONTANTS GRAND CADRE HAUT", 2, 979, 60, 939, 0, 0},
         {"TRAVERSES GRAND CADRE BAS", 2, 658, 60, 618, 0, 0},
-        {"TRAVERSES GRAND CADRE HAUT", 2, 658, 50, 618, 0, 0},
+        {"TRAVERSES GRAND CADRE HAUT", 2, 658, 60, 618, 0, 0},
         {"PILETTE GRAND CADRE BAS", 1, 705, 80, 0, 635, 0},
-        {"PILETTE GRAND CADRE HAUT", 1, 889, 70, 0, 819, 0}}},
+        {"PILETTE GRAND CADRE HAUT", 1, 889, 80, 0, 819, 0},
+        // Each grand cadre's two panels: its inner height, and half its inner width less the
+        // pilette, with the grooves (2 x 20).
+        {"PANNEAUX GRAND CADRE BAS", 2, 675, 249, 0, 0, 0},
+        {"PANNEAUX GRAND CADRE HAUT", 2, 859, 249, 0, 0, 0},
+        {"VITRAGE TIERCE HAUT", 1, 1047, 350, 0, 0, 0},
+        {"VITRAGE TIERCE BAS", 1, 765, 350, 0, 0, 0},
+        {kSeuil, 1, 1340, 39, 1300, 0, 0}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -344,16 +365,34 @@ TEST(CutList, HandCheckedDoors) {
   }
 }
 
-TEST(CutList, SizesBeyondACellStopAtItsBounds) {
-  Fiche b;
-  b.exemple();
-  // A middle rail 100 m below the door: the lower panel's height is -100 m, the upper one's +100 m.
-  b.coche({"CheckTOMw"});
-  b.valeur("AxeTRmilw", "-100000");
-  b.ouvre();
-  ASSERT_EQ(b.designations(), (std::vector<std::string>{kMD, kTD, kBat, kTOH, kTOB, kTOM, kPanB, kPanH}));
-  EXPECT_EQ(std::get<2>(b.ligne(7)), -32768);
-  EXPECT_EQ(std::get<2>(b.ligne(8)), 32767);
+TEST(CutList, APieceOfNoLengthRefusesTheListAndNamesIt) {
+  struct Case {
+    const char* champ;
+    const char* valeur;
+    const char* piece;
+  } cases[] = {
+      // A middle rail 100 m below the door: the lower panel's height is -100 m.
+      {"AxeTRmilw", "-100000", "« PANNEAUX BAS FINIS A PLEIN » aurait une longueur négative"},
+      // Above the top rail: the upper opening has no height left.
+      {"AxeTRmilw", "1949", "« PANNEAUX HAUTS FINIS A PLEIN » aurait une longueur nulle"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.valeur);
+    Fiche b;
+    b.exemple();
+    b.coche({"CheckTOMw"});
+    b.valeur(c.champ, c.valeur);
+    b.ouvre();
+    EXPECT_TRUE(b.lignes().empty());
+    EXPECT_NE(refusFiche(b.p).find(c.piece), std::string::npos) << refusFiche(b.p);
+    // The window says it where the table would stand, and prints no row.
+    const std::vector<std::string> t = textes(b.feuille.ops);
+    EXPECT_TRUE(std::any_of(t.begin(), t.end(), [](const std::string& x) { return x.find("La pièce") == 0; }));
+    EXPECT_EQ(std::count(t.begin(), t.end(), "DESIGNATION"), 0);
+    // On paper too, with a message.
+    b.imprime();
+    EXPECT_TRUE(b.lignes().empty());
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -496,7 +535,7 @@ TEST(SectionSketches, OutlinesCloseAndTheFrameHeightLinesCrossTheirDimension) {
 // ---------------------------------------------------------------------------------------------
 // The sheet's layout.
 
-TEST(SheetLayout, NumbersMoveRightBelowFourDigitsAndLargBelowThree) {
+TEST(SheetLayout, NumbersAreRightAlignedInTheirColumns) {
   // Row 4 (top rail) of the worked example's frame and leaf: DEBIT = J + 180, FINI = J + 150,
   // AR = J, AR_FP = J + 40, LARG = TOH; J = width - 312.
   struct Case {
@@ -505,11 +544,13 @@ TEST(SheetLayout, NumbersMoveRightBelowFourDigitsAndLargBelowThree) {
     const char* texte;
     double x;
   } cases[] = {
-      {"1131", "99", " 999 ", 300 + 6950 + 100}, {"1132", "100", " 1000 ", 300 + 6950},
-      {"1131", "99", " 99 ", 300 + 7650 + 100},  {"1132", "100", " 100 ", 300 + 7650},
-      {"1161", "110", " 999 ", 300 + 8350 + 100}, {"1162", "110", " 1000 ", 300 + 8350},
-      {"1311", "110", " 999 ", 300 + 9050 + 100}, {"1312", "110", " 1000 ", 300 + 9050},
-      {"1271", "110", " 999 ", 300 + 9750 + 100}, {"1272", "110", " 1000 ", 300 + 9750},
+      // Each column's figures end 40 twips before its right rule (DEBIT 6750, LARG 7250, FINI 7800,
+      // AR 8350, AR_FP 8900): a figure fewer starts a digit (100 twips at 10 points) further right.
+      {"1131", "99", " 999 ", 300 + 6260 + 100}, {"1132", "100", " 1000 ", 300 + 6260},
+      {"1131", "99", " 99 ", 300 + 6860 + 100},  {"1132", "100", " 100 ", 300 + 6860},
+      {"1161", "110", " 999 ", 300 + 7310 + 100}, {"1162", "110", " 1000 ", 300 + 7310},
+      {"1311", "110", " 999 ", 300 + 7860 + 100}, {"1312", "110", " 1000 ", 300 + 7860},
+      {"1271", "110", " 999 ", 300 + 8410 + 100}, {"1272", "110", " 1000 ", 300 + 8410},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.largeur << " " << c.toh << " '" << c.texte << "'");
@@ -539,60 +580,92 @@ TEST(SheetLayout, BlankCellsPrintNothingAndTheTableStandsLowerOnPaper) {
     std::vector<std::string> entete;
     for (const DrawOp& op : ops)
       if (op.kind == DrawOp::Text && at(op.a.y, 500 + gy + 70)) entete.push_back(op.text);
-    EXPECT_EQ(entete, (std::vector<std::string>{"DESIGNATION", "NB", "DEBIT", "LARG", "FINI", "AR", "AR_FP"}));
-    // The frame head's row: designation, NB, DEBIT, LARG and FINI; AR and AR_FP are blank.
+    EXPECT_EQ(entete, (std::vector<std::string>{"DESIGNATION", "NB", "DEBIT", "LARG", "FINI", "AR", "AR_FP", "EP",
+                                                "REPERE", "VOLUME"}));
+    // The frame head's row: designation, NB, DEBIT, LARG and FINI; AR and AR_FP are blank; then
+    // the thickness, the mark and the volume (1 x 940 x 58 x 68 mm = 3.7 dm3).
     std::vector<std::string> ligne2;
     for (const DrawOp& op : ops)
       if (op.kind == DrawOp::Text && at(op.a.y, 500 + gy + 420 + 280 + 30)) ligne2.push_back(op.text);
-    EXPECT_EQ(ligne2, (std::vector<std::string>{kTD, " 1 ", " 940 ", " 58 ", " 900 "}));
-    // Five row boxes under the header box, all in the page frame.
+    EXPECT_EQ(ligne2, (std::vector<std::string>{kTD, " 1 ", " 940 ", " 58 ", " 900 ", " 68 ", "B", " 3.7 "}));
+    // The species and the hand above the table.
+    const std::vector<std::string> t = textes(ops);
+    EXPECT_NE(std::find(t.begin(), t.end(), "ESSENCE : Chêne - SENS : DP"), t.end());
+    // Six row boxes and the total's under the header box, all in the page frame.
     int boites = 0;
     for (const DrawOp& op : ops) {
       if (op.kind != DrawOp::Rectangle || !at(op.a.x, bordTableau(ops))) continue;
-      EXPECT_TRUE(at(op.b.x, bordTableau(ops) + 7600));
+      EXPECT_TRUE(at(op.b.x, bordTableau(ops) + 7800));
       if (papier) EXPECT_LE(op.b.x, 300 + 10600);
       if (papier) EXPECT_EQ(op.a.x, 300 + 2700);
       EXPECT_GE(op.a.y, 500);
       EXPECT_LE(op.b.y, 500 + 14070);
       ++boites;
     }
-    EXPECT_EQ(boites, 6);
+    EXPECT_EQ(boites, 8);
   }
 }
 
-TEST(SheetLayout, OnPaperALongListClosesUpAboveTheTitleBlock) {
+TEST(SheetLayout, OnPaperALongListClosesUpThenGoesOnOverASecondPage) {
   struct Case {
-    bool grandCadre;
-    int lignes;
-    double pas;  // row pitch on paper
-  } cases[] = {{false, 12, 280}, {true, 19, 270}};
+    const char* what;
+    int lignes;    // rows of the list, the total line aside
+    double pas;    // row pitch on the first page
+    int premiere;  // rows and total line on the first page
+  } cases[] = {{"side part", 15, 280, 16}, {"and transom", 19, 256, 20}, {"and grand cadres", 28, 280, 18}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.lignes);
+    SCOPED_TRACE(c.what);
     Fiche b;
     b.exemple();
     b.valeurs({{"FXlaw", "400"}, {"FXpilw", "90"}});
     b.coche({"MOD_TIERCEw", "Check_FXtow", "CheckTOMw", "CheckPilBw"});
-    if (c.grandCadre) {
+    if (c.lignes >= 19) {
+      b.valeurs({{"HaImpw", "400"}, {"Mimpw", "58"}, {"TBimpw", "58"}, {"THimpw", "58"}});
+      b.coche({"Check_IMPw"});
+    }
+    if (c.lignes >= 28) {
       b.coche({"CheckPilHw"});
       b.p.m.GCBP = b.p.m.GCHP = 1;
     }
     b.ouvre();
     b.imprime();
-    ASSERT_EQ(b.p.debits.NbLignes, c.lignes);
+    ASSERT_EQ(b.nbLignes(), c.lignes);
+    const int boitesAttendues = c.lignes + 1;
     for (bool papier : {false, true}) {
+      SCOPED_TRACE(papier ? "paper" : "screen");
       const Ops& ops = papier ? b.fp.printerPage.ops : b.feuille.ops;
       const double gy = papier ? 8500 : 5500, pas = papier ? c.pas : 280;
-      std::vector<DrawOp> boites;
-      for (const DrawOp& op : ops)
-        if (op.kind == DrawOp::Rectangle && at(op.a.x, bordTableau(ops)) && op.a.y > 500 + gy + 1) boites.push_back(op);
-      ASSERT_EQ(boites.size(), size_t(c.lignes));
-      for (int r = 0; r < c.lignes; ++r) {
-        EXPECT_EQ(boites[r].a.y, 500 + gy + 420 + r * pas);
-        EXPECT_EQ(boites[r].b.y, boites[r].a.y + pas);
+      // The row boxes of each page, below its header box.
+      std::vector<std::vector<DrawOp>> pages(1);
+      double haut = 0;
+      for (const DrawOp& op : ops) {
+        if (op.kind == DrawOp::NewPage) pages.emplace_back(), haut = 0;
+        if (op.kind != DrawOp::Rectangle || !at(op.a.x, bordTableau(ops))) continue;
+        if (at(op.b.y - op.a.y, 340))
+          haut = op.a.y;
+        else if (haut > 0)
+          pages.back().push_back(op);
       }
-      if (papier) {
-        EXPECT_LE(boites.back().b.y, 500 + 14070 - 20);
+      const bool deux = papier && c.premiere < boitesAttendues;
+      ASSERT_EQ(pages.size(), deux ? 2u : 1u);
+      ASSERT_EQ(int(pages[0].size()), deux ? c.premiere : boitesAttendues);
+      for (size_t r = 0; r < pages[0].size(); ++r) {
+        EXPECT_EQ(pages[0][r].a.y, 500 + gy + 420 + double(r) * pas);
+        EXPECT_EQ(pages[0][r].b.y, pages[0][r].a.y + pas);
       }
+      if (papier) EXPECT_LE(pages[0].back().b.y, 500 + 14070 - 20);
+      if (!deux) continue;
+      // The second page has the sheet's frame and title block, its own title, the table's
+      // header near its top and the rows left, the total line last.
+      ASSERT_EQ(int(pages[1].size()), boitesAttendues - c.premiere);
+      EXPECT_EQ(pages[1][0].a.y, 500 + 1300 + 420);
+      EXPECT_LE(pages[1].back().b.y, 500 + 14070 - 20);
+      const auto suite = std::find_if(ops.begin(), ops.end(), [](const DrawOp& op) { return op.kind == DrawOp::NewPage; });
+      std::vector<std::string> t = textes(Ops(suite, ops.end()));
+      EXPECT_NE(std::find(t.begin(), t.end(), "FICHE DE FABRICATION (suite)"), t.end());
+      EXPECT_NE(std::find(t.begin(), t.end(), "DESIGNATION"), t.end());
+      EXPECT_TRUE(std::any_of(t.begin(), t.end(), [](const std::string& x) { return x.rfind("TOTAL : BOIS", 0) == 0; }));
+      EXPECT_TRUE(std::any_of(t.begin(), t.end(), [](const std::string& x) { return x.rfind("CLIENT", 0) == 0; }));
     }
   }
 }
@@ -683,10 +756,10 @@ TEST(RefusedDesign, TheSheetSaysWhyAndPrintsNothing) {
     Fiche b;
     b.exemple();
     b.ouvre();
-    ASSERT_EQ(b.p.debits.NbLignes, 5);
+    ASSERT_EQ(b.nbLignes(), 6);
     c.casse(b);
     b.ouvre();
-    EXPECT_EQ(b.p.debits.NbLignes, 0);
+    EXPECT_EQ(b.nbLignes(), 0);
     ASSERT_EQ(b.feuille.ops.size(), 2u);
     EXPECT_EQ(b.feuille.ops[0].kind, DrawOp::Clear);
     EXPECT_EQ(b.feuille.ops[1].text, c.texte);
@@ -705,7 +778,7 @@ TEST(RefusedDesign, TheSheetSaysWhyAndPrintsNothing) {
     b.valeur("Hautw", "2150");
     b.f.setCheck("MOD_CINTREw", 0);
     b.ouvre();
-    EXPECT_EQ(b.p.debits.NbLignes, 5);
+    EXPECT_EQ(b.nbLignes(), 6);
   }
 }
 

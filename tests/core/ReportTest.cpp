@@ -193,26 +193,36 @@ fs::path withHeight(const Shipped& shipped, const std::string& haut) {
 TEST(Report, TheCutListOfTheFabricationSheet) {
   Outcome r = report(VANTORA_DATA_DIR "/demo13.des");
   ASSERT_EQ(r.code, 0) << r.err;
-  const std::string expected =
-      ", \"cut_list\": ["
+  // The rows of the one-panel-one-glass door, in their order; each goes on with its thickness,
+  // mark and volume, and the rows of the transom, the weather bar and the small pieces follow.
+  const char* const rows[] = {
       "{\"DESIGNATION\": \"MONTANTS DORMANTS\", \"NB\": 2, \"DEBIT\": 2247, \"LARG\": 70, \"FINI\": 2213, \"AR\": 2143, "
-      "\"AR_FP\": 2163}, "
+      "\"AR_FP\": 2163, \"EP\": 68, \"REPERE\": \"A\", \"VOLUME\": 21.4}",
       "{\"DESIGNATION\": \"TRAVERSE DORMANTE\", \"NB\": 1, \"DEBIT\": 940, \"LARG\": 70, \"FINI\": 900, \"AR\": 0, "
-      "\"AR_FP\": 0}, "
+      "\"AR_FP\": 0, ",
       "{\"DESIGNATION\": \"BATTANTS\", \"NB\": 2, \"DEBIT\": 2172, \"LARG\": 130, \"FINI\": 2132, \"AR\": 0, "
-      "\"AR_FP\": 0}, "
+      "\"AR_FP\": 0, ",
       "{\"DESIGNATION\": \"TRAVERSE OUVRANTE HAUTE\", \"NB\": 1, \"DEBIT\": 704, \"LARG\": 130, \"FINI\": 674, "
-      "\"AR\": 524, \"AR_FP\": 564}, "
+      "\"AR\": 524, \"AR_FP\": 564, ",
       "{\"DESIGNATION\": \"TRAVERSE OUVRANTE BASSE\", \"NB\": 1, \"DEBIT\": 704, \"LARG\": 220, \"FINI\": 674, "
-      "\"AR\": 524, \"AR_FP\": 564}, "
+      "\"AR\": 524, \"AR_FP\": 564, ",
       "{\"DESIGNATION\": \"TRAVERSE OUVRANTE MILIEU\", \"NB\": 1, \"DEBIT\": 704, \"LARG\": 200, \"FINI\": 674, "
-      "\"AR\": 524, \"AR_FP\": 564}, "
+      "\"AR\": 524, \"AR_FP\": 564, ",
       "{\"DESIGNATION\": \"PANNEAUX BAS FINIS A PLEIN\", \"NB\": 1, \"DEBIT\": 720, \"LARG\": 564, \"FINI\": 0, "
-      "\"AR\": 0, \"AR_FP\": 0}, "
+      "\"AR\": 0, \"AR_FP\": 0, \"EP\": 0, ",
       "{\"DESIGNATION\": \"VITRAGE ISOLANT A PLEIN\", \"NB\": 1, \"DEBIT\": 942, \"LARG\": 564, \"FINI\": 0, "
-      "\"AR\": 0, \"AR_FP\": 0}]}\n";
-  ASSERT_GE(r.out.size(), expected.size());
-  EXPECT_EQ(r.out.substr(r.out.size() - expected.size()), expected);
+      "\"AR\": 0, \"AR_FP\": 0, \"EP\": 0, \"REPERE\": \"K\", \"VOLUME\": 0}",
+      "{\"DESIGNATION\": \"VITRAGE IMPOSTE\", ",
+      "{\"DESIGNATION\": \"JET D'EAU\", ",
+  };
+  size_t at = r.out.find(", \"cut_list\": [");
+  ASSERT_NE(at, std::string::npos) << r.out;
+  for (const char* row : rows) {
+    at = r.out.find(row, at);
+    ASSERT_NE(at, std::string::npos) << row << "\n" << r.out;
+  }
+  EXPECT_NE(r.out.find(", \"cut_list_total\": {\"bois_m3\": "), std::string::npos);
+  EXPECT_EQ(valueOf(r.out, "refus"), "<absent>");
   // The model code is the redraw's, weather bar included: the sheet's pass, which rebuilds the
   // code without it, runs after the code was taken.
   EXPECT_EQ(valueOf(r.out, "model_code"), "\"1 PANNEAU 1 VITRE_SE_\"");
@@ -221,7 +231,8 @@ TEST(Report, TheCutListOfTheFabricationSheet) {
   Shipped shipped;
   std::ostringstream out, err;
   ASSERT_EQ(runReport(withHeight(shipped, "1000").string(), shipped.dir.string(), out, err), 0);
-  EXPECT_NE(out.str().find(", \"cut_list\": []}"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find(", \"cut_list\": [], "), std::string::npos) << out.str();
+  EXPECT_EQ(valueOf(out.str(), "refus"), "\"Dimensions non valides : corrigez la porte dans la fenêtre DESSIN.\"");
 }
 
 TEST(CutListCommand, TableOrCsvUnderTheSheetsHeaders) {
@@ -232,33 +243,47 @@ TEST(CutListCommand, TableOrCsvUnderTheSheetsHeaders) {
   ASSERT_EQ(runCutList(file, shipped.dir.string(), true, csv, err), 0);
   EXPECT_EQ(err.str(), "");
   EXPECT_EQ(table.str(),
-            "DESIGNATION                 NB  DEBIT  LARG  FINI    AR  AR_FP\n"
-            "MONTANTS DORMANTS            2   2297    70  2263  2193   2213\n"
-            "PILETTE DORMANTE             1   2297    90  2263  2193   2213\n"
-            "TRAVERSE DORMANTE            1   1410    70  1370\n"
-            "BATTANTS                     2   2222   130  2182\n"
-            "TRAVERSE OUVRANTE HAUTE      1    754   130   724   574    614\n"
-            "TRAVERSE OUVRANTE BASSE      1    754   220   724   574    614\n"
-            "TRAVERSE OUVRANTE MILIEU     1    754   200   724   574    614\n"
-            "TRAVERSE FIXE BASSE          1    500   220   460   330    370\n"
-            "TRAVERSE FIXE MILIEU         1    500   200   460   330    370\n"
-            "PILETTE BASSE                1    860   100   830   680    720\n"
-            "PANNEAUX BAS FINIS A PLEIN   2    720   277\n"
-            "VITRAGE ISOLANT A PLEIN      1    992   614\n");
+            "DESIGNATION                 NB  DEBIT  LARG  FINI    AR  AR_FP  EP  REPERE  VOLUME\n"
+            "MONTANTS DORMANTS            2   2297    70  2263  2193   2213  68  A         21.9\n"
+            "PILETTE DORMANTE             1   2297    90  2263  2193   2213  68  B         14.1\n"
+            "TRAVERSE DORMANTE            1   1410    70  1370               68  C          6.7\n"
+            "BATTANTS                     2   2222   130  2182               68  D         39.3\n"
+            "TRAVERSE OUVRANTE HAUTE      1    754   130   724   574    614  68  E          6.7\n"
+            "TRAVERSE OUVRANTE BASSE      1    754   220   724   574    614  68  F         11.3\n"
+            "TRAVERSE OUVRANTE MILIEU     1    754   200   724   574    614  68  G         10.3\n"
+            "TRAVERSE FIXE BASSE          1    500   220   460   330    370  68  H          7.5\n"
+            "TRAVERSE FIXE MILIEU         1    500   200   460   330    370  68  I          6.8\n"
+            "PILETTE BASSE                1    860   100   830   680    720  68  J          5.8\n"
+            "PANNEAUX BAS FINIS A PLEIN   2    720   277                         K\n"
+            "VITRAGE ISOLANT A PLEIN      1    992   614                         L\n"
+            "VITRAGE TIERCE HAUT          1   1110   370                         M\n"
+            "VITRAGE TIERCE BAS           1    720   370                         N\n"
+            "JET D'EAU                    1    826    65   786               36  O          1.9\n"
+            "PARCLOSES VERTICALES         2    992    20   952                   P\n"
+            "PARCLOSES HORIZONTALES       2    614    20   574                   Q\n"
+            "SEUIL                        1   1410    39  1370               26  R          1.4\n"
+            "TOTAL : BOIS 0.1337 m3 - VITRAGE 1.29 m2 (VOLUME 133.7 dm3)\n");
   EXPECT_EQ(csv.str(),
-            "DESIGNATION,NB,DEBIT,LARG,FINI,AR,AR_FP\n"
-            "\"MONTANTS DORMANTS\",2,2297,70,2263,2193,2213\n"
-            "\"PILETTE DORMANTE\",1,2297,90,2263,2193,2213\n"
-            "\"TRAVERSE DORMANTE\",1,1410,70,1370,,\n"
-            "\"BATTANTS\",2,2222,130,2182,,\n"
-            "\"TRAVERSE OUVRANTE HAUTE\",1,754,130,724,574,614\n"
-            "\"TRAVERSE OUVRANTE BASSE\",1,754,220,724,574,614\n"
-            "\"TRAVERSE OUVRANTE MILIEU\",1,754,200,724,574,614\n"
-            "\"TRAVERSE FIXE BASSE\",1,500,220,460,330,370\n"
-            "\"TRAVERSE FIXE MILIEU\",1,500,200,460,330,370\n"
-            "\"PILETTE BASSE\",1,860,100,830,680,720\n"
-            "\"PANNEAUX BAS FINIS A PLEIN\",2,720,277,,,\n"
-            "\"VITRAGE ISOLANT A PLEIN\",1,992,614,,,\n");
+            "DESIGNATION,NB,DEBIT,LARG,FINI,AR,AR_FP,EP,REPERE,VOLUME\n"
+            "\"MONTANTS DORMANTS\",2,2297,70,2263,2193,2213,68,A,21.9\n"
+            "\"PILETTE DORMANTE\",1,2297,90,2263,2193,2213,68,B,14.1\n"
+            "\"TRAVERSE DORMANTE\",1,1410,70,1370,,,68,C,6.7\n"
+            "\"BATTANTS\",2,2222,130,2182,,,68,D,39.3\n"
+            "\"TRAVERSE OUVRANTE HAUTE\",1,754,130,724,574,614,68,E,6.7\n"
+            "\"TRAVERSE OUVRANTE BASSE\",1,754,220,724,574,614,68,F,11.3\n"
+            "\"TRAVERSE OUVRANTE MILIEU\",1,754,200,724,574,614,68,G,10.3\n"
+            "\"TRAVERSE FIXE BASSE\",1,500,220,460,330,370,68,H,7.5\n"
+            "\"TRAVERSE FIXE MILIEU\",1,500,200,460,330,370,68,I,6.8\n"
+            "\"PILETTE BASSE\",1,860,100,830,680,720,68,J,5.8\n"
+            "\"PANNEAUX BAS FINIS A PLEIN\",2,720,277,,,,,K,\n"
+            "\"VITRAGE ISOLANT A PLEIN\",1,992,614,,,,,L,\n"
+            "\"VITRAGE TIERCE HAUT\",1,1110,370,,,,,M,\n"
+            "\"VITRAGE TIERCE BAS\",1,720,370,,,,,N,\n"
+            "\"JET D'EAU\",1,826,65,786,,,36,O,1.9\n"
+            "\"PARCLOSES VERTICALES\",2,992,20,952,,,,P,\n"
+            "\"PARCLOSES HORIZONTALES\",2,614,20,574,,,,Q,\n"
+            "\"SEUIL\",1,1410,39,1370,,,26,R,1.4\n"
+            "\"TOTAL : BOIS 0.1337 m3 - VITRAGE 1.29 m2\",,,,,,,,,133.7\n");
 }
 
 TEST(CutListCommand, NoListForAMissingFileOrARefusedDesign) {

@@ -60,6 +60,10 @@ class DrawingSurface {
   void Print();
   virtual void Cls();
   virtual void EndDoc() {}
+  // A printed document of several pages: NewPage ends the page drawn so far and starts the next,
+  // on a surface that turnsPages(); a single picture (the window, a PNG or SVG page) has one page.
+  virtual bool turnsPages() const { return false; }
+  virtual void NewPage() {}
   // Why the last document could not be printed (printer error, file not writable); empty when it
   // went well. Read after EndDoc.
   virtual std::string printFailure() const { return {}; }

@@ -14,6 +14,8 @@ void RecordingSurface::EndDoc() {
   ops.push_back({DrawOp::EndDoc, {}, {}, 0, 0, 0, {}, {}, {}});
 }
 
+void RecordingSurface::NewPage() { ops.push_back({DrawOp::NewPage, {}, {}, 0, 0, 0, {}, {}, {}}); }
+
 void RecordingSurface::segment(PointTw a, PointTw b, const Pen& pen) {
   ops.push_back({DrawOp::Segment, a, b, 0, 0, 0, pen, {}, {}});
 }
@@ -72,6 +74,7 @@ std::string RecordingSurface::dump() const {
         break;
       case DrawOp::Clear: std::snprintf(buf, sizeof buf, "cls\n"); break;
       case DrawOp::EndDoc: std::snprintf(buf, sizeof buf, "enddoc\n"); break;
+      case DrawOp::NewPage: std::snprintf(buf, sizeof buf, "newpage\n"); break;
     }
     out += buf;
   }

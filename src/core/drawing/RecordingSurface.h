@@ -7,7 +7,7 @@
 #include "drawing/DrawingSurface.h"
 
 struct DrawOp {
-  enum Kind { Segment, Rectangle, FilledRectangle, Arc, Circle, Text, Clear, EndDoc } kind;
+  enum Kind { Segment, Rectangle, FilledRectangle, Arc, Circle, Text, Clear, EndDoc, NewPage } kind;
   PointTw a, b;        // segment ends, rectangle corners (normalised), arc centre in a
   double radius = 0, a0 = 0, a1 = 0;
   Pen pen;
@@ -29,6 +29,10 @@ class RecordingSurface : public DrawingSurface {
   double canvasHeightTw() const override { return height_; }
   double lineHeightTw(const FontSpec& font) const override;
   void EndDoc() override;
+  // A recorded printer page turns its pages: a NewPage op marks where the next one begins.
+  bool pages = true;
+  bool turnsPages() const override { return pages; }
+  void NewPage() override;
 
   // One line per primitive, coordinates rounded to whole twips.
   std::string dump() const;

@@ -3,11 +3,13 @@
 #include "fabrication/Coupes.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <initializer_list>
 
 #include "drawing/DrawingSurface.h"
 #include "program/Program.h"
+#include "util/Numbers.h"
 
 void DefinitionCoupes(Program& p) {
   DoorModel& m = p.m;
@@ -59,6 +61,10 @@ void DefinitionCoupes(Program& p) {
 }
 
 namespace {
+
+// A figure as the sheet prints it: to the tenth of a millimetre at most, without the scale's
+// rounding (902.000000000001 is 902).
+double figure(double mm) { return roundHalfEven(std::round(mm * 1e6) / 1e5) / 10; }
 
 struct Point {
   double x, y;
@@ -122,14 +128,14 @@ class Croquis {
   void cote(double x, double y, double longueur) {
     s.CurrentX = x;
     s.CurrentY = y;
-    s.Print(longueur / E);
+    s.Print(figure(longueur / E));
   }
   // A figure of the vertical section beside its dimension line at xLigne. Where it would stand
   // across the line (a small scale, a long figure), it moves just clear of it: to its left when it
   // fits between the line and xMin, else to its right. Its right end is kept for the table.
   void coteContreLigne(double x, double y, double longueur, double xLigne, double xMin) {
     const FontSpec police{s.Font, s.FontSize, s.FontBold, s.FontItalic};
-    const std::string texte = DrawingSurface::numberText(longueur / E, s.locale.decimal);
+    const std::string texte = DrawingSurface::numberText(figure(longueur / E), s.locale.decimal);
     const std::string chiffres = texte.substr(1, texte.size() - 2);  // without the two blanks
     const double blanc = s.textWidthTw(police, " "), largeur = s.textWidthTw(police, chiffres);
     constexpr double kJeu = 30;
@@ -226,7 +232,8 @@ void Croquis::cotesVerticales() {
   coteContreLigne(xf, milieu(c.YHautOuv, c.YTOH) - 100, m.TOH, x1, xMin);
   coteContreLigne(xf, milieu(c.YTOB, c.YBasOuv) - 100, m.TOB, x1, xMin);
   if (m.CheckTOM == 1) {
-    coteContreLigne(xf, milieu(c.YTOMh, c.YTOMb) - 100, m.TOM, x1, xMin);
+    // The segment between the openings: the middle rail, or the central panel and its two rails.
+    coteContreLigne(xf, milieu(c.YTOMh, c.YTOMb) - 100, c.YTOMb - c.YTOMh, x1, xMin);
     coteContreLigne(xf, milieu(c.YTOH, c.YTOMh) - 100, c.YTOMh - c.YTOH, x1, xMin);
     coteContreLigne(xf, milieu(c.YTOMb, c.YTOB) - 100, c.YTOB - c.YTOMb, x1, xMin);
   } else {

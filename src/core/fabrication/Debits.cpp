@@ -1,13 +1,17 @@
 // The cut list: which rows a door has, and the rough, finished and shoulder lengths of each.
 #include "fabrication/Debits.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "program/Program.h"
 #include "util/Numbers.h"
 
 namespace {
+
+constexpr double kPi = 3.14159265358979;
 
 // A length in whole millimetres for a 16-bit cell. The value comes back from twips, so it is first
 // cleaned of the scale's rounding, which would otherwise turn 737.5 into 737.4999999 and decide
@@ -21,40 +25,89 @@ int16_t entier(double mm) {
   return static_cast<int16_t>(r);
 }
 
+using Nature = LigneDebit::Nature;
+
 class Remplissage {
  public:
-  explicit Remplissage(Debits& d) : d(d) {}
+  explicit Remplissage(Debits& d) : d(d) { d.lignes.clear(), d.refus.clear(); }
 
   // The next row: its designation, quantity, rough length and width; FINI, AR and AR_FP blank.
-  Remplissage& ligne(const char* designation, int nb, double debit, double larg) {
-    ++cpt;
-    d.TabDesignation[cpt] = designation;
-    d.TabNB[cpt] = static_cast<int16_t>(nb);
-    d.TabFini[cpt] = 0;
-    d.TabAR[cpt] = 0;
-    d.TabARFP[cpt] = 0;
-    d.TabDebit[cpt] = entier(debit);
-    d.TabLarg[cpt] = entier(larg);
+  // Members of the frame and leaf take the profile's thickness `ep`; 0 leaves it unknown.
+  Remplissage& ligne(const char* designation, int nb, double debit, double larg, Nature nature = Nature::Bois,
+                     double ep = 0) {
+    LigneDebit l;
+    l.designation = designation;
+    l.nb = static_cast<int16_t>(nb);
+    l.debit = entier(debit);
+    l.larg = entier(larg);
+    l.nature = nature;
+    l.ep = ep > 0 ? roundHalfEven(std::round(ep * 1e6) / 1e6) : 0;
+    d.lignes.push_back(l);
+    verifie(l.debit, debit, "longueur");
+    verifie(l.larg, larg, "largeur");
     return *this;
   }
-  Remplissage& fini(double v) {
-    d.TabFini[cpt] = entier(v);
+  Remplissage& fini(double v) { return colonne(&LigneDebit::fini, v); }
+  Remplissage& ar(double v) { return colonne(&LigneDebit::ar, v); }
+  Remplissage& arfp(double v) { return colonne(&LigneDebit::arfp, v); }
+  // The row is a curved piece: radii of its inner and outer edges (for a filling, the arc's
+  // radius), the chord and rise of its arc, and for a filling its height at the springing line.
+  Remplissage& cintre(double rayonInt, double rayonExt, double corde, double fleche, double naissance = 0) {
+    auto& c = d.lignes.back().cintre;
+    const auto un = [](double v) { return roundHalfEven(std::round(v * 1e6) / 1e5) / 10; };
+    c = {true, un(rayonInt), un(rayonExt), un(corde), un(fleche), un(naissance)};
+    if (naissance != 0) verifie(entier(naissance), naissance, "hauteur");
     return *this;
   }
-  Remplissage& ar(double v) {
-    d.TabAR[cpt] = entier(v);
-    return *this;
+
+  // Marks and volumes, once every row is known.
+  void termine() {
+    for (size_t i = 0; i < d.lignes.size(); ++i) {
+      LigneDebit& l = d.lignes[i];
+      l.repere = repere(i);
+      if (l.nature != Nature::Vitrage && l.ep > 0) {
+        // dm3, to the tenth as the sheet prints it, so that the total is the sum of the rows.
+        const double v = double(l.nb) * l.debit * l.larg * l.ep / 1e6;
+        l.volume = roundHalfEven(std::round(v * 1e6) / 1e5) / 10;
+      }
+    }
+    if (!d.refus.empty()) d.lignes.clear();
   }
-  Remplissage& arfp(double v) {
-    d.TabARFP[cpt] = entier(v);
-    return *this;
-  }
-  int16_t lignes() const { return cpt; }
 
  private:
+  // A piece of no length cannot be cut: the first one found refuses the whole list, naming it.
+  void verifie(int16_t arrondi, double mm, const char* quoi) {
+    if (!d.refus.empty() || (arrondi > 0 && !std::isnan(mm))) return;
+    const std::string& nom = d.lignes.back().designation;
+    d.refus = "La pièce « " + nom + " » aurait une " + quoi + (arrondi < 0 ? " négative" : " nulle") + " (" +
+              std::to_string(arrondi) +
+              " mm) : corrigez les dimensions de la porte.";
+  }
+  Remplissage& colonne(int16_t LigneDebit::*c, double v) {
+    d.lignes.back().*c = entier(v);
+    verifie(entier(v), v, "longueur");
+    return *this;
+  }
+  // A, B … Z, then AA, AB …
+  static std::string repere(size_t i) {
+    std::string r;
+    for (size_t n = i + 1; n > 0; n = (n - 1) / 26) r.insert(r.begin(), char('A' + (n - 1) % 26));
+    return r;
+  }
+
   Debits& d;
-  int16_t cpt = 0;
 };
+
+// The smallest rectangle that holds a ring segment of outer radius `ext` and inner radius `inter`
+// whose outer edge spans `corde`: the chord by the rise across the piece plus the member.
+struct Ebauche {
+  double longueur, largeur, fleche;
+};
+Ebauche ebauche(double ext, double inter, double corde) {
+  const double s = std::clamp(corde / (2 * ext), 0.0, 1.0);
+  const double c = std::sqrt(1 - s * s);
+  return {2 * ext * s, ext - inter * c, ext * (1 - c)};
+}
 
 }  // namespace
 
@@ -62,13 +115,13 @@ void CalculDebits(Program& p) {
   const DoorModel& m = p.m;
   const Geometry& g = p.geo;
   const Coupes& c = p.coupes;
+  const Arcs& a = p.arcs;
   const double E = m.Echelle;
   const auto mm = [E](double twips) { return twips / E; };
 
   const double MD = mm(m.MD), TD = mm(m.TD), Bat = mm(m.Bat), TOH = mm(m.TOH), TOB = mm(m.TOB), TOM = mm(m.TOM);
-  const double PilB = mm(m.PilB), FXla = mm(m.FXla), FXpil = mm(m.FXpil), FV = mm(m.FV);
-  const double GCplein = mm(m.GCplein), GCgrille = mm(m.GCgrille);
-  const double PilGCplein = mm(m.PilGCplein), PilGCgrille = mm(m.PilGCgrille);
+  const double PilB = mm(m.PilB), FXla = mm(m.FXla), FXpil = mm(m.FXpil), FV = mm(m.FV), EP = mm(m.EP);
+  const double GCplein = mm(m.GCplein), PilGCplein = mm(m.PilGCplein);
 
   const double Hd = mm(c.YSeuil - c.YCV);
   const double Hv = mm(c.YBasOuv - c.YHautOuv);
@@ -85,38 +138,269 @@ void CalculDebits(Program& p) {
   const double Pb = mm(g.YGCBasIntB - g.YGCBasIntH);
   const double Ph = mm(g.YGCHautIntB - g.YGCHautIntH);
 
+  const bool dormant = m.DesDormNon != 1;
+  const bool cintre = m.MOD_CINTRE == 1;
+  const bool pleinCintre = cintre && a.PleinCintre == 1;
+  const bool central = m.MOD_CENTRAL == 1;
+  const bool gcGrille = m.GCHG == 1;
+  const double L = m.Larg + FXla;
+
   Remplissage r(p.debits);
-  r.ligne("MONTANTS DORMANTS", 2, Hd + 34, MD).fini(Hd).ar(Hd - TD).arfp(Hd - TD + FV);
-  if (m.MOD_TIERCE == 1) r.ligne("PILETTE DORMANTE", 1, Hd + 34, FXpil).fini(Hd).ar(Hd - TD).arfp(Hd - TD + FV);
-  r.ligne("TRAVERSE DORMANTE", 1, m.Larg + FXla + 40, TD).fini(m.Larg + FXla);
-  r.ligne("BATTANTS", 2, Hv + 40, Bat).fini(Hv);
-  r.ligne("TRAVERSE OUVRANTE HAUTE", 1, J + 180, TOH).fini(J + 150).ar(J).arfp(Jr);
-  r.ligne("TRAVERSE OUVRANTE BASSE", 1, J + 180, TOB).fini(J + 150).ar(J).arfp(Jr);
+  // An arched door's jambs and stiles stop at the springing line of the arch above them.
+  if (dormant) {
+    if (cintre) {
+      const double hd = mm(c.YSeuil - a.YNaisDorm), ar = mm(c.YSeuil - a.YNaisDormInt);
+      r.ligne("MONTANTS DORMANTS", 2, hd + 34, MD, Nature::Bois, EP).fini(hd).ar(ar).arfp(ar + FV);
+    } else {
+      r.ligne("MONTANTS DORMANTS", 2, Hd + 34, MD, Nature::Bois, EP).fini(Hd).ar(Hd - TD).arfp(Hd - TD + FV);
+    }
+  }
+  if (m.MOD_TIERCE == 1)
+    r.ligne("PILETTE DORMANTE", 1, Hd + 34, FXpil, Nature::Bois, EP).fini(Hd).ar(Hd - TD).arfp(Hd - TD + FV);
+  if (dormant) {
+    if (cintre) {
+      // The arched head is cut from a board that holds the curve: in as many segments as it has
+      // quarter turns, each its own blank.
+      const double ext = mm(m.Rayon), inter = mm(a.RayonArc[4]);
+      const double demiAngle = pleinCintre ? kPi / 2 : std::asin(std::clamp(m.Larg / (2 * ext), 0.0, 1.0));
+      const int segments = std::max(1, int(std::ceil(2 * demiAngle / (kPi / 2) - 1e-9)));
+      const double corde = 2 * ext * std::sin(demiAngle / segments);
+      const Ebauche e = ebauche(ext, inter, corde);
+      r.ligne("TRAVERSE DORMANTE", segments, e.longueur + 40, e.largeur, Nature::Bois, EP)
+          .fini(e.longueur)
+          .cintre(inter, ext, m.Larg, mm(a.FlecheArc[3]));
+    } else {
+      r.ligne("TRAVERSE DORMANTE", 1, L + 40, TD, Nature::Bois, EP).fini(L);
+    }
+  }
+  if (cintre) {
+    const double hv = mm(c.YBasOuv - a.YNaisBat);
+    r.ligne("BATTANTS", 2, hv + 40, Bat, Nature::Bois, EP).fini(hv);
+  } else {
+    r.ligne("BATTANTS", 2, Hv + 40, Bat, Nature::Bois, EP).fini(Hv);
+  }
+  if (pleinCintre) {
+    // A semicircular leaf has no straight top rail: its stiles go on as a half ring, cut in two.
+    const double inter = mm(a.RayonArc[7]), ext = inter + Bat;
+    const Ebauche e = ebauche(ext, inter, ext * std::sqrt(2.0));
+    r.ligne("TRAVERSE OUVRANTE HAUTE", 2, e.longueur + 40, e.largeur, Nature::Bois, EP)
+        .fini(e.longueur)
+        .cintre(inter, ext, 2 * ext, ext);
+  } else if (cintre) {
+    // The top rail's lower edge is the arc drawn between the stiles; its upper edge runs TOH above.
+    const double inter = mm(a.RayonArc[7]), ext = inter + TOH;
+    const double s = std::clamp(J / (2 * inter), 0.0, 1.0);
+    const double largeur = ext - inter * std::sqrt(1 - s * s);
+    r.ligne("TRAVERSE OUVRANTE HAUTE", 1, J + 180, largeur, Nature::Bois, EP)
+        .fini(J + 150)
+        .ar(J)
+        .arfp(Jr)
+        .cintre(inter, ext, J, mm(a.FlecheArc[7]));
+  } else {
+    r.ligne("TRAVERSE OUVRANTE HAUTE", 1, J + 180, TOH, Nature::Bois, EP).fini(J + 150).ar(J).arfp(Jr);
+  }
+  // Stacked bottom rails share the bottom rail's height between them.
+  const int rails = std::clamp<int>(m.NB_TRbas, 1, 10);
+  r.ligne("TRAVERSE OUVRANTE BASSE", rails, J + 180, TOB / rails, Nature::Bois, EP).fini(J + 150).ar(J).arfp(Jr);
+
+  const bool tierce = m.MOD_TIERCE == 1;
+  const auto traversesFixes = [&] {
+    if (!tierce) return;
+    r.ligne("TRAVERSE FIXE BASSE", 1, Jf + 170, TOB, Nature::Bois, EP).fini(Jf + 130).ar(Jf).arfp(Jf + 2 * FV);
+    if (m.Check_FXto == 1)
+      r.ligne("TRAVERSE FIXE MILIEU", 1, Jf + 170, TOM, Nature::Bois, EP).fini(Jf + 130).ar(Jf).arfp(Jf + 2 * FV);
+  };
+
+  // The filling of the upper opening, glass when the upper grand cadre holds a grille; under an
+  // arch, with the shape of the arc that closes it.
+  const auto hautCintre = [&](double hauteur) {
+    // hauteur runs from the springing of the top rail's inner arc down to the opening's foot.
+    const double rayon = mm(a.RayonArc[7]), fleche = mm(a.FlecheArc[7]);
+    return std::pair{hauteur + fleche, rayon};
+  };
+  const double naisOuv = cintre ? mm(a.YCentreCintre - a.RayonArc[7] + a.FlecheArc[7]) : 0;
 
   if (m.CheckTOM == 1) {
     const bool sansVitrage = m.MOD_2P1V != 1 && m.MOD_1P1V != 1;
-    r.ligne("TRAVERSE OUVRANTE MILIEU", 1, J + 180, TOM).fini(J + 150).ar(J).arfp(Jr);
-    if (m.CheckPilB == 1 && m.MOD_TIERCE == 1) {
-      r.ligne("TRAVERSE FIXE BASSE", 1, Jf + 170, TOB).fini(Jf + 130).ar(Jf).arfp(Jf + 2 * FV);
-      if (m.Check_FXto == 1)
-        r.ligne("TRAVERSE FIXE MILIEU", 1, Jf + 170, TOM).fini(Jf + 130).ar(Jf).arfp(Jf + 2 * FV);
+    if (central)
+      // The central panel sits between two rails of their own width, where other doors have one.
+      r.ligne("TRAVERSE OUVRANTE MILIEU", 2, J + 180, mm(m.TRpanCentral), Nature::Bois, EP)
+          .fini(J + 150)
+          .ar(J)
+          .arfp(Jr);
+    else
+      r.ligne("TRAVERSE OUVRANTE MILIEU", 1, J + 180, TOM, Nature::Bois, EP).fini(J + 150).ar(J).arfp(Jr);
+    traversesFixes();
+    if (m.CheckPilB == 1)
+      r.ligne("PILETTE BASSE", 1, Hb + 180, PilB, Nature::Bois, EP).fini(Hb + 150).ar(Hb).arfp(Hb + 2 * FV);
+    if (m.CheckPilH == 1)
+      r.ligne("PILETTE HAUTE", 1, Hh + 180, PilB, Nature::Bois, EP).fini(Hh + 150).ar(Hh).arfp(Hh + 2 * FV);
+    if (m.CheckPilB != 1) r.ligne("PANNEAUX BAS FINIS A PLEIN", 1, Hb + 2 * FV, Jr, Nature::Panneau);
+    if (sansVitrage && m.CheckPilH != 1) {
+      const char* nom = gcGrille ? "VITRAGE ISOLANT A PLEIN" : "PANNEAUX HAUTS FINIS A PLEIN";
+      const Nature n = gcGrille ? Nature::Vitrage : Nature::Panneau;
+      if (cintre) {
+        const double naissance = mm(g.YTOMh) - naisOuv;
+        const auto [haut, rayon] = hautCintre(naissance);
+        r.ligne(nom, 1, haut + 2 * FV, Jr, n).cintre(rayon + FV, rayon + FV, Jr, mm(a.FlecheArc[7]), naissance + 2 * FV);
+      } else {
+        r.ligne(nom, 1, Hh + 2 * FV, Jr, n);
+      }
     }
-    if (m.CheckPilB == 1) r.ligne("PILETTE BASSE", 1, Hb + 180, PilB).fini(Hb + 150).ar(Hb).arfp(Hb + 2 * FV);
-    if (m.CheckPilH == 1) r.ligne("PILETTE HAUTE", 1, Hh + 180, PilB).fini(Hh + 150).ar(Hh).arfp(Hh + 2 * FV);
-    if (m.CheckPilB != 1) r.ligne("PANNEAUX BAS FINIS A PLEIN", 1, Hb + 2 * FV, Jr);
-    if (sansVitrage && m.CheckPilH != 1) r.ligne("PANNEAUX HAUTS FINIS A PLEIN", 1, Hh + 2 * FV, Jr);
-    if (m.CheckPilB == 1) r.ligne("PANNEAUX BAS FINIS A PLEIN", 2, Hb + 2 * FV, Jp);
-    if (sansVitrage && m.CheckPilH == 1) r.ligne("PANNEAUX HAUTS FINIS A PLEIN", 2, Hh + 2 * FV, Jp);
+    if (m.CheckPilB == 1) r.ligne("PANNEAUX BAS FINIS A PLEIN", 2, Hb + 2 * FV, Jp, Nature::Panneau);
+    if (sansVitrage && m.CheckPilH == 1) r.ligne("PANNEAUX HAUTS FINIS A PLEIN", 2, Hh + 2 * FV, Jp, Nature::Panneau);
+    // The grand cadres' members are drawn GCplein wide, above as below, and their pilettes
+    // PilGCplein: the list gives the widths that are drawn.
     if (m.GCBP == 1) r.ligne("MONTANTS GRAND CADRE BAS", 2, Gb + 40, GCplein).fini(Gb);
-    if (m.GCHP == 1 || m.GCHG == 1) r.ligne("MONTANTS GRAND CADRE HAUT", 2, Gh + 40, GCgrille).fini(Gh);
+    if (m.GCHP == 1 || m.GCHG == 1) r.ligne("MONTANTS GRAND CADRE HAUT", 2, Gh + 40, GCplein).fini(Gh);
     if (m.GCBP == 1) r.ligne("TRAVERSES GRAND CADRE BAS", 2, Gl + 40, GCplein).fini(Gl);
-    if (m.GCHP == 1 || m.GCHG == 1) r.ligne("TRAVERSES GRAND CADRE HAUT", 2, Gl + 40, GCgrille).fini(Gl);
+    if (m.GCHP == 1 || m.GCHG == 1) r.ligne("TRAVERSES GRAND CADRE HAUT", 2, Gl + 40, GCplein).fini(Gl);
     if (m.GCSansPil != 1 && m.GCBP == 1) r.ligne("PILETTE GRAND CADRE BAS", 1, Pb + 70, PilGCplein).ar(Pb);
     if (m.GCSansPil != 1 && (m.GCHP == 1 || (m.GCHG == 1 && m.GCHGPil == 1)))
-      r.ligne("PILETTE GRAND CADRE HAUT", 1, Ph + 70, PilGCgrille).ar(Ph);
+      r.ligne("PILETTE GRAND CADRE HAUT", 1, Ph + 70, PilGCplein).ar(Ph);
+  } else {
+    traversesFixes();
   }
-  if (m.MOD_GJ == 1) r.ligne("VITRAGE ISOLANT A PLEIN", 1, Ho + 2 * FV, J + 2 * FV);
-  if (m.MOD_1P1V == 1 || m.MOD_2P1V == 1) r.ligne("VITRAGE ISOLANT A PLEIN", 1, Hh + 2 * FV, J + 2 * FV);
 
-  p.debits.NbLignes = r.lignes();
+  // The transom above the door: rails across the whole width, jambs and pilette between them.
+  const bool imposte = m.Check_IMP == 1 && m.HaImp > 0;
+  const double hImp = mm(m.HaImp - m.TBimp - m.THimp), mImp = mm(m.Mimp), pilImp = mm(m.PILimp);
+  const bool pilImposte = imposte && m.Check_PilIMP == 1;
+  if (imposte) {
+    r.ligne("MONTANTS IMPOSTE", 2, hImp + 180, mImp, Nature::Bois, EP).fini(hImp + 150).ar(hImp).arfp(hImp + 2 * FV);
+    if (pilImposte)
+      r.ligne("PILETTE IMPOSTE", 1, hImp + 180, pilImp, Nature::Bois, EP)
+          .fini(hImp + 150)
+          .ar(hImp)
+          .arfp(hImp + 2 * FV);
+    r.ligne("TRAVERSE BASSE IMPOSTE", 1, L + 40, mm(m.TBimp), Nature::Bois, EP).fini(L);
+    r.ligne("TRAVERSE HAUTE IMPOSTE", 1, L + 40, mm(m.THimp), Nature::Bois, EP).fini(L);
+  }
+
+  // The leaf's glass, over the whole opening or above the middle rail; under an arch, shaped.
+  const auto vitrage = [&](double hauteur, double piedTwips) {
+    if (cintre) {
+      const double naissance = mm(piedTwips) - naisOuv;
+      const auto [haut, rayon] = hautCintre(naissance);
+      r.ligne("VITRAGE ISOLANT A PLEIN", 1, haut + 2 * FV, J + 2 * FV, Nature::Vitrage)
+          .cintre(rayon + FV, rayon + FV, J + 2 * FV, mm(a.FlecheArc[7]), naissance + 2 * FV);
+    } else {
+      r.ligne("VITRAGE ISOLANT A PLEIN", 1, hauteur + 2 * FV, J + 2 * FV, Nature::Vitrage);
+    }
+  };
+  if (m.MOD_GJ == 1) vitrage(Ho, g.YTOB);
+  if (m.MOD_1P1V == 1 || m.MOD_2P1V == 1) vitrage(Hh, g.YTOMh);
+
+  // Fillings the elevation draws that have no row above.
+  if (central && m.CheckTOM == 1)
+    r.ligne("PANNEAU CENTRAL FINI A PLEIN", 1, mm(m.PanneauCentral) + 2 * FV, Jr, Nature::Panneau);
+  if (m.CheckTOM == 1) {
+    // A grand cadre's own panels fill its inner opening, into its grooves; a grille holds none.
+    const double largeurGC = mm(g.XGCIntD - g.XGCIntG), demiGC = mm(g.XPilGCG - g.XGCIntG);
+    const auto panneauxGC = [&](const char* nom, double hauteur) {
+      if (m.GCSansPil == 1)
+        r.ligne(nom, 1, hauteur + 2 * FV, largeurGC + 2 * FV, Nature::Panneau);
+      else
+        r.ligne(nom, 2, hauteur + 2 * FV, demiGC + 2 * FV, Nature::Panneau);
+    };
+    if (m.GCBP == 1) panneauxGC("PANNEAUX GRAND CADRE BAS", Pb);
+    if (m.GCHP == 1 && !cintre) panneauxGC("PANNEAUX GRAND CADRE HAUT", Ph);
+  }
+  if (tierce) {
+    // The side part is glazed between its fixed rails and the frame head.
+    const double haut = mm(g.YDorm + m.TD);
+    const double largeur = Jf + 2 * FV;
+    if (m.Check_FXto == 1) {
+      r.ligne("VITRAGE TIERCE HAUT", 1, mm(g.YTOMh) - haut + 2 * FV, largeur, Nature::Vitrage);
+      r.ligne("VITRAGE TIERCE BAS", 1, Hb + 2 * FV, largeur, Nature::Vitrage);
+    } else {
+      r.ligne("VITRAGE TIERCE", 1, mm(g.YTOB) - haut + 2 * FV, largeur, Nature::Vitrage);
+    }
+  }
+  if (imposte) {
+    const double ouverture = L - 2 * mImp;
+    if (pilImposte)
+      r.ligne("VITRAGE IMPOSTE", 2, hImp + 2 * FV, (ouverture - pilImp) / 2 + 2 * FV, Nature::Vitrage);
+    else
+      r.ligne("VITRAGE IMPOSTE", 1, hImp + 2 * FV, ouverture + 2 * FV, Nature::Vitrage);
+  }
+
+  // Small pieces: frieze, weather bar, grille bars, glazing bars, glazing beads, threshold.
+  if (m.Check_FriseDR == 1 || m.CheckFrise == 1) {
+    const double longueur = J + 2 * mm(m.rGC), frise = mm(m.Frise);
+    if (m.Check_FriseDR == 1) {
+      r.ligne("FRISE", 1, longueur + 40, frise, Nature::Bois, 25).fini(longueur);
+    } else {
+      // The round cut-out parts the frieze in two, each stopping where the circle cuts its edges.
+      const double rayon = mm(m.Dfrise);
+      const double demi = longueur / 2 - std::sqrt(std::max(0.0, rayon * rayon - frise * frise / 4));
+      r.ligne("FRISE", 2, demi + 40, frise, Nature::Bois, 25).fini(demi);
+    }
+  }
+  if (m.CheckJetEau == 1) {
+    const double longueur = mm(g.XJetEauD - g.XJetEauG);
+    r.ligne("JET D'EAU", 1, longueur + 40, mm(m.JetEau), Nature::Bois, 36).fini(longueur);
+  }
+  if (m.Barreaudage == 1) {
+    const double longueur = Ho + 2 * mm(m.Rec_Barreaux);
+    r.ligne("BARREAUX", 3, longueur + 40, mm(m.Ep_barreaux)).fini(longueur);
+  }
+  {
+    const auto nombre = [](double n) { return int(roundHalfEven(std::clamp(n, 0.0, 200.0))); };
+    const int horiz = nombre(m.NB_PB_Horiz), rangs = nombre(m.NB_PB_Horiz + 1), verti = nombre(m.NB_PB_Verti);
+    const auto petitsBois = [&](double largeur, double espH) {
+      const double lpb = mm(m.Larg_PB);
+      if (horiz > 0) r.ligne("PETITS BOIS HORIZONTAUX", horiz, largeur + 40, lpb).fini(largeur);
+      if (verti > 0 && rangs > 0) r.ligne("PETITS BOIS VERTICAUX", rangs * verti, espH + 40, lpb).fini(espH);
+    };
+    if (m.Check_PetitsBois == 1 && (m.MOD_1P1V == 1 || m.MOD_2P1V == 1 || m.MOD_GJ == 1) && !gcGrille)
+      petitsBois(J, mm(g.EspPBH));
+    if (gcGrille && m.GCHGPil == 0 && m.Check_PetitsBois == 1) petitsBois(mm(g.XGCIntD - g.XGCIntG), mm(g.EspPBH_GC));
+  }
+  {
+    // Beads hold each straight glazing unit of the leaf in its rebate, round its opening.
+    double hauteurs = 0;
+    int vitrages = 0;
+    if (!cintre) {
+      if (m.MOD_GJ == 1) hauteurs = Ho, vitrages = 1;
+      if (m.MOD_1P1V == 1 || m.MOD_2P1V == 1 || (gcGrille && m.CheckTOM == 1 && m.CheckPilH != 1))
+        hauteurs = Hh, vitrages = 1;
+    }
+    if (vitrages > 0) {
+      r.ligne("PARCLOSES VERTICALES", 2 * vitrages, hauteurs + 40, FV).fini(hauteurs);
+      r.ligne("PARCLOSES HORIZONTALES", 2 * vitrages, J + 40, FV).fini(J);
+    }
+  }
+  if (dormant) r.ligne("SEUIL", 1, L + 40, 39, Nature::Bois, 26).fini(L);
+
+  r.termine();
+}
+
+TotalDebit totalDebit(const std::vector<LigneDebit>& lignes) {
+  TotalDebit t;
+  for (const LigneDebit& l : lignes) {
+    t.boisDm3 += l.volume;
+    if (l.nature == Nature::Vitrage) t.vitrageM2 += double(l.nb) * l.debit * l.larg / 1e6;
+  }
+  t.boisDm3 = roundHalfEven(std::round(t.boisDm3 * 1e6) / 1e5) / 10;
+  t.vitrageM2 = roundHalfEven(t.vitrageM2 * 100) / 100;
+  return t;
+}
+
+std::string texteEp(const LigneDebit& l) { return l.ep > 0 ? formatNumber(l.ep) : std::string(); }
+
+std::string texteVolume(const LigneDebit& l, char decimal) {
+  return l.volume > 0 ? formatNumber(l.volume, decimal) : std::string();
+}
+
+std::string texteTotal(const TotalDebit& t, char decimal) {
+  // The timber's total in m3 keeps the tenths of dm3 of its rows, so that it is their exact sum.
+  return "TOTAL : BOIS " + formatNumber(roundHalfEven(t.boisDm3 * 10) / 1e4, decimal) + " m3 - VITRAGE " +
+         formatNumber(t.vitrageM2, decimal) + " m2";
+}
+
+std::string texteEssenceSens(const Program& p) {
+  const DoorModel& m = p.m;
+  const char* sens = m.FER_FX == 1 ? "FX" : m.FER_GP == 1 ? "GP" : "DP";
+  return "ESSENCE : " + m.Essence + " - SENS : " + sens;
 }

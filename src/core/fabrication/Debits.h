@@ -1,9 +1,31 @@
 // The cut list of the fabrication sheet: every piece and glazing unit with its sizes.
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "program/LigneDebit.h"
+
 class Program;
 
-// Fills p.debits rows 1 to NbLignes, in their fixed order, from the model and the coordinates of
-// the pass (elevation and section sketches, in twips at the same Echelle). Sizes are whole
-// millimetres; a row leaves 0 in the FINI, AR and AR_FP columns it does not define.
+// Fills p.debits in its fixed order from the model and the coordinates of the pass (elevation and
+// section sketches, in twips at the same Echelle). Sizes are whole millimetres; a row leaves 0 in
+// the FINI, AR and AR_FP columns it does not define. A piece that would have no length or width
+// refuses the list: p.debits.refus names it and no row is kept.
 void CalculDebits(Program& p);
+
+// What the rows add up to: the timber's rough volume (the sum of the rows' volumes, dm3) and the
+// glass's area (m2).
+struct TotalDebit {
+  double boisDm3 = 0, vitrageM2 = 0;
+};
+TotalDebit totalDebit(const std::vector<LigneDebit>& lignes);
+
+// The cells after AR_FP as the sheet prints them, with `decimal` as separator: EP in whole
+// millimetres (blank when unknown), the mark, the volume in dm3 to the tenth (blank for glass).
+std::string texteEp(const LigneDebit& l);
+std::string texteVolume(const LigneDebit& l, char decimal);
+// "TOTAL : BOIS 0,0579 m3 - VITRAGE 1,23 m2", the total line's words.
+std::string texteTotal(const TotalDebit& t, char decimal);
+// The species and the hand of the door, for the table's header: "ESSENCE : CHENE - SENS : DP".
+std::string texteEssenceSens(const Program& p);

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "elevation/Cartouche.h"
 #include "drawing/DrawingSurface.h"
@@ -13,6 +16,7 @@
 #include "geometry/Parametres.h"
 #include "program/Program.h"
 #include "program/Transfer.h"
+#include "util/Numbers.h"
 
 namespace {
 
@@ -22,73 +26,154 @@ constexpr Rgb kNoir{0, 0, 0};
 constexpr double kHautCartouche = 14070;
 constexpr double kMargeCartouche = 20;
 constexpr double kHauteurLigne = 280;
+// Below this pitch a row's text would run into the next: the list goes on over the page instead.
+constexpr double kPasMini = 250;
+// Where the table of a continuation page starts, below its title band.
+constexpr double kHautSuite = 1300;
 
-// The column rules of the table, after DESIGNATION, NB, DEBIT, LARG, FINI and AR.
-constexpr double kColonnes[] = {6500, 6800, 7500, 8200, 8900, 9600};
+// The columns of the table between their rules (twips right of the page origin): designation,
+// then numbers and the mark. The three last ones came after AR_FP, so the others closed up.
+struct Colonne {
+  const char* entete;
+  double gauche, droite;
+};
+constexpr Colonne kColonnes[] = {{"DESIGNATION", 2700, 5900}, {"NB", 5900, 6200},     {"DEBIT", 6200, 6750},
+                                 {"LARG", 6750, 7250},        {"FINI", 7250, 7800},   {"AR", 7800, 8350},
+                                 {"AR_FP", 8350, 8900},       {"EP", 8900, 9250},     {"REPERE", 9250, 9850},
+                                 {"VOLUME", 9850, 10500}};
+constexpr double kGauche = 2700, kDroite = 10500;
 
-// Numbers of fewer digits move right so that a column reads roughly right-aligned.
-double decalage(int16_t valeur, int16_t seuil) { return valeur > seuil ? 0 : 100; }
+// The sheet's table, on one page or two.
+class Tableau {
+ public:
+  Tableau(Program& p, double px, double py) : p(p), s(*p.m.Surface), px(px), py(py) {}
 
-void tableau(Program& p, double px, double py, double gy) {
-  DrawingSurface& s = *p.m.Surface;
-  const Debits& d = p.debits;
-  const auto texte = [&](double x, double y, const std::string& t) {
-    s.CurrentX = px + x;
-    s.CurrentY = y;
-    s.Print(t);
-  };
-  const auto nombre = [&](double x, double y, int16_t v) {
-    s.CurrentX = px + x;
-    s.CurrentY = y;
-    s.Print(static_cast<double>(v));
-  };
-
-  s.DrawWidth = 1;
-  s.Font = "Times New Roman";
-  const double yt = py + gy;
-  s.Line(DrawingSurface::Given | DrawingSurface::Box | DrawingSurface::Colour, px + 2700, yt, px + 10300, yt + 340,
-         kNoir);
-  for (double x : kColonnes) s.Line(DrawingSurface::Given, px + x, yt, px + x, yt + 340);
-  s.FontItalic = false;
-  s.FontSize = 8;
-  s.FontBold = true;
-  texte(4000, yt + 70, "DESIGNATION");
-  texte(6530, yt + 70, "NB");
-  texte(6870, yt + 70, "DEBIT");
-  texte(7620, yt + 70, "LARG");
-  texte(8320, yt + 70, "FINI");
-  texte(9160, yt + 70, "AR");
-  texte(9710, yt + 70, "AR_FP");
-  s.FontItalic = false;
-  s.FontSize = 10;
-  s.FontBold = false;
-
-  // On paper a long list would run into the title block: its rows close up just enough to end
-  // above it. The window has room below the table.
-  const double y0 = yt + 420;
-  double pas = kHauteurLigne;
-  if (p.m.DessinEcran == 0 && d.NbLignes > 0) {
-    const double place = py + kHautCartouche - kMargeCartouche - y0;
-    pas = std::min(pas, std::floor(place / d.NbLignes));
+  // The header of the table at `yt` (its top, absolute) and the species and hand above it.
+  void entete(double yt) {
+    s.DrawWidth = 1;
+    s.Font = "Times New Roman";
+    s.FontItalic = false;
+    s.FontBold = true;
+    s.Line(DrawingSurface::Given | DrawingSurface::Box | DrawingSurface::Colour, px + kGauche, yt, px + kDroite,
+           yt + 340, kNoir);
+    regles(yt, yt + 340);
+    s.FontSize = 9;
+    texte(kGauche, yt - 260, texteEssenceSens(p));
+    for (const Colonne& c : kColonnes) {
+      // A header too wide for its column at 8 points takes 7.
+      s.FontSize = 8;
+      if (largeur(c.entete) > c.droite - c.gauche - 40) s.FontSize = 7;
+      texte((c.gauche + c.droite) / 2 - largeur(c.entete) / 2, yt + 70, c.entete);
+    }
   }
-  for (int r = 1; r <= d.NbLignes; ++r) {
-    const double y = y0 + (r - 1) * pas;
-    s.Line(DrawingSurface::Given | DrawingSurface::Box, px + 2700, y, px + 10300, y + pas);
-    for (double x : kColonnes) s.Line(DrawingSurface::Given, px + x, y, px + x, y + pas);
+
+  // Row `l` in the band from y to y + pas.
+  void ligne(const LigneDebit& l, double y, double pas) {
+    s.Line(DrawingSurface::Given | DrawingSurface::Box, px + kGauche, y, px + kDroite, y + pas);
+    regles(y, y + pas);
+    corps();
+    designation(l.designation, y);
+    const auto nombre = [](int16_t v) { return DrawingSurface::numberText(v, '.'); };
+    droite(1, y, nombre(l.nb));
+    droite(2, y, nombre(l.debit));
+    droite(3, y, nombre(l.larg));
+    // FINI, AR and AR_FP of 0 are no length of this piece: left blank.
+    if (l.fini != 0) droite(4, y, nombre(l.fini));
+    if (l.ar != 0) droite(5, y, nombre(l.ar));
+    if (l.arfp != 0) droite(6, y, nombre(l.arfp));
+    if (l.ep > 0) droite(7, y, DrawingSurface::numberText(l.ep, s.locale.decimal));
+    const Colonne& r = kColonnes[8];
+    texte((r.gauche + r.droite) / 2 - largeur(l.repere) / 2, y + 30, l.repere);
+    const std::string v = texteVolume(l, s.locale.decimal);
+    if (!v.empty()) droite(9, y, " " + v + " ");
+  }
+
+  // The total line: the timber's volume and the glass's area in words, the volume under VOLUME.
+  void total(const std::vector<LigneDebit>& lignes, double y, double pas) {
+    const TotalDebit t = totalDebit(lignes);
+    s.Line(DrawingSurface::Given | DrawingSurface::Box, px + kGauche, y, px + kDroite, y + pas);
+    s.Line(DrawingSurface::Given, px + kColonnes[9].gauche, y, px + kColonnes[9].gauche, y + pas);
+    corps();
+    s.FontBold = true;
+    texte(kGauche + 170, y + 30, texteTotal(t, s.locale.decimal));
+    droite(9, y, " " + formatNumber(t.boisDm3, s.locale.decimal) + " ");
+    s.FontBold = false;
+  }
+
+ private:
+  void corps() {
     s.FontItalic = false;
     s.FontSize = 10;
     s.FontBold = false;
-    texte(2870, y + 30, d.TabDesignation[r]);
-    nombre(6550, y + 30, d.TabNB[r]);
-    nombre(6950 + decalage(d.TabDebit[r], 999), y + 30, d.TabDebit[r]);
-    nombre(7650 + decalage(d.TabLarg[r], 99), y + 30, d.TabLarg[r]);
-    const struct {
-      double x;
-      int16_t v;
-    } facultatives[] = {{8350, d.TabFini[r]}, {9050, d.TabAR[r]}, {9750, d.TabARFP[r]}};
-    for (const auto& f : facultatives)
-      if (f.v != 0) nombre(f.x + decalage(f.v, 999), y + 30, f.v);
   }
+  double largeur(const std::string& t) const { return s.textWidthTw({s.Font, s.FontSize, s.FontBold, s.FontItalic}, t); }
+  void texte(double x, double y, const std::string& t) {
+    s.CurrentX = px + x;
+    s.CurrentY = y;
+    s.Print(t);
+  }
+  void regles(double y1, double y2) {
+    for (size_t k = 1; k < std::size(kColonnes); ++k)
+      s.Line(DrawingSurface::Given, px + kColonnes[k].gauche, y1, px + kColonnes[k].gauche, y2);
+  }
+  // A number right-aligned in column k: its figures end 40 twips before the rule.
+  void droite(size_t k, double y, const std::string& t) {
+    const std::string chiffres = t.size() > 2 ? t.substr(1, t.size() - 2) : t;
+    texte(kColonnes[k].droite - 40 - largeur(chiffres) - largeur(" "), y + 30, t);
+  }
+  // A designation wider than its column is set smaller, down to 7 points, rather than run over.
+  void designation(const std::string& t, double y) {
+    const double place = kColonnes[0].droite - kColonnes[0].gauche - 170 - 30;
+    while (s.FontSize > 7 && largeur(t) > place) s.FontSize -= 0.5;
+    texte(kGauche + 170, y + 30, t);
+    s.FontSize = 10;
+  }
+
+  Program& p;
+  DrawingSurface& s;
+  const double px, py;
+};
+
+void tableau(Program& p, double px, double py, double gy) {
+  DrawingSurface& s = *p.m.Surface;
+  const std::vector<LigneDebit>& d = p.debits.lignes;
+  Tableau t(p, px, py);
+  const double yt = py + gy;
+  t.entete(yt);
+  const double y0 = yt + 420;
+  // The rows and the total line below them.
+  const size_t n = d.size() + (d.empty() ? 0 : 1);
+  double pas = kHauteurLigne;
+  size_t premiere = n;  // rows on the first page, total line included
+  if (p.m.DessinEcran == 0 && n > 0) {
+    // On paper the list ends above the title block: a long one first closes up a little, and one
+    // that would not then be legible goes on over a second page with the same title block.
+    const double place = py + kHautCartouche - kMargeCartouche - y0;
+    pas = std::min(pas, std::floor(place / double(n)));
+    if (pas < kPasMini && s.turnsPages()) {
+      pas = kHauteurLigne;
+      premiere = size_t(std::floor(place / pas));
+    } else if (pas < kPasMini) {
+      // A single picture has no second page: the rows close up as much as they must.
+      pas = std::max(1.0, pas);
+    }
+  }
+  const auto rangee = [&](size_t r, double y, double h) {
+    if (r < d.size())
+      t.ligne(d[r], y, h);
+    else
+      t.total(d, y, h);
+  };
+  for (size_t r = 0; r < std::min(n, premiere); ++r) rangee(r, y0 + double(r) * pas, pas);
+  if (premiere >= n) return;
+
+  s.NewPage();
+  s.CurrentX = px;
+  s.CurrentY = py;
+  Cartouche(p, kTitreSuite, false, {px, py});
+  const double yt2 = py + kHautSuite;
+  t.entete(yt2);
+  for (size_t r = premiere; r < n; ++r) rangee(r, yt2 + 420 + double(r - premiere) * kHauteurLigne, kHauteurLigne);
 }
 
 bool refuse(const Program& p) { return p.m.EtatDessin == 1 || p.m.EtatDessin == 2; }
@@ -104,7 +189,7 @@ DrawingSurface* ecranDeLaFiche(Program& p) { return p.cotationsCanvas ? p.cotati
 std::string refusFiche(const Program& p) {
   if (p.m.EtatDessin == 1) return "Dimensions non valides : corrigez la porte dans la fenêtre DESSIN.";
   if (p.m.EtatDessin == 2) return "Rayon trop petit : corrigez la porte dans la fenêtre DESSIN.";
-  return {};
+  return p.debits.refus;
 }
 
 void DessinFiche(Program& p) {
@@ -115,7 +200,7 @@ void DessinFiche(Program& p) {
   // The coordinates of a refused pass are those of an earlier door, or none: a sheet drawn from
   // them would be wrong in every figure. Say why instead.
   if (refuse(p)) {
-    p.debits.NbLignes = 0;
+    p.debits = {};
     if (ecran) {
       DrawingSurface& s = *m.Surface;
       s.Cls();
@@ -160,9 +245,43 @@ void DessinFiche(Program& p) {
   // edge: the table then stands a little to the right, where the window has room.
   double dx = 0;
   const Coupes& c = p.coupes;
-  const double haut = py + 5500, bas = haut + 420 + p.debits.NbLignes * 280.0;
+  const double haut = py + 5500, bas = haut + 420 + double(p.debits.lignes.size()) * 280.0;
   if (ecran && c.YBasFigures > haut && c.YHautFigures < bas) dx = std::max(0.0, c.XFinFigures + 100 - (px + 2700));
-  tableau(p, px + dx, py, ecran ? 5500 : 8500);
+  if (p.debits.refus.empty()) {
+    tableau(p, px + dx, py, ecran ? 5500 : 8500);
+  } else {
+    // A piece of no length cannot be cut: the sheet says which instead of listing any.
+    s.Font = "Times New Roman";
+    s.FontSize = 10;
+    s.FontBold = true;
+    s.FontItalic = false;
+    // Word by word on as many lines as the table's width needs.
+    const FontSpec police{s.Font, s.FontSize, s.FontBold, s.FontItalic};
+    double y = py + (ecran ? 5500 : 8500);
+    std::string ligne, mot;
+    const auto imprime = [&] {
+      s.CurrentX = px + 2700;
+      s.CurrentY = y;
+      s.Print(ligne);
+      y += 280;
+      ligne.clear();
+    };
+    for (size_t i = 0; i <= p.debits.refus.size(); ++i) {
+      const char c = i < p.debits.refus.size() ? p.debits.refus[i] : ' ';
+      if (c != ' ') {
+        mot += c;
+        continue;
+      }
+      if (mot.empty()) continue;
+      const std::string essai = ligne.empty() ? mot : ligne + " " + mot;
+      if (!ligne.empty() && s.textWidthTw(police, essai) > 7600) imprime();
+      ligne = ligne.empty() ? mot : ligne + " " + mot;
+      mot.clear();
+    }
+    if (!ligne.empty()) imprime();
+    s.FontBold = false;
+    if (!ecran) p.platform.message("Fiche de fabrication", p.debits.refus, MessageStyle::Exclamation);
+  }
 
   if (!ecran) {
     s.EndDoc();

@@ -8,6 +8,8 @@ class Program;
 
 // The title of the printed sheet.
 inline constexpr const char* kTitreFiche = "FICHE DE FABRICATION DE LA PORTE D'ENTREE";
+// The title of its second page, where a long cut list goes on.
+inline constexpr const char* kTitreSuite = "FICHE DE FABRICATION (suite)";
 
 // The whole sheet on the current surface: on the window it is cleared first; on paper the print
 // dialog comes first, then the page frame and title block, and the document is ended and the

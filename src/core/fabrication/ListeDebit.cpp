@@ -5,8 +5,10 @@
 #include <array>
 
 #include "drawing/RecordingSurface.h"
+#include "fabrication/Debits.h"
 #include "fabrication/Fiche.h"
 #include "program/Program.h"
+#include "util/Numbers.h"
 
 std::vector<LigneDebit> listeDebitFiche(Program& p, std::string* refus) {
   RecordingSurface feuille;
@@ -19,22 +21,29 @@ std::vector<LigneDebit> listeDebitFiche(Program& p, std::string* refus) {
   if (p.m.Surface == &feuille) p.m.Surface = avant;
 
   if (refus) *refus = refusFiche(p);
-  std::vector<LigneDebit> lignes;
-  const Debits& d = p.debits;
-  for (int r = 1; r <= d.NbLignes; ++r)
-    lignes.push_back({d.TabDesignation[r], d.TabNB[r], d.TabDebit[r], d.TabLarg[r], d.TabFini[r], d.TabAR[r],
-                      d.TabARFP[r]});
-  return lignes;
+  return p.debits.lignes;
 }
 
 namespace {
 
-constexpr std::array<const char*, 7> kEntetes = {"DESIGNATION", "NB", "DEBIT", "LARG", "FINI", "AR", "AR_FP"};
+constexpr size_t kColonnes = 10;
+constexpr std::array<const char*, kColonnes> kEntetes = {"DESIGNATION", "NB", "DEBIT", "LARG", "FINI",
+                                                         "AR",          "AR_FP", "EP", "REPERE", "VOLUME"};
 
-std::array<std::string, 7> cellules(const LigneDebit& l) {
+std::array<std::string, kColonnes> cellules(const LigneDebit& l) {
   const auto facultatif = [](int16_t v) { return v != 0 ? std::to_string(v) : std::string(); };
-  return {l.designation,        std::to_string(l.nb), std::to_string(l.debit), std::to_string(l.larg),
-          facultatif(l.fini), facultatif(l.ar),     facultatif(l.arfp)};
+  return {l.designation,      std::to_string(l.nb), std::to_string(l.debit), std::to_string(l.larg),
+          facultatif(l.fini), facultatif(l.ar),     facultatif(l.arfp),      texteEp(l),
+          l.repere,           texteVolume(l, '.')};
+}
+
+// The total line: its words in the designation, the timber's volume in dm3 under VOLUME.
+std::array<std::string, kColonnes> total(const std::vector<LigneDebit>& lignes) {
+  const TotalDebit t = totalDebit(lignes);
+  std::array<std::string, kColonnes> c;
+  c[0] = texteTotal(t, '.');
+  c[kColonnes - 1] = formatNumber(t.boisDm3);
+  return c;
 }
 
 std::string guillemets(const std::string& t) {
@@ -58,31 +67,40 @@ std::string listeDebitTexte(const std::vector<LigneDebit>& lignes, bool csv) {
   if (csv) {
     for (size_t k = 0; k < kEntetes.size(); ++k) out += (k ? "," : "") + std::string(kEntetes[k]);
     out += "\n";
-    for (const LigneDebit& l : lignes) {
-      const auto c = cellules(l);
+    const auto rangee = [&](const std::array<std::string, kColonnes>& c) {
       out += guillemets(c[0]);
       for (size_t k = 1; k < c.size(); ++k) out += "," + c[k];
       out += "\n";
-    }
+    };
+    for (const LigneDebit& l : lignes) rangee(cellules(l));
+    if (!lignes.empty()) rangee(total(lignes));
     return out;
   }
 
-  std::array<size_t, 7> larg{};
+  std::array<size_t, kColonnes> larg{};
   for (size_t k = 0; k < kEntetes.size(); ++k) larg[k] = largeur(kEntetes[k]);
   for (const LigneDebit& l : lignes) {
     const auto c = cellules(l);
     for (size_t k = 0; k < c.size(); ++k) larg[k] = std::max(larg[k], largeur(c[k]));
   }
   // The designation reads left-aligned, the numbers right-aligned, two blanks between columns.
-  const auto ligne = [&](const std::array<std::string, 7>& c) {
+  const auto ligne = [&](const std::array<std::string, kColonnes>& c) {
     std::string t = c[0] + std::string(larg[0] - largeur(c[0]), ' ');
-    for (size_t k = 1; k < c.size(); ++k) t += "  " + std::string(larg[k] - largeur(c[k]), ' ') + c[k];
+    // The mark reads left-aligned like the designation.
+    for (size_t k = 1; k < c.size(); ++k)
+      t += k == 8 ? "  " + c[k] + std::string(larg[k] - largeur(c[k]), ' ')
+                  : "  " + std::string(larg[k] - largeur(c[k]), ' ') + c[k];
     while (!t.empty() && t.back() == ' ') t.pop_back();
     return t + "\n";
   };
-  std::array<std::string, 7> entetes;
+  std::array<std::string, kColonnes> entetes;
   std::copy(kEntetes.begin(), kEntetes.end(), entetes.begin());
   out += ligne(entetes);
   for (const LigneDebit& l : lignes) out += ligne(cellules(l));
+  // The total stands under the table, its words free of the designation column's width.
+  if (!lignes.empty()) {
+    const auto t = total(lignes);
+    out += t[0] + " (VOLUME " + t[kColonnes - 1] + " dm3)\n";
+  }
   return out;
 }

@@ -4,6 +4,9 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "program/LigneDebit.h"
 
 // Drawing coordinates in twips, computed once per pass by DefinitionDessin.
 struct Geometry {
@@ -91,13 +94,11 @@ struct Coupes {
   double XFinFigures = 0, YHautFigures = 0, YBasFigures = 0;
 };
 
-// The cut list: rows 1 to NbLignes of seven parallel columns (row 0 unused). Rows beyond NbLignes
-// keep what a longer list left in them.
+// The cut list of the last sheet pass, in its order; `refus` says why a design whose pieces would
+// have no length was refused (the list is then empty).
 struct Debits {
-  static constexpr int kLignes = 20;
-  std::array<std::string, kLignes + 1> TabDesignation{};
-  std::array<int16_t, kLignes + 1> TabNB{}, TabDebit{}, TabLarg{}, TabFini{}, TabAR{}, TabARFP{};
-  int16_t NbLignes = 0;
+  std::vector<LigneDebit> lignes;
+  std::string refus;
 };
 
 // Every number of the pass by name, for checks and dumps.

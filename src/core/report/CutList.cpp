@@ -16,6 +16,9 @@ std::string listeDebitJson(const std::vector<LigneDebit>& lignes) {
                .integer("FINI", l.fini)
                .integer("AR", l.ar)
                .integer("AR_FP", l.arfp)
+               .number("EP", l.ep)
+               .text("REPERE", l.repere)
+               .number("VOLUME", l.volume)
                .str();
   }
   return out + "]";

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "elevation/Elevation.h"
+#include "fabrication/Debits.h"
 #include "geometry/Dessin.h"
 #include "main_window/MainWindow.h"
 #include "main_window/Redessin.h"
@@ -16,6 +17,7 @@
 #include "report/Json.h"
 #include "main_window/CustomerSheet.h"
 #include "sheets/SheetFormat.h"
+#include "util/Numbers.h"
 
 namespace {
 
@@ -61,7 +63,14 @@ void appendReportKeys(Program& p, JsonObject& report) {
   report.integer("price", p.m.PX_total);
   // Last, because the sheet's pass runs the rules again and rebuilds the model code: the rows the
   // fabrication sheet shows when it is opened now.
-  report.raw("cut_list", listeDebitJson(listeDebitFiche(p)));
+  std::string refus;
+  const std::vector<LigneDebit> lignes = listeDebitFiche(p, &refus);
+  report.raw("cut_list", listeDebitJson(lignes));
+  // What the rows add up to, and why a design's list is refused (a piece of no length).
+  const TotalDebit total = totalDebit(lignes);
+  report.raw("cut_list_total",
+             JsonObject().number("bois_m3", roundHalfEven(total.boisDm3 * 10) / 1e4).number("vitrage_m2", total.vitrageM2).str());
+  if (!refus.empty()) report.text("refus", refus);
 }
 
 namespace {

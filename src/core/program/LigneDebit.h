@@ -1,0 +1,27 @@
+// One row of the cut list: a kind of piece with its quantity, sizes, mark and volume.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct LigneDebit {
+  std::string designation;
+  int16_t nb = 0, debit = 0, larg = 0, fini = 0, ar = 0, arfp = 0;
+
+  // What the row is: a member cut from a bar of timber, a panel, or a glazing unit.
+  enum class Nature { Bois, Panneau, Vitrage } nature = Nature::Bois;
+  // Thickness in mm (the profile's for frame and leaf members), 0 where the program does not know it.
+  double ep = 0;
+  // The short mark (A, B, C…) written beside the piece on the section sketches.
+  std::string repere;
+  // Rough volume of the row's timber in dm3 (NB x DEBIT x LARG x EP), 0 for glass.
+  double volume = 0;
+  // A curved piece (arched head or top rail, glass or panel under an arch). For a member, DEBIT x
+  // LARG is its blank; for glass and panels, DEBIT is the height at the crown and LARG the width.
+  struct Cintre {
+    bool cintre = false;
+    double rayonInt = 0, rayonExt = 0;  // radii of the inner and outer edges (fillings: the arc's radius)
+    double corde = 0, fleche = 0;       // chord and rise of the arc
+    double naissance = 0;               // fillings: height at the springing line
+  } cintre;
+};
