@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "DoorBench.h"
 #include "Golden.h"
+#include "fabrication/Debits.h"
 #include "fabrication/Fiche.h"
 #include "profile_window/ProfileWindow.h"
 #include "main_window/CustomerSheet.h"
@@ -106,11 +108,15 @@ double bordTableau(const Ops& ops) {
   return 0;
 }
 
+// The marks of the pieces on the sketches: single letters, bold, 7 points.
+bool marque(const DrawOp& op) { return op.kind == DrawOp::Text && op.font.bold && op.font.size == 7; }
+
+// The sketches' lines and figures, the marks aside.
 Ops croquis(const Ops& ops) {
   Ops out;
   for (const DrawOp& op : ops) {
     if (entete(op)) break;
-    out.push_back(op);
+    if (!marque(op)) out.push_back(op);
   }
   return out;
 }
@@ -392,6 +398,110 @@ TEST(CutList, APieceOfNoLengthRefusesTheListAndNamesIt) {
     // On paper too, with a message.
     b.imprime();
     EXPECT_TRUE(b.lignes().empty());
+  }
+}
+
+// The shipped designs, opened as the user opens them: each list holds what the elevation draws.
+struct Livree {
+  ScriptedPlatform fp{VANTORA_DATA_DIR};
+  Vantora p{fp};
+  RecordingSurface feuille;
+  explicit Livree(const std::string& sheet) {
+    fp.dirs.userData.clear();
+    p.start();
+    p.cotationsCanvas = &feuille;
+    EXPECT_TRUE(OuvrirFichier(p, std::string(VANTORA_DATA_DIR) + "/" + sheet));
+    FicheEcran(p, {});
+  }
+  const LigneDebit* ligne(const std::string& designation) const {
+    for (const LigneDebit& l : p.debits.lignes)
+      if (l.designation == designation) return &l;
+    return nullptr;
+  }
+};
+
+TEST(CutList, ShippedDesignsListWhatTheirElevationDraws) {
+  // (sheet, designation, NB, DEBIT, LARG, FINI), checked by hand against the elevation.
+  using Attendu = std::tuple<const char*, const char*, int, int, int, int>;
+  const Attendu attendus[] = {
+      // Four stacked bottom rails of 460 / 4.
+      {"demo06.des", kTOB, 4, 804, 115, 774},
+      // Two 110 rails round a 420 central panel, which has its rebates.
+      {"demo09.des", kTOM, 2, 804, 110, 774},
+      {"demo09.des", kCentral, 1, 460, 664, 0},
+      // An arched head and top rail from blanks that hold their curves; the stiles stop at the
+      // springing line.
+      {"demo10.des", kTD, 1, 1100, 226, 1060},
+      {"demo10.des", kTOH, 1, 864, 201, 834},
+      {"demo10.des", kBat, 2, 2298, 130, 2258},
+      // A semicircular head in two segments; stiles 192 mm shorter than a straight door's.
+      {"demo11.des", kTD, 2, 747, 196, 707},
+      {"demo11.des", kBat, 2, 2030, 130, 1990},
+      // The upper grand cadre with a grille holds glass; its members are drawn 70 wide.
+      {"demo02.des", kVitre, 1, 942, 614, 0},
+      {"demo02.des", "MONTANTS GRAND CADRE HAUT", 2, 972, 70, 932},
+      {"demo02.des", "PILETTE GRAND CADRE HAUT", 1, 862, 90, 0},
+      // The transom's members and glass.
+      {"demo13.des", "MONTANTS IMPOSTE", 2, 440, 70, 410},
+      {"demo13.des", "TRAVERSE BASSE IMPOSTE", 1, 940, 70, 900},
+      {"demo13.des", "VITRAGE IMPOSTE", 1, 300, 800, 0},
+      {"demo04.des", "VITRAGE IMPOSTE", 2, 390, 485, 0},
+      // Grille bars and glazing bars.
+      {"demo07.des", "BARREAUX", 3, 1822, 40, 1782},
+      {"demo06.des", "PETITS BOIS HORIZONTAUX", 3, 664, 25, 624},
+      {"demo06.des", "PETITS BOIS VERTICAUX", 8, 419, 25, 379},
+  };
+  for (const auto& [sheet, designation, nb, debit, larg, fini] : attendus) {
+    SCOPED_TRACE(testing::Message() << sheet << " " << designation);
+    Livree d(sheet);
+    const LigneDebit* l = d.ligne(designation);
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ((std::tuple<int, int, int, int>{l->nb, l->debit, l->larg, l->fini}),
+              (std::tuple<int, int, int, int>{nb, debit, larg, fini}));
+  }
+  // Without a frame there is no frame piece at all.
+  Livree sansDormant("demo08.des");
+  for (const char* piece : {kMD, kTD, kSeuil}) EXPECT_EQ(sansDormant.ligne(piece), nullptr) << piece;
+  // An arched glass carries its shape.
+  Livree cintre("demo10.des");
+  const LigneDebit* verre = cintre.ligne(kVitre);
+  ASSERT_NE(verre, nullptr);
+  EXPECT_TRUE(verre->cintre.cintre);
+  EXPECT_NEAR(verre->debit - verre->cintre.naissance, verre->cintre.fleche, 1);
+}
+
+TEST(CutList, EveryShippedListIsWholeAndAddsUp) {
+  for (int n = 0; n <= 15; ++n) {
+    char nom[16];
+    std::snprintf(nom, sizeof nom, n == 0 ? "ParamQMB01.des" : "demo%02d.des", n);
+    SCOPED_TRACE(nom);
+    Livree d(nom);
+    if (d.p.m.EtatDessin != 0) continue;
+    const std::vector<LigneDebit>& lignes = d.p.debits.lignes;
+    ASSERT_FALSE(lignes.empty()) << refusFiche(d.p);
+    double volume = 0;
+    std::vector<std::string> reperes;
+    for (const LigneDebit& l : lignes) {
+      SCOPED_TRACE(l.designation);
+      // No piece of no size; each mark once.
+      EXPECT_GT(l.nb, 0);
+      EXPECT_GT(l.debit, 0);
+      EXPECT_GT(l.larg, 0);
+      EXPECT_GE(l.fini, 0);
+      EXPECT_EQ(std::count(reperes.begin(), reperes.end(), l.repere), 0);
+      reperes.push_back(l.repere);
+      // The volume is the row's rough timber, to the tenth of a dm3.
+      if (l.nature != LigneDebit::Nature::Vitrage && l.ep > 0)
+        EXPECT_NEAR(l.volume, l.nb * double(l.debit) * l.larg * l.ep / 1e6, 0.05 + 1e-9);
+      volume += l.volume;
+    }
+    EXPECT_NEAR(totalDebit(lignes).boisDm3, volume, 1e-6);
+    // Every figure of the sketches has at most one decimal.
+    for (const DrawOp& op : croquis(d.feuille.ops)) {
+      if (op.kind != DrawOp::Text) continue;
+      const size_t virgule = op.text.find_first_of(".,");
+      if (virgule != std::string::npos) EXPECT_LE(op.text.size() - virgule - 1, 2u) << op.text;  // "5 " ends it
+    }
   }
 }
 

@@ -165,7 +165,12 @@ void CalculDebits(Program& p) {
       const double demiAngle = pleinCintre ? kPi / 2 : std::asin(std::clamp(m.Larg / (2 * ext), 0.0, 1.0));
       const int segments = std::max(1, int(std::ceil(2 * demiAngle / (kPi / 2) - 1e-9)));
       const double corde = 2 * ext * std::sin(demiAngle / segments);
-      const Ebauche e = ebauche(ext, inter, corde);
+      Ebauche e = ebauche(ext, inter, corde);
+      // In one piece, the head reaches down to where the elevation ends its arcs: the outer one
+      // on the jambs' outer faces, the inner one drawn across the whole width, and the springing
+      // on the jambs' inner faces.
+      if (segments == 1)
+        e.largeur = std::max({mm(a.YNaisDorm - g.YDorm), TD + mm(a.FlecheArc[4]), mm(a.YNaisDormInt - g.YDorm)});
       r.ligne("TRAVERSE DORMANTE", segments, e.longueur + 40, e.largeur, Nature::Bois, EP)
           .fini(e.longueur)
           .cintre(inter, ext, m.Larg, mm(a.FlecheArc[3]));
@@ -403,4 +408,16 @@ std::string texteEssenceSens(const Program& p) {
   const DoorModel& m = p.m;
   const char* sens = m.FER_FX == 1 ? "FX" : m.FER_GP == 1 ? "GP" : "DP";
   return "ESSENCE : " + m.Essence + " - SENS : " + sens;
+}
+
+std::string texteCintre(const LigneDebit& l, char decimal) {
+  if (!l.cintre.cintre) return {};
+  const auto n = [decimal](double v) { return formatNumber(v, decimal); };
+  const auto& c = l.cintre;
+  std::string t = l.repere + " : ";
+  if (l.nature == Nature::Bois)
+    t += "CINTRE, RAYON INT. " + n(c.rayonInt) + ", RAYON EXT. " + n(c.rayonExt);
+  else
+    t += "CINTRE, NAISSANCE " + n(c.naissance) + ", RAYON " + n(c.rayonExt);
+  return t + ", CORDE " + n(c.corde) + ", FLECHE " + n(c.fleche);
 }

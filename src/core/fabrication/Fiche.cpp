@@ -100,6 +100,14 @@ class Tableau {
     s.FontBold = false;
   }
 
+  // Under the total, what a curved piece's blank or shape must hold, by its mark.
+  void note(const std::string& t, double y) {
+    corps();
+    s.FontItalic = true;
+    texte(kGauche + 170, y + 30, t);
+    s.FontItalic = false;
+  }
+
  private:
   void corps() {
     s.FontItalic = false;
@@ -141,8 +149,11 @@ void tableau(Program& p, double px, double py, double gy) {
   const double yt = py + gy;
   t.entete(yt);
   const double y0 = yt + 420;
-  // The rows and the total line below them.
-  const size_t n = d.size() + (d.empty() ? 0 : 1);
+  // The rows, the total line below them and the notes of the curved pieces.
+  std::vector<std::string> notes;
+  for (const LigneDebit& l : d)
+    if (l.cintre.cintre) notes.push_back(texteCintre(l, s.locale.decimal));
+  const size_t n = d.size() + (d.empty() ? 0 : 1) + notes.size();
   double pas = kHauteurLigne;
   size_t premiere = n;  // rows on the first page, total line included
   if (p.m.DessinEcran == 0 && n > 0) {
@@ -161,8 +172,10 @@ void tableau(Program& p, double px, double py, double gy) {
   const auto rangee = [&](size_t r, double y, double h) {
     if (r < d.size())
       t.ligne(d[r], y, h);
-    else
+    else if (r == d.size())
       t.total(d, y, h);
+    else
+      t.note(notes[r - d.size() - 1], y);
   };
   for (size_t r = 0; r < std::min(n, premiere); ++r) rangee(r, y0 + double(r) * pas, pas);
   if (premiere >= n) return;
@@ -174,6 +187,46 @@ void tableau(Program& p, double px, double py, double gy) {
   const double yt2 = py + kHautSuite;
   t.entete(yt2);
   for (size_t r = premiere; r < n; ++r) rangee(r, yt2 + 420 + double(r - premiere) * kHauteurLigne, kHauteurLigne);
+}
+
+// Each row's mark beside its piece on the section sketches, where the piece is cut by them: in the
+// middle of the member's section, or just outside a small piece.
+void reperesCoupes(Program& p) {
+  DrawingSurface& s = *p.m.Surface;
+  const DoorModel& m = p.m;
+  const Geometry& g = p.geo;
+  const Coupes& c = p.coupes;
+  const double E = m.Echelle;
+  const auto repere = [&](const char* designation) -> std::string {
+    for (const LigneDebit& l : p.debits.lignes)
+      if (l.designation == designation) return l.repere;
+    return {};
+  };
+  s.Font = "Times New Roman";
+  s.FontSize = 7;
+  s.FontBold = true;
+  s.FontItalic = false;
+  // The mark centred on (x, y).
+  const auto marque = [&](const char* designation, double x, double y) {
+    const std::string r = repere(designation);
+    if (r.empty()) return;
+    const FontSpec police{s.Font, s.FontSize, s.FontBold, s.FontItalic};
+    s.CurrentX = x - s.textWidthTw(police, r) / 2;
+    s.CurrentY = y - s.lineHeightTw(police) / 2;
+    s.Print(r);
+  };
+  const double milieuV = (c.xe + c.xi) / 2, milieuH = (c.ye + c.yi) / 2;
+  marque("TRAVERSE DORMANTE", c.XCV + m.EP / 2, (c.YCV + c.YFeuilTD) / 2);
+  marque("TRAVERSE OUVRANTE HAUTE", milieuV, (c.YHautOuv + c.YTOH) / 2);
+  marque("TRAVERSE OUVRANTE BASSE", milieuV, (c.YTOB + c.YBasOuv) / 2);
+  if (m.CheckTOM == 1) marque("TRAVERSE OUVRANTE MILIEU", milieuV, (c.YTOMh + c.YTOMb) / 2);
+  if (m.CheckJetEau == 1) marque("JET D'EAU", c.xe - 36 * E - 120, g.YJetEau + 10 * E);
+  marque("SEUIL", c.xi - 48 * E - 120, c.YBasOuv + 13 * E);
+  marque("MONTANTS DORMANTS", c.XCH + m.MD / 2, c.YCH + m.EP / 2);
+  marque("BATTANTS", (c.XBatExtG + c.XBatIntG) / 2, milieuH);
+  marque("BATTANTS", (c.XBatExtD + c.XBatIntD) / 2, milieuH);
+  if (m.CheckPilB == 1) marque("PILETTE BASSE", c.XPilCH + m.PilB / 2, milieuH);
+  s.FontBold = false;
 }
 
 bool refuse(const Program& p) { return p.m.EtatDessin == 1 || p.m.EtatDessin == 2; }
@@ -248,6 +301,7 @@ void DessinFiche(Program& p) {
   const double haut = py + 5500, bas = haut + 420 + double(p.debits.lignes.size()) * 280.0;
   if (ecran && c.YBasFigures > haut && c.YHautFigures < bas) dx = std::max(0.0, c.XFinFigures + 100 - (px + 2700));
   if (p.debits.refus.empty()) {
+    reperesCoupes(p);
     tableau(p, px + dx, py, ecran ? 5500 : 8500);
   } else {
     // A piece of no length cannot be cut: the sheet says which instead of listing any.

@@ -101,6 +101,9 @@ std::string listeDebitTexte(const std::vector<LigneDebit>& lignes, bool csv) {
   if (!lignes.empty()) {
     const auto t = total(lignes);
     out += t[0] + " (VOLUME " + t[kColonnes - 1] + " dm3)\n";
+    // The curved pieces under the table, by their marks.
+    for (const LigneDebit& l : lignes)
+      if (l.cintre.cintre) out += texteCintre(l, '.') + "\n";
   }
   return out;
 }
