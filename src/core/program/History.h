@@ -15,6 +15,8 @@
 struct DesignState {
   DoorModel m;
   std::vector<ControlValue> dessin, config;
+  // The sheet the design was opened from or saved to, which the title names.
+  std::string name;
   bool operator==(const DesignState&) const = default;
 };
 
