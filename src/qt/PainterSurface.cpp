@@ -628,9 +628,7 @@ void PageSurface::EndDoc() {
   std::string error;
   if (!ended || bytes.isEmpty()) {
     failure_ = "Impossible d'écrire le fichier " + quoted(shownFileName.isEmpty() ? file_ : shownFileName) + " : l'image n'a pas pu être produite.";
-  } else if (!QFileInfo::exists(file_)) {
-    failure_ = "Impossible d'écrire le fichier " + quoted(shownFileName.isEmpty() ? file_ : shownFileName) + " : " + fileProblem(file_);
-  } else if (!fillFile(QFile::encodeName(file_).toStdString(), bytes.toStdString(), error)) {
+  } else if (!writeFileAtomically(QFile::encodeName(file_).toStdString(), bytes.toStdString(), error)) {
     failure_ = "Impossible d'écrire le fichier " + quoted(shownFileName.isEmpty() ? file_ : shownFileName) + " : " + error + ".";
   }
   started_ = false;
