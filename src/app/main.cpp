@@ -1,8 +1,10 @@
 // The command line: the desktop program by default, a sheet to open, a screenshot, a report, an export.
+#include <cctype>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -59,11 +61,14 @@ std::string programDataFolder(const char* argv0) {
 int cutListCommand(int argc, char** argv, int first) {
   std::string sheet;
   bool csv = false;
+  bool optionsEnded = false;
   for (int i = first; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--csv") {
+    if (!optionsEnded && a == "--") {
+      optionsEnded = true;  // what follows is a file name, even "-x.des"
+    } else if (!optionsEnded && a == "--csv") {
       csv = true;
-    } else if (!a.empty() && a[0] == '-') {
+    } else if (!optionsEnded && !a.empty() && a[0] == '-') {
       std::cerr << "vantora cutlist : option inconnue : " << a << "\n";
       return 2;
     } else if (sheet.empty()) {
@@ -78,6 +83,31 @@ int cutListCommand(int argc, char** argv, int first) {
     return 2;
   }
   return runCutList(sheet, programDataFolder(argv[0]), csv, std::cout, std::cerr);
+}
+
+// One output per sheet in `folder`, named after the sheet. Two sheets of one name (from two
+// folders, or "x.des" and "x.DES", which a case-blind disk also takes for one) never share an
+// output: the later one is numbered "x-2.pdf", and its line says why.
+std::vector<ExportJob> folderJobs(const std::vector<std::string>& sheets, const std::filesystem::path& folder,
+                                  const std::string& format) {
+  auto folded = [](std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  };
+  std::map<std::string, std::string> taken;  // folded output name -> the sheet that has it
+  std::vector<ExportJob> jobs;
+  for (const std::string& sheet : sheets) {
+    const std::string stem = std::filesystem::path(sheet).stem().string();
+    std::string name = stem + "." + format;
+    std::string note;
+    for (int n = 2; taken.count(folded(name)); ++n) {
+      if (note.empty()) note = "« " + name + " » est déjà celui de " + taken[folded(name)];
+      name = stem + "-" + std::to_string(n) + "." + format;
+    }
+    taken[folded(name)] = sheet;
+    jobs.push_back({sheet, (folder / name).string(), note});
+  }
+  return jobs;
 }
 
 // `export FICHE.des --elevation|--sheet|--dossier SORTIE`, the sheet and the option in either
@@ -98,12 +128,17 @@ int exportCommand(int& argc, char** argv, int first) {
   std::vector<std::string> sheets;
   std::string target, format;
   const Kind* kind = nullptr;
+  bool optionsEnded = false;
   for (int i = first; i < argc; ++i) {
     std::string a = argv[i];
     const Kind* named = nullptr;
     for (const Kind& k : kinds)
-      if (a == k.option) named = &k;
-    if (named) {
+      if (!optionsEnded && a == k.option) named = &k;
+    if (optionsEnded) {
+      sheets.push_back(a);
+    } else if (a == "--") {
+      optionsEnded = true;  // what follows is a file name, even "-x.des"
+    } else if (named) {
       if (kind) {
         std::cerr << "vantora export : une seule sorte d'export à la fois (" << a << " en trop).\n";
         return 2;
@@ -149,7 +184,7 @@ int exportCommand(int& argc, char** argv, int first) {
                 << target << ".\n";
       return 2;
     }
-    jobs.push_back({sheets[0], target});
+    jobs.push_back({sheets[0], target, {}});
   } else {
     if (format.empty()) format = "pdf";
     if (!exportFormat("x." + format)) {
@@ -161,12 +196,11 @@ int exportCommand(int& argc, char** argv, int first) {
     std::error_code made;
     std::filesystem::create_directories(folder, made);
     if (made) {
-      std::cerr << "vantora export : impossible de créer le dossier « " << target << " » : " << made.message()
-                << "\n";
+      std::cerr << "vantora export : impossible de créer le dossier « " << target << " » : "
+                << fileErrorReason(made.value()) << ".\n";
       return 2;
     }
-    for (const std::string& sheet : sheets)
-      jobs.push_back({sheet, (folder / std::filesystem::path(sheet).stem()).string() + "." + format});
+    jobs = folderJobs(sheets, folder, format);
   }
   return runExport(argc, argv, jobs, programDataFolder(argv[0]), kind->what, kind->folder);
 }
@@ -198,14 +232,15 @@ int main(int argc, char** argv) {
       return checkedStandardOutput(0);
     }
     if (a == "report") {
-      if (i + 1 >= argc) {
+      const int named = i + 1 < argc && std::strcmp(argv[i + 1], "--") == 0 ? i + 2 : i + 1;
+      if (named >= argc) {
         std::cerr << "vantora report : indiquez la fiche à lire.\n";
         return 2;
       }
-      return checkedStandardOutput(runReport(argv[i + 1], programDataFolder(argv[0]), std::cout, std::cerr));
+      return checkedStandardOutput(runReport(argv[named], programDataFolder(argv[0]), std::cout, std::cerr));
     }
-    if (a == "cutlist") return cutListCommand(argc, argv, i + 1);
-    if (a == "export") return exportCommand(argc, argv, i + 1);
+    if (a == "cutlist") return checkedStandardOutput(cutListCommand(argc, argv, i + 1));
+    if (a == "export") return checkedStandardOutput(exportCommand(argc, argv, i + 1));
     if (a == "--screenshot") {
       if (i + 1 >= argc) {
         std::cerr << "vantora --screenshot : indiquez le fichier PNG à écrire.\n";
@@ -216,6 +251,11 @@ int main(int argc, char** argv) {
     }
     if (a == "--fiche-de-fabrication") {
       options.fabricationSheet = true;
+      continue;
+    }
+    if (a == "--" && i + 1 < argc) {
+      // The sheet to open, whatever its name begins with.
+      options.sheet = argv[++i];
       continue;
     }
     if (!a.empty() && a[0] == '-') {

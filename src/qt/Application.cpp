@@ -31,11 +31,12 @@ namespace {
 void prepareOffscreenScreen(QTemporaryDir& dir) {
   if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && qgetenv("QT_QPA_PLATFORM") != "offscreen") return;
   QString path = dir.filePath("screen.json");
-  QFile f(path);
-  if (!f.open(QIODevice::WriteOnly)) return;
-  f.write(R"({"screens":[{"name":"S","x":0,"y":0,"width":1920,"height":1080,)"
-          R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})");
-  f.close();
+  std::string error;
+  if (!writeFileAtomically(QFile::encodeName(path).toStdString(),
+                           R"({"screens":[{"name":"S","x":0,"y":0,"width":1920,"height":1080,)"
+                           R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})",
+                           error))
+    return;
   qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + path).toUtf8());
 }
 

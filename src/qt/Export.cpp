@@ -13,7 +13,6 @@
 #include "qt/QtPlatform.h"
 #include "report/Export.h"
 #include "sheets/AtomicFile.h"
-#include "sheets/OutputFile.h"
 
 namespace {
 
@@ -26,6 +25,26 @@ QtMessageHandler qtDefaultHandler = nullptr;
 void quietPainterBegin(QtMsgType type, const QMessageLogContext& context, const QString& text) {
   if (text.startsWith("QPainter::begin")) return;
   if (qtDefaultHandler) qtDefaultHandler(type, context, text);
+}
+
+// A name on the batch's one line per sheet: a line break or another control character in a file
+// name is written as an escape ("\n", "\x01"), and so is the backslash that begins one.
+std::string onOneLine(const std::string& name) {
+  std::string out;
+  for (char c : name) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (c == '\\') out += "\\\\";
+    else if (c == '\n') out += "\\n";
+    else if (c == '\r') out += "\\r";
+    else if (c == '\t') out += "\\t";
+    else if (u < 0x20 || u == 0x7F) {
+      static const char* digits = "0123456789abcdef";
+      out += "\\x";
+      out += digits[u / 16];
+      out += digits[u % 16];
+    } else out += c;
+  }
+  return out;
 }
 
 // True when the file ends as a whole document of its format ends.
@@ -160,9 +179,10 @@ int runExport(int& argc, char** argv, const std::vector<ExportJob>& jobs, const 
     if (code != 0) ++failures;
     if (linePerSheet) {
       if (code == 0)
-        std::cout << job.sheet << " → " << job.output << std::endl;
+        std::cout << onOneLine(job.sheet) << " → " << onOneLine(job.output)
+                  << (job.note.empty() ? std::string() : " (" + onOneLine(job.note) + ")") << std::endl;
       else
-        std::cout << job.sheet << " : échec, rien n'a été écrit" << std::endl;
+        std::cout << onOneLine(job.sheet) << " : échec, rien n'a été écrit" << std::endl;
     }
   }
   return failures == 0 ? 0 : 2;

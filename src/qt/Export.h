@@ -21,6 +21,8 @@ enum class ExportedDocument { Elevation, Sheet, Dossier };
 
 struct ExportJob {
   std::string sheet, output;
+  // Why the output is not named after the sheet alone, said on the sheet's line.
+  std::string note;
 };
 
 // Starts the headless application, then writes each job's output in the format its extension

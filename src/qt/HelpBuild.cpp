@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <iostream>
 #include <memory>
 #include <vector>
@@ -15,15 +14,15 @@
 #include "about/PagesAide.h"
 #include "main_window/MainWindow.h"
 #include "qt/CanvasPlatform.h"
+#include "sheets/AtomicFile.h"
 
 namespace {
 
-// Written whole or not at all: a temporary file renamed over the target.
+// Written whole or not at all, as every file of the program is.
 bool save(const QString& path, const QByteArray& bytes) {
-  QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-    std::cerr << "Aide : impossible d'écrire « " << path.toStdString() << " » : " << f.errorString().toStdString()
-              << "\n";
+  std::string error;
+  if (!writeFileAtomically(QFile::encodeName(path).toStdString(), bytes.toStdString(), error)) {
+    std::cerr << "Aide : impossible d'écrire « " << path.toStdString() << " » : " << error << "\n";
     return false;
   }
   return true;

@@ -46,6 +46,30 @@ std::string fileProblem(const QString& path) {
   return "le fichier n'a pas pu être créé.";
 }
 
+// The SVG generator escapes the markup characters of a text but writes control characters as they
+// are, and XML allows none of them (nor U+FFFE, U+FFFF), even as a reference: a customer name read
+// from an odd sheet would make the whole file unreadable. Each one becomes U+FFFD, the mark of a
+// character that could not be kept. No byte of a multi-byte UTF-8 sequence is below 0x80, so the
+// bytes can be looked at one by one.
+QByteArray xmlCharactersOnly(const QByteArray& svg) {
+  static const char kReplacement[] = "\xEF\xBF\xBD";
+  QByteArray out;
+  out.reserve(svg.size());
+  for (qsizetype i = 0; i < svg.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(svg[i]);
+    if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+      out += kReplacement;
+    } else if (c == 0xEF && i + 2 < svg.size() && static_cast<unsigned char>(svg[i + 1]) == 0xBF &&
+               (static_cast<unsigned char>(svg[i + 2]) & 0xFE) == 0xBE) {
+      out += kReplacement;
+      i += 2;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
 // Text is measured on an image of the canvas's kind, without making the canvas's own.
 const QImage& metricsSample() {
   static const QImage sample(1, 1, QImage::Format_RGB32);
@@ -605,15 +629,13 @@ void PageSurface::EndDoc() {
   if (format_ == Format::Png) {
     if (ended) bytes = encodePng(image_);
   } else {
-    bytes = svgBytes_.data();
+    bytes = xmlCharactersOnly(svgBytes_.data());
   }
-  QFile out(file_);
+  std::string error;
   if (!ended || bytes.isEmpty()) {
     failure_ = "Impossible d'écrire le fichier " + quoted(shownFileName.isEmpty() ? file_ : shownFileName) + " : l'image n'a pas pu être produite.";
-  } else if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    failure_ = "Impossible d'écrire le fichier " + quoted(shownFileName.isEmpty() ? file_ : shownFileName) + " : " + fileProblem(file_);
-  } else if (out.write(bytes) != bytes.size() || !out.flush()) {
-    failure_ = "Impossible d'écrire le fichier " + quoted(shownFileName.isEmpty() ? file_ : shownFileName) + " : " + out.errorString().toStdString() + ".";
+  } else if (!writeFileAtomically(QFile::encodeName(file_).toStdString(), bytes.toStdString(), error)) {
+    failure_ = "Impossible d'écrire le fichier " + quoted(shownFileName.isEmpty() ? file_ : shownFileName) + " : " + error + ".";
   }
   started_ = false;
 }

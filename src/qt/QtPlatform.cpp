@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -15,12 +16,15 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 #include <QWindow>
+#include <filesystem>
 #include <iostream>
+
+#include "sheets/AtomicFile.h"
+#include "sheets/SettingsFile.h"
 
 QStringList qtNameFilters(const std::string& filter) {
   QStringList parts = QString::fromStdString(filter).split('|');
@@ -156,12 +160,44 @@ void QtPlatform::every(double seconds, std::function<void()> tick) {
   timers_.push_back(std::move(timer));
 }
 
+std::string settingsFilePath() {
+  return QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                           "/vantora/vantora.conf")
+      .toStdString();
+}
+
+// The settings file is the program's own: read and written by the program's checked file code,
+// never through a link, never from a FIFO or a device (which would stop the start-up), and a
+// file that cannot be trusted is left alone while the program keeps its settings in memory.
+void QtPlatform::loadSettings() {
+  if (settingsLoaded_) return;
+  settingsLoaded_ = true;
+  settingsPath_ = settingsFilePath();
+  std::string text;
+  if (!readOwnFile(settingsPath_, text, settingsProblem_, 1 << 20)) {
+    std::cerr << "vantora : les réglages « " << settingsPath_ << " » ne sont ni lus ni écrits : " << settingsProblem_
+              << ".\n";
+    return;
+  }
+  settings_ = parseSettings(text);
+}
+
 std::string QtPlatform::setting(const std::string& key) {
-  return QSettings("vantora", "vantora").value(QString::fromStdString(key)).toString().toStdString();
+  loadSettings();
+  auto it = settings_.find(key);
+  return it == settings_.end() ? std::string() : it->second;
 }
 
 void QtPlatform::setSetting(const std::string& key, const std::string& value) {
-  QSettings("vantora", "vantora").setValue(QString::fromStdString(key), QString::fromStdString(value));
+  loadSettings();
+  settings_[key] = value;
+  if (!settingsProblem_.empty()) return;
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(settingsPath_).parent_path(), ec);
+  std::string error;
+  if (!writeFileAtomically(settingsPath_, formatSettings(settings_), error, WriteRule::OwnFile))
+    std::cerr << "vantora : les réglages n'ont pas pu être écrits dans « " << settingsPath_ << " » : " << error
+              << ".\n";
 }
 
 void QtPlatform::processEvents() {

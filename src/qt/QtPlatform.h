@@ -59,7 +59,15 @@ class QtPlatform : public Platform {
   std::map<const Form*, QPointer<FormWindow>> windows_;
   QPointer<HelpWindow> help_;
   std::vector<std::unique_ptr<QTimer>> timers_;
+  // The settings, read from their file at the first question and written whole at each change.
+  void loadSettings();
+  bool settingsLoaded_ = false;
+  std::string settingsPath_, settingsProblem_;
+  std::map<std::string, std::string> settings_;
 };
+
+// Where the settings are kept: vantora/vantora.conf in the user's configuration folder.
+std::string settingsFilePath();
 
 // Today's date and the decimal separator as the user's system writes them.
 std::string systemShortDate();

@@ -12,7 +12,7 @@
 #include "drawing/DxfSurface.h"
 #include "drawing/RecordingSurface.h"
 #include "report/Export.h"
-#include "sheets/OutputFile.h"
+#include "sheets/AtomicFile.h"
 
 namespace fs = std::filesystem;
 

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
+
 #include "DoorBench.h"
 #include "main_window/FileCommands.h"
 #include "main_window/Undo.h"
@@ -196,6 +198,25 @@ TEST(Unsaved, QuitOpenAndDemoAskFirstAndEachAnswerDoesWhatItSays) {
   }
 }
 
+TEST(Unsaved, TheFabricationSheetsQuitterAsksAndAWithdrawnQuitKeepsTheRecoveryCopy) {
+  for (Answer answer : {Answer::Cancel, Answer::No}) {
+    SCOPED_TRACE(answer == Answer::Cancel ? "withdrawn" : "dropped");
+    Unsaved b;
+    const std::string recovery = b.user / "recuperation.des";
+    b.fp.timers[0].second();
+    ASSERT_TRUE(fs::exists(recovery));
+    b.f.click("Cmd_Cotations");
+    ASSERT_NE(b.p.COTATIONS, nullptr);
+    b.fp.answers.push_back(answer);
+    b.p.COTATIONS->click("Mnu_Quitter");
+    ASSERT_EQ(b.fp.questions.size(), 1u);
+    EXPECT_EQ(b.fp.questions[0].text, "Enregistrer les modifications de la porte en cours ?");
+    EXPECT_EQ(b.fp.quitCalled, answer == Answer::No);
+    EXPECT_EQ(fs::exists(recovery), answer == Answer::Cancel);
+    EXPECT_TRUE(b.p.history.modified || answer == Answer::No);
+  }
+}
+
 TEST(Unsaved, NothingIsAskedWhenEverythingIsSaved) {
   Drawn b;
   b.f.click("Cmd_Quitter");
@@ -353,6 +374,145 @@ TEST(Models, ChoosingTheMarkedModelAgainAppliesItAgain) {
   b.f.click("Mnu_Annuler");
   EXPECT_EQ(b.f.text("TOBw"), "300");
   EXPECT_EQ(b.f.text("NB_TRbasw"), "4");
+}
+
+TEST(Undo, OneUndoAfterARefusedValueGoesBackToTheFieldBeforeTheTypingAndSaysNothingAgain) {
+  Drawn b;
+  b.type("Hautw", "2150");
+  const DesignState at2150 = captureDesign(b.p);
+  const std::string drawing2150 = b.canvas.dump();
+  // The window's box takes the focus from the field, which tells the field its edit ended.
+  b.fp.onMessage = [&b](const ScriptedPlatform::Message&) { b.f.endEdit("Hautw", false); };
+  for (const char* typed : {"3", "35", "350", "3500"}) b.f.setText("Hautw", typed);
+  ASSERT_EQ(b.fp.messages.size(), 1u);
+  EXPECT_EQ(b.fp.messages[0].text.rfind("Valeur maxi: 3000", 0), 0u);
+  EXPECT_EQ(b.f.text("Hautw"), "2280");
+  b.f.endEdit("Hautw", false);
+
+  b.f.click("Mnu_Annuler");
+  EXPECT_EQ(b.f.text("Hautw"), "2150");
+  EXPECT_TRUE(captureDesign(b.p) == at2150);
+  EXPECT_EQ(b.canvas.dump(), drawing2150);
+  EXPECT_EQ(b.fp.messages.size(), 1u);
+
+  // A value left refused in a field (below the minimum), then another change that shows the
+  // refusal: undoing and redoing through that state shows no box again.
+  b.type("Hautw", "350");
+  b.f.choose("MOD_GJx");
+  const size_t told = b.fp.messages.size();
+  EXPECT_GT(told, 1u);
+  while (b.p.history.canUndo()) b.f.click("Mnu_Annuler");
+  while (b.p.history.canRedo()) b.f.click("Mnu_Retablir");
+  EXPECT_EQ(b.fp.messages.size(), told);
+}
+
+TEST(Undo, AfterUndoingAnOpenTheTitleNamesTheSheetShown) {
+  Unsaved b;
+  b.fp.saveAnswers.push_back(FileChoice{b.docs / "Dupont.des", "Dupont.des"});
+  b.f.click("Cmd_Sauvegarder");
+  b.fp.openAnswers.push_back(FileChoice{kData + "/demo10.des", "demo10.des"});
+  b.f.click("Cmd_Ouvrir");
+  EXPECT_EQ(b.f.caption, "VANTORA - demo10.des");
+  b.f.click("Mnu_Annuler");
+  EXPECT_EQ(b.f.text("Clientw"), "Dupont");
+  // Named, and marked as not the sheet last opened or saved.
+  EXPECT_EQ(b.f.caption, "VANTORA - Dupont.des *");
+  b.f.click("Mnu_Retablir");
+  EXPECT_EQ(b.f.caption, "VANTORA - demo10.des");
+}
+
+TEST(Unsaved, TheRecoveryCopyIsNeverReadOrWrittenThroughALinkOrFromAFifo) {
+  Unsaved b;
+  TempDir elsewhere;
+  const std::string recovery = b.user / "recuperation.des";
+  const std::string other = elsewhere / "autre.des";
+  const std::string otherBytes = readFile(kData + "/demo10.des");
+  {
+    std::ofstream(other, std::ios::binary) << otherBytes;
+  }
+  fs::create_symlink(other, recovery);
+  b.fp.timers[0].second();
+  EXPECT_EQ(readFile(other), otherBytes);
+  EXPECT_TRUE(fs::is_symlink(recovery));
+  EXPECT_EQ(b.f.text("Statut").rfind("La copie de secours de la porte n'a pas pu être écrite", 0), 0u) << b.f.text("Statut");
+  EXPECT_NE(b.f.text("Statut").find("lien symbolique"), std::string::npos);
+
+  // At the next start, neither the link nor a FIFO is offered or read; each stays where it is.
+  fs::path fifo = b.user.path / "tube";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (bool link : {true, false}) {
+    SCOPED_TRACE(link ? "link" : "fifo");
+    if (!link) {
+      fs::remove(recovery);
+      fs::rename(fifo, recovery);
+    }
+    CountingPlatform fp(VANTORA_DATA_DIR);
+    fp.dirs.userData = b.user.path.string();
+    Vantora p(fp);
+    p.start();
+    fp.answers.push_back(Answer::Yes);
+    offerRecovery(p);
+    EXPECT_TRUE(fp.questions.empty());
+    EXPECT_NE(p.DESSIN.text("Clientw"), "Dupont");
+    EXPECT_EQ(p.DESSIN.text("Statut").rfind("La copie de secours", 0), 0u) << p.DESSIN.text("Statut");
+    EXPECT_EQ(link, fs::is_symlink(recovery));
+    EXPECT_EQ(!link, fs::is_fifo(recovery));
+  }
+  EXPECT_EQ(readFile(other), otherBytes);
+}
+
+TEST(Unsaved, ARecoveryCopyThatIsNotQuiteASheetSaysWhatWasRead) {
+  TempDir user;
+  {
+    std::ofstream(user / "recuperation.des", std::ios::binary) << "\"Dupont\",\"Chêne\"\r\nnimporte quoi\x01\x02";
+  }
+  CountingPlatform fp(VANTORA_DATA_DIR);
+  fp.dirs.userData = user.path.string();
+  Vantora p(fp);
+  p.start();
+  const size_t before = fp.messages.size();
+  fp.answers.push_back(Answer::Yes);
+  offerRecovery(p);
+  ASSERT_EQ(fp.messages.size(), before + 1);
+  EXPECT_EQ(fp.messages.back().text.rfind("La conception retrouvée a été lue avec des réserves :", 0), 0u)
+      << fp.messages.back().text;
+  EXPECT_EQ(p.DESSIN.text("Clientw"), "Dupont");
+}
+
+TEST(Recent, ASheetOpenedByARelativeNameIsRememberedWhole) {
+  Drawn b;
+  TempDir dir;
+  fs::copy_file(kData + "/demo10.des", dir / "porte.des");
+  const fs::path previous = fs::current_path();
+  fs::current_path(dir.path);
+  const bool opened = ouvrirChemin(b.p, "porte.des");
+  fs::current_path(previous);
+  ASSERT_TRUE(opened);
+  ASSERT_FALSE(recentSheets(b.p).empty());
+  EXPECT_EQ(recentSheets(b.p).front(), dir / "porte.des");
+  // Started elsewhere, the program still finds it.
+  b.fp.messages.clear();
+  b.f.click("Mnu_Recent1");
+  EXPECT_TRUE(b.fp.messages.empty());
+}
+
+TEST(Save, CharactersOutsideWindows1252AreNamedBeforeSavingAndTheUserMayStop) {
+  for (Answer answer : {Answer::No, Answer::Yes}) {
+    SCOPED_TRACE(answer == Answer::Yes ? "saved anyway" : "withdrawn");
+    Unsaved b;
+    b.type("Clientw", "Łukasz Dvořák \"Ł\"");
+    b.fp.saveAnswers.push_back(FileChoice{b.docs / "Lukasz.des", "Lukasz.des"});
+    b.fp.answers.push_back(answer);
+    b.f.click("Cmd_Sauvegarder");
+    ASSERT_EQ(b.fp.questions.size(), 1u);
+    EXPECT_EQ(b.fp.questions[0].text,
+              "La fiche s'écrit en Windows-1252, qui ne peut pas garder tous les caractères de la porte : « Ł » "
+              "devient « ? », « ř » devient « ? », « \" » devient « ' ».\r\nEnregistrer quand même ?");
+    EXPECT_EQ(fs::exists(b.docs / "Lukasz.des"), answer == Answer::Yes);
+    EXPECT_EQ(b.p.history.modified, answer == Answer::No);
+    if (answer == Answer::Yes)
+      EXPECT_NE(readFile(b.docs / "Lukasz.des").find("\"?ukasz Dvo?\xE1k '?'\""), std::string::npos);
+  }
 }
 
 TEST(Profile, LeavingAfterAConfirmedWidthRedrawsTheDoor) {

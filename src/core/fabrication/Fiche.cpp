@@ -266,7 +266,7 @@ void DessinFiche(Program& p) {
       s.CurrentY = 1500;
       s.Print(refusFiche(p));
     } else {
-      p.platform.message("Fiche de fabrication", refusFiche(p), MessageStyle::Exclamation);
+      p.refusal("Fiche de fabrication", refusFiche(p), MessageStyle::Exclamation);
       m.Surface = ecranDeLaFiche(p);
       m.DessinEcran = 1;
     }

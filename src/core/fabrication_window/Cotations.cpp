@@ -7,6 +7,7 @@
 #include "drawing/DrawingSurface.h"
 #include "fabrication/Fiche.h"
 #include "main_window/Exports.h"
+#include "main_window/FileCommands.h"
 #include "main_window/Redessin.h"
 #include "program/Layout.h"
 #include "program/Program.h"
@@ -47,7 +48,8 @@ void wireCotations(Program& p, Form& f) {
   f.on("CmdDessinImpression", [&p] { CmdDessinImpression_Click(p); });
   f.on("Command1", [&p] { Command1_Click(p); });
   f.on("mnu_Dessin", [&p] { p.platform.showWindow(p.DESSIN, true); });
-  f.on("Mnu_Quitter", [&p] { Quitter(p); });
+  // Every way out of the program asks before unsaved changes are lost.
+  f.on("Mnu_Quitter", [&p] { QuitterApresQuestion(p); });
   // F1: the topic of the control that has the focus.
   f.help = [&p, &f] { AideContextuelle(p, f); };
   f.on("Mnu_ExportPdf", [&p] { Exporter(p, Exportation::FichePdf); });

@@ -103,6 +103,9 @@ void Form::choose(std::string_view name) {
 
 void Form::endEdit(std::string_view name, bool enter) {
   if (!endEdit_) return;
+  // A box shown by a reaction takes the focus from the text box being typed in: the user has not
+  // left it, and the typing goes on as one edit.
+  if (*depth_ > 0 && !enter) return;
   auto reaction = endEdit_;
   const std::string n = at(name).name;
   std::shared_ptr<int> depth = depth_;

@@ -85,7 +85,7 @@ void AlerteRayon(Program& p) {
   const std::string texte =
       "Veuillez augmenter la valeur du rayon !\r\rValeur MINI = " + formatNumber(std::floor(mini + 1), decimal) +
       "\r\rRentrez la valeur suivante pour une porte PLEIN CINTRE : " + formatNumber(g.LargDessin / 2 / u, decimal);
-  p.platform.message("Rayon trop petit", texte, MessageStyle::Exclamation);
+  p.refusal("Rayon trop petit", texte, MessageStyle::Exclamation);
   p.m.EtatDessin = 2;
 }
 

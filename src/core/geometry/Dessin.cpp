@@ -283,12 +283,12 @@ void DefinitionDessin(Program& p) {
   // is no more drawable than a door outside them.
   if (!haut || !larg || g.HautDessin < kHautMini || g.HautDessin > kHautMaxi || g.LargDessin < kLargMini ||
       g.LargDessin > kLargMaxi || horsDePortee == "Haut" || horsDePortee == "Larg") {
-    p.platform.message("Dimensions non valides", "Veuillez entrer des dimensions correctes !",
+    p.refusal("Dimensions non valides", "Veuillez entrer des dimensions correctes !",
                        MessageStyle::Exclamation);
     m.EtatDessin = 1;
   } else if (!horsDePortee.empty()) {
     // Height and width are sound: the message names the length that puts the door out of reach.
-    p.platform.message("Longueur non valide",
+    p.refusal("Longueur non valide",
                        "La valeur « " + libelle(p, horsDePortee) + " » (" + horsDePortee +
                            ") est trop grande pour être dessinée : veuillez la corriger.",
                        MessageStyle::Exclamation);

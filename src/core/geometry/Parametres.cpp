@@ -106,7 +106,7 @@ void DefinitionParametres(Program& p) {
 
   DoorModel& m = p.m;
   if (m.Frise >= m.Dfrise) {
-    p.platform.message("Dimensions non valides",
+    p.refusal("Dimensions non valides",
                        "ERREUR : Hauteur frise égale ou supérieure au diamètre de la découpe !",
                        MessageStyle::Exclamation);
     m.Frise = m.Dfrise - 1;

@@ -120,6 +120,17 @@ void loadDefault(Program& p) {
   load(p, std::string(builtInDefaultSheet()), false);
 }
 
+// A file that is not quite a sheet still opens (old and hand-made sheets rely on the lenient
+// reader), but the user learns what was made of it before trusting the door on screen.
+void tellReservations(Program& p, const std::string& what) {
+  if (p.CMD.readWarnings.empty()) return;
+  std::string text = what + " a été lue avec des réserves :";
+  for (const std::string& w : p.CMD.readWarnings) text += "\r\n- " + w;
+  if (p.CMD.valuesRead < kSheetFieldCount)
+    text += "\r\nLes valeurs qui manquent sont celles du modèle affiché avant l'ouverture.";
+  p.platform.message("Lecture de la fiche", text, MessageStyle::Exclamation);
+}
+
 // A file the user chose (in the dialog or on the command line): read whole before anything changes.
 bool loadChosen(Program& p, const std::string& path) {
   std::string bytes, error;
@@ -133,13 +144,7 @@ bool loadChosen(Program& p, const std::string& path) {
   load(p, bytes, false);
   // A file that is not quite a sheet still opens (old and hand-made sheets rely on the lenient
   // reader), but the user learns what was made of it before trusting the door on screen.
-  if (!p.CMD.readWarnings.empty()) {
-    std::string text = "La fiche « " + nameOf(path) + " » a été lue avec des réserves :";
-    for (const std::string& w : p.CMD.readWarnings) text += "\r\n- " + w;
-    if (p.CMD.valuesRead < kSheetFieldCount)
-      text += "\r\nLes valeurs qui manquent sont celles du modèle affiché avant l'ouverture.";
-    p.platform.message("Lecture de la fiche", text, MessageStyle::Exclamation);
-  }
+  tellReservations(p, "La fiche « " + nameOf(path) + " »");
   return true;
 }
 
@@ -180,9 +185,11 @@ bool OuvrirFichier(Program& p, const std::string& path, const std::function<void
 
 bool RestaureFiche(Program& p, const std::string& path) {
   std::string bytes, error;
-  if (!readSheetFile(path, bytes, error)) return false;
+  // The program's own file: never read through a link or from anything but a regular file.
+  if (!readOwnFile(path, bytes, error, kMaxSheetBytes) || bytes.empty()) return false;
   load(p, bytes, false);
   Routine_Dessin_Ecran(p);
+  tellReservations(p, "La conception retrouvée");
   return true;
 }
 
@@ -191,6 +198,16 @@ bool EnregistreFiche(Program& p) {
   // The file receives the window's values in millimetres, whatever the redraw left in the model.
   Routine_Dessin_Ecran(p);
   if (!INI_Variable(p, false)) return false;  // the redraw has just told the user which field
+  // The sheet stays one byte a character, as the other programs that read it expect: what it
+  // cannot hold is said before anything is written, while the user can still change it.
+  if (std::vector<CharacterNotKept> lost = charactersNotKept(m); !lost.empty()) {
+    const Answer answer = p.platform.ask(
+        "Enregistrement",
+        "La fiche s'écrit en Windows-1252, qui ne peut pas garder tous les caractères de la porte : " +
+            describeCharactersNotKept(lost) + ".\r\nEnregistrer quand même ?",
+        false);
+    if (answer != Answer::Yes) return false;
+  }
 
   std::string path;
   if (m.ModeSauvegarde == 1) {

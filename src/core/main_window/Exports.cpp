@@ -11,7 +11,6 @@
 #include "main_window/Status.h"
 #include "program/Program.h"
 #include "sheets/AtomicFile.h"
-#include "sheets/OutputFile.h"
 
 namespace {
 

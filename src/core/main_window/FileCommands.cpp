@@ -36,7 +36,11 @@ void storeRecents(Program& p, const std::vector<std::string>& list) {
   showRecentSheets(p);
 }
 
-void rememberRecent(Program& p, const std::string& path) {
+void rememberRecent(Program& p, const std::string& given) {
+  // Kept whole: the program started from another folder finds the sheet all the same.
+  std::error_code ec;
+  std::string path = fs::absolute(given, ec).lexically_normal().string();
+  if (ec) path = given;
   std::vector<std::string> list = recentSheets(p);
   list.erase(std::remove(list.begin(), list.end(), path), list.end());
   list.insert(list.begin(), path);
@@ -170,18 +174,25 @@ void writeRecovery(Program& p) {
   std::error_code ec;
   fs::create_directories(fs::path(path).parent_path(), ec);
   std::string error;
-  if (!writeFileAtomically(path, bytes, error))
+  // The program's own file: a link put in its place is never written through.
+  if (!writeFileAtomically(path, bytes, error, WriteRule::OwnFile))
     setStatus(p, "La copie de secours de la porte n'a pas pu être écrite dans « " + path + " » : " + error + ".");
 }
 
 void removeRecovery(Program& p) {
   const std::string path = recoveryPath(p);
   std::error_code ec;
-  if (!path.empty()) fs::remove(path, ec);
+  // Only the program's own copy goes; whatever else stands at its place is not its to remove.
+  if (!path.empty() && fs::is_regular_file(fs::symlink_status(path, ec))) fs::remove(path, ec);
 }
 
 void offerRecovery(Program& p) {
   const std::string path = recoveryPath(p);
+  if (path.empty()) return;
+  if (std::string problem = ownFileProblem(path); !problem.empty()) {
+    setStatus(p, "La copie de secours « " + path + " » n'est pas lue : " + problem + ".");
+    return;
+  }
   if (!exists(path)) return;
   if (p.platform.ask("VANTORA", "Une conception non enregistrée a été retrouvée. La restaurer ?", false) ==
       Answer::Yes) {

@@ -9,7 +9,7 @@
 #include "program/Program.h"
 
 DesignState captureDesign(const Program& p) {
-  DesignState s{p.m, p.DESSIN.values(), {}};
+  DesignState s{p.m, p.DESSIN.values(), {}, p.history.name};
   if (p.config) s.config = p.config->CONFIG.values();
   return s;
 }
@@ -20,13 +20,18 @@ void putBack(Program& p, const DesignState& s) {
   p.DESSIN.restoreValues(s.dessin);
   if (p.config && !s.config.empty()) p.config->CONFIG.restoreValues(s.config);
   p.m = s.m;
+  p.history.name = s.name;
 }
 
 void restore(Program& p, const DesignState& s) {
   History::Pause quiet(p.history);
   putBack(p, s);
   // The drawing follows from the values: the same redraw that left them gives the same picture.
+  // A state refused by the drawing was told about when the user made it; going back to it says
+  // nothing again.
+  ++p.quietRefusals;
   Routine_Dessin_Ecran(p);
+  --p.quietRefusals;
   // What a redraw accumulates (a price raised again on a door without family) is not the step's.
   putBack(p, s);
 }
@@ -42,8 +47,10 @@ void keep(Program& p, DesignState before, const std::string& run) {
 
 void wireUndo(Program& p) {
   auto pending = std::make_shared<std::optional<DesignState>>();
-  p.DESSIN.watch({[&p, pending](const Control&) {
-                    if (!p.history.paused()) *pending = captureDesign(p);
+  p.DESSIN.watch({[&p, pending](const Control& c) {
+                    // The status line is the program's own voice, written outside any command too
+                    // (the recovery copy's timer): no step, and no reason to clear it.
+                    if (!p.history.paused() && c.name != kStatusLine) *pending = captureDesign(p);
                   },
                   [&p, pending](const Control& wanted) {
                     if (!pending->has_value()) return;
@@ -99,8 +106,8 @@ void Retablir(Program& p) {
 
 void setSaved(Program& p, const std::string& name) {
   p.history.modified = false;
-  p.history.saved = captureDesign(p);
   p.history.name = name;
+  p.history.saved = captureDesign(p);
   updateTitle(p);
 }
 

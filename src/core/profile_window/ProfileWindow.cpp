@@ -140,7 +140,7 @@ bool boxesToModel(Program& p, Form& f, const std::string& consequence) {
       if (typed.find_first_not_of(" \t") == std::string::npos)
         text += "la case est vide.\n";
       else
-        text += "« " + typed + " » n'est pas un nombre.\n";
+        text += "« " + typed + (numberTooLarge(typed, decimal) ? " » est un nombre trop grand.\n" : " » n'est pas un nombre.\n");
       if (decimal != '.' && typed.find('.') != std::string::npos)
         text += std::string("Les décimales s'écrivent avec « ") + decimal + " » (12" + decimal + "5).\n";
       text += consequence;

@@ -15,6 +15,8 @@
 struct DesignState {
   DoorModel m;
   std::vector<ControlValue> dessin, config;
+  // The sheet the design was opened from or saved to, which the title names.
+  std::string name;
   bool operator==(const DesignState&) const = default;
 };
 
@@ -31,6 +33,8 @@ class History {
   bool inRun(const std::string& run) const { return !run.empty() && run == run_; }
 
   bool canUndo() const { return !undo_.empty(); }
+  // How many steps undo can go back.
+  std::size_t undoDepth() const { return undo_.size(); }
   bool canRedo() const { return !redo_.empty(); }
   // The state to go back to; `now` becomes the step redo goes forward to.
   std::optional<DesignState> undo(DesignState now);

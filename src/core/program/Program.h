@@ -40,6 +40,12 @@ class Program {
   Program& operator=(const Program&) = delete;
 
   Platform& platform;
+  // A refusal of the drawing ("Dimensions non valides" …) told to the user, unless the program is
+  // only putting back a state the user has already been told about (undo, redo).
+  void refusal(const std::string& title, const std::string& text, MessageStyle style) {
+    if (quietRefusals == 0) platform.message(title, text, style);
+  }
+  int quietRefusals = 0;
   DoorModel m;
   Geometry geo;
   Arcs arcs;

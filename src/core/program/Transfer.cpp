@@ -102,6 +102,8 @@ void tellUnreadable(Program& p, const FieldReader& r) {
   bool blank = r.failedText().find_first_not_of(" \t") == std::string::npos;
   if (blank) {
     text = "Le champ « " + r.failedLabel() + " » est vide : il doit contenir un nombre.";
+  } else if (numberTooLarge(r.failedText(), p.platform.locale().decimal)) {
+    text = "Le champ « " + r.failedLabel() + " » contient « " + r.failedText() + " », un nombre trop grand.";
   } else if (r.failedRange()) {
     text = "Le champ « " + r.failedLabel() + " » contient « " + r.failedText() +
            " », qui n'est pas un nombre entier entre -32768 et 32767.";
@@ -109,7 +111,7 @@ void tellUnreadable(Program& p, const FieldReader& r) {
     text = "Le champ « " + r.failedLabel() + " » contient « " + r.failedText() + " », qui n'est pas un nombre.";
   }
   text += " Rien n'est dessiné, imprimé ni enregistré tant qu'il n'est pas corrigé.";
-  p.platform.message("Valeur non valide", text, MessageStyle::Exclamation);
+  p.refusal("Valeur non valide", text, MessageStyle::Exclamation);
 }
 
 // Everything the main window holds, in the transfer order.

@@ -13,7 +13,7 @@
 #include "program/Program.h"
 #include "platform/ScriptedPlatform.h"
 #include "main_window/CustomerSheet.h"
-#include "sheets/OutputFile.h"
+#include "sheets/AtomicFile.h"
 
 namespace {
 

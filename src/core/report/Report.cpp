@@ -119,8 +119,13 @@ int runReport(const std::string& file, const std::string& programData, std::ostr
     report.text("Flechew", p.DESSIN.text("Flechew"));
   else
     report.null("Flechew");
-  report.raw("lecture", readingJson(p.CMD.valuesRead, p.CMD.readWarnings));
-  for (const std::string& w : p.CMD.readWarnings) err << "vantora report : " << file << " : " << w << "\n";
+  // A sheet read as UTF-8 may hold what a save, in Windows-1252, cannot keep: said like the window says it.
+  std::vector<std::string> warnings = p.CMD.readWarnings;
+  if (std::vector<CharacterNotKept> lost = charactersNotKept(loaded); !lost.empty())
+    warnings.push_back("enregistrée, la fiche ne gardera pas tous ses caractères (Windows-1252) : " +
+                       describeCharactersNotKept(lost));
+  report.raw("lecture", readingJson(p.CMD.valuesRead, warnings));
+  for (const std::string& w : warnings) err << "vantora report : " << file << " : " << w << "\n";
   appendReportKeys(p, report);
   out << report.str() << "\n";
   return 0;

@@ -1,4 +1,4 @@
-// Atomic replacement of a file: temporary file, fsync, rename.
+// Atomic replacement of a file: temporary file beside the target's real place, fsync, rename.
 #include "sheets/AtomicFile.h"
 
 #include <fcntl.h>
@@ -7,9 +7,8 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <ostream>
 #include <cstring>
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -33,8 +32,91 @@ mode_t newFileMode() {
   return 0666 & ~mask;
 }
 
+bool validUtf8(const std::string& s) {
+  for (size_t i = 0; i < s.size();) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    if (n == 0 || (n == 2 && c < 0xC2) || i + n > s.size()) return false;
+    for (size_t k = 1; k < n; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    if (n == 3) {
+      const unsigned char d = static_cast<unsigned char>(s[i + 1]);
+      if ((c == 0xE0 && d < 0xA0) || (c == 0xED && d >= 0xA0)) return false;
+    }
+    if (n == 4) {
+      const unsigned char d = static_cast<unsigned char>(s[i + 1]);
+      if ((c == 0xF0 && d < 0x90) || c > 0xF4 || (c == 0xF4 && d >= 0x90)) return false;
+    }
+    i += n;
+  }
+  return true;
+}
+
+// The temporary file's name keeps only plain characters of the target's: whatever the target is
+// called, the writers that take the name as text get exactly this file.
+std::string plainName(const std::string& name) {
+  std::string out;
+  for (char c : name) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                       c == '-' || c == '_';
+    out += plain ? c : '_';
+  }
+  return out;
+}
+
+bool systemPath(const std::string& p) { return p.rfind("/proc/", 0) == 0 || p.rfind("/dev/", 0) == 0; }
+
 constexpr const char* kNotRegular =
     "ce n'est pas un fichier ordinaire (périphérique, tube ou prise) : indiquez un fichier à écrire";
+constexpr const char* kLink =
+    "c'est un lien symbolique : le programme ne lit ni n'écrit ses propres fichiers à travers un lien";
+
+// The file a write to `given` replaces: itself, or through links the file they lead to (which need
+// not exist yet). Empty, with the reason, when it must not be written.
+std::string realTarget(const std::string& given, WriteRule rule, std::string& reason) {
+  std::string path = given;
+  struct stat st {};
+  int hops = 0;
+  while (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    if (rule == WriteRule::OwnFile) {
+      reason = kLink;
+      return {};
+    }
+    if (++hops > 40) {
+      reason = fileErrorReason(ELOOP);
+      return {};
+    }
+    std::vector<char> buf(4096);
+    ssize_t n = readlink(path.c_str(), buf.data(), buf.size() - 1);
+    if (n < 0) {
+      reason = fileErrorReason(errno);
+      return {};
+    }
+    std::string to(buf.data(), static_cast<size_t>(n));
+    path = to.empty() || to[0] == '/' ? to : folderOf(path) + "/" + to;
+    // A link into /proc or /dev (/dev/stdout) names no file that can be replaced.
+    if (systemPath(path)) {
+      reason = kNotRegular;
+      return {};
+    }
+  }
+  if (path.empty() || path.back() == '/') {
+    reason = fileErrorReason(EINVAL);
+    return {};
+  }
+  // Renaming over a device or a FIFO would put a plain file in its place.
+  if (stat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) {
+      reason = fileErrorReason(EISDIR);
+      return {};
+    }
+    if (!S_ISREG(st.st_mode)) {
+      reason = kNotRegular;
+      return {};
+    }
+  }
+  return path;
+}
 
 }  // namespace
 
@@ -76,12 +158,209 @@ std::string fileErrorReason(int errnum) {
       return "trop de liens symboliques dans le chemin";
     case EXDEV:
       return "le fichier temporaire et la cible sont sur des supports différents";
+    case ENXIO:
+    case ENODEV:
+      return "le périphérique n'est pas disponible";
+    case ETXTBSY:
+      return "le fichier est en cours d'utilisation";
+    case EOVERFLOW:
+      return "fichier trop grand pour être lu";
+    case EAGAIN:
+      return "la ressource est momentanément indisponible";
     default: {
       std::string text = "erreur système ";
       text += std::to_string(errnum);
       return text;
     }
   }
+}
+
+OutputFile::OutputFile(std::string target, WriteRule rule) : target_(std::move(target)) {
+  if (target_.empty() || target_.back() == '/') {
+    fail(fileErrorReason(EINVAL));
+    return;
+  }
+  std::string reason;
+  real_ = realTarget(target_, rule, reason);
+  if (real_.empty()) {
+    fail(reason);
+    return;
+  }
+  // Hidden and short, and with the target's extension: some writers decide their format by it.
+  const std::string name = plainName(nameOf(real_));
+  std::string ext;
+  if (auto dot = name.find_last_of('.'); dot != std::string::npos && dot > 0 && name.size() - dot <= 8)
+    ext = name.substr(dot);
+  const std::string folder = folderOf(real_);
+  std::string pattern = folder + "/." + name.substr(0, 64) + ".tmp-XXXXXX" + ext;
+  std::vector<char> temp(pattern.begin(), pattern.end());
+  temp.push_back('\0');
+  int fd = mkostemps(temp.data(), static_cast<int>(ext.size()), O_CLOEXEC);
+  if (fd < 0) {
+    fail(fileErrorReason(errno));
+    return;
+  }
+  close(fd);
+  temporary_ = temp.data();
+  shown_ = temporary_;
+  if (!validUtf8(folder)) {
+    // A folder whose name is no text is reached through a handle on it, named in plain digits.
+    folderFd_ = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd_ < 0) {
+      fail(fileErrorReason(errno));
+      return;
+    }
+    shown_ = "/proc/self/fd/" + std::to_string(folderFd_) + "/" + nameOf(temporary_);
+  }
+}
+
+OutputFile::~OutputFile() {
+  if (!done_ && !temporary_.empty()) unlink(temporary_.c_str());
+  if (folderFd_ >= 0) close(folderFd_);
+}
+
+void OutputFile::fail(const std::string& reason) {
+  reason_ = reason;
+  error_ = "Impossible d'écrire le fichier « " + target_ + " » : " + reason + ".";
+  if (!temporary_.empty()) unlink(temporary_.c_str());
+  temporary_.clear();
+  shown_.clear();
+  done_ = true;
+}
+
+void OutputFile::abandon(const std::string& reason) { fail(reason); }
+
+bool OutputFile::write(const std::string& bytes) {
+  if (!ok()) return false;
+  std::string reason;
+  if (fillFile(temporary_, bytes, reason)) return true;
+  fail(reason);
+  return false;
+}
+
+bool OutputFile::commit(bool complete, bool mayBeEmpty) {
+  if (!ok()) return false;
+  if (!complete) {
+    fail("l'écriture n'a pas pu être terminée");
+    return false;
+  }
+  int fd = open(temporary_.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) {
+    fail(fileErrorReason(errno));
+    return false;
+  }
+  struct stat written {};
+  if (fstat(fd, &written) != 0 || (written.st_size == 0 && !mayBeEmpty)) {
+    close(fd);
+    fail("le fichier produit est vide");
+    return false;
+  }
+  // The replacement keeps the permissions of the file it replaces; a new one gets the umask's.
+  struct stat old {};
+  const mode_t mode = stat(real_.c_str(), &old) == 0 && S_ISREG(old.st_mode) ? (old.st_mode & 07777) : newFileMode();
+  if (fchmod(fd, mode) != 0 || fsync(fd) != 0) {
+    int e = errno;
+    close(fd);
+    fail(fileErrorReason(e));
+    return false;
+  }
+  if (close(fd) != 0) {
+    fail(fileErrorReason(errno));
+    return false;
+  }
+  if (rename(temporary_.c_str(), real_.c_str()) != 0) {
+    fail(fileErrorReason(errno));
+    return false;
+  }
+  done_ = true;
+  // The rename reaches the disk with its folder; a folder that refuses fsync loses nothing.
+  int dir = open(folderOf(real_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    fsync(dir);
+    close(dir);
+  }
+  return true;
+}
+
+bool fillFile(const std::string& temporary, const std::string& bytes, std::string& error) {
+  int fd = open(temporary.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    error = fileErrorReason(errno);
+    return false;
+  }
+  const char* data = bytes.data();
+  size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, data, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = fileErrorReason(errno);
+      close(fd);
+      return false;
+    }
+    data += n;
+    left -= static_cast<size_t>(n);
+  }
+  if (close(fd) != 0) {
+    error = fileErrorReason(errno);
+    return false;
+  }
+  return true;
+}
+
+bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string& error, WriteRule rule) {
+  error.clear();
+  OutputFile out(path, rule);
+  if (out.write(bytes) && out.commit(true, true)) return true;
+  error = out.reason();
+  return false;
+}
+
+std::string ownFileProblem(const std::string& path) {
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0) return errno == ENOENT ? std::string() : fileErrorReason(errno);
+  if (S_ISLNK(st.st_mode)) return kLink;
+  if (S_ISDIR(st.st_mode)) return fileErrorReason(EISDIR);
+  if (!S_ISREG(st.st_mode)) return kNotRegular;
+  return {};
+}
+
+bool readOwnFile(const std::string& path, std::string& bytes, std::string& error, std::size_t limit) {
+  bytes.clear();
+  error.clear();
+  // O_NOFOLLOW refuses a link; O_NONBLOCK opens a FIFO at once, for the check below to refuse it.
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
+  if (fd < 0) {
+    if (errno == ENOENT) return true;
+    error = errno == ELOOP ? std::string(kLink) : fileErrorReason(errno);
+    return false;
+  }
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = S_ISDIR(st.st_mode) ? fileErrorReason(EISDIR) : kNotRegular;
+    close(fd);
+    return false;
+  }
+  char buf[8192];
+  for (;;) {
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = fileErrorReason(errno);
+      close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    bytes.append(buf, static_cast<size_t>(n));
+    if (bytes.size() > limit) {
+      error = "le fichier est bien trop grand";
+      close(fd);
+      bytes.clear();
+      return false;
+    }
+  }
+  close(fd);
+  return true;
 }
 
 std::string outputProblem(const std::string& output, const std::vector<std::string>& inputs) {
@@ -117,78 +396,3 @@ bool flushStandardOutput(std::ostream& out, std::string& error) {
   return false;
 }
 
-bool writeFileAtomically(const std::string& given, const std::string& bytes, std::string& error) {
-  error.clear();
-  if (given.empty() || given.back() == '/') {
-    error = fileErrorReason(EINVAL);
-    return false;
-  }
-  // Through a link, the file it points to is replaced and the link stays. A link into /proc or
-  // /dev (/dev/stdout) names no file that can be replaced.
-  std::string path = given;
-  struct stat link {};
-  if (lstat(given.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-    auto system = [](const std::string& p) { return p.rfind("/proc/", 0) == 0 || p.rfind("/dev/", 0) == 0; };
-    char* real = realpath(given.c_str(), nullptr);
-    if (real) {
-      path = real;
-      free(real);
-    }
-    if (system(given) || system(path)) {
-      error = kNotRegular;
-      return false;
-    }
-  }
-  // Renaming over a device or a FIFO would put a plain file in its place.
-  if (std::string problem = outputProblem(path, {}); !problem.empty()) {
-    error = problem;
-    return false;
-  }
-  const std::string folder = folderOf(path);
-  // The temporary name is hidden, and short enough to be valid wherever the final name is.
-  std::string pattern = folder + "/." + nameOf(path).substr(0, 64) + ".tmp-XXXXXX";
-  std::vector<char> temp(pattern.begin(), pattern.end());
-  temp.push_back('\0');
-
-  int fd = mkstemp(temp.data());
-  if (fd < 0) {
-    error = fileErrorReason(errno);
-    return false;
-  }
-  auto fail = [&](int errnum) {
-    if (fd >= 0) close(fd);
-    unlink(temp.data());
-    error = fileErrorReason(errnum);
-    return false;
-  };
-
-  // The replacement keeps the permissions of the file it replaces.
-  struct stat old {};
-  mode_t mode = stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) ? (old.st_mode & 07777) : newFileMode();
-  if (fchmod(fd, mode) != 0) return fail(errno);
-
-  const char* data = bytes.data();
-  size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t n = write(fd, data, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail(errno);
-    }
-    data += n;
-    left -= static_cast<size_t>(n);
-  }
-  if (fsync(fd) != 0) return fail(errno);
-  int closed = close(fd);
-  fd = -1;
-  if (closed != 0) return fail(errno);
-  if (rename(temp.data(), path.c_str()) != 0) return fail(errno);
-
-  // The rename itself reaches the disk with the folder; a folder that refuses fsync loses nothing.
-  int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (dir >= 0) {
-    fsync(dir);
-    close(dir);
-  }
-  return true;
-}

@@ -9,14 +9,6 @@
 
 #include "sheets/AtomicFile.h"
 
-namespace {
-
-// A sheet is a few hundred bytes; anything this big is not one, and reading it would only turn
-// megabytes of garbage into texts the windows and pages then have to lay out.
-constexpr off_t kMaxSheetBytes = 64 << 10;
-
-}  // namespace
-
 bool readSheetFile(const std::string& path, std::string& bytes, std::string& error) {
   // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come: the check below
   // must refuse it at once. A regular file reads the same either way.
@@ -33,7 +25,7 @@ bool readSheetFile(const std::string& path, std::string& bytes, std::string& err
     close(fd);
     return false;
   }
-  if (st.st_size > kMaxSheetBytes) {
+  if (st.st_size > static_cast<off_t>(kMaxSheetBytes)) {
     error = "le fichier est bien trop grand pour une fiche client (plus de 64 Kio)";
     close(fd);
     return false;
@@ -55,7 +47,7 @@ bool readSheetFile(const std::string& path, std::string& bytes, std::string& err
     }
     if (n == 0) break;
     bytes.append(buf, static_cast<size_t>(n));
-    if (bytes.size() > static_cast<size_t>(kMaxSheetBytes)) {
+    if (bytes.size() > kMaxSheetBytes) {
       error = "le fichier est bien trop grand pour une fiche client (plus de 64 Kio)";
       close(fd);
       return false;

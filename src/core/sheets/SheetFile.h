@@ -1,7 +1,12 @@
 // Reading a customer sheet's bytes from disk.
 #pragma once
 
+#include <cstddef>
 #include <string>
+
+// A sheet is a few hundred bytes; anything this big is not one, and reading it would only turn
+// megabytes of garbage into texts the windows and pages then have to lay out.
+constexpr std::size_t kMaxSheetBytes = 64 << 10;
 
 // Reads a whole sheet file; on failure `error` says why, in French. Refuses what is not a regular
 // file (a FIFO or a device is refused at once, never waited on) and anything over 64 KiB.

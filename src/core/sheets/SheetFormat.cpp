@@ -401,4 +401,37 @@ std::string formatSheet(const DoorModel& m) {
   return out;
 }
 
+std::vector<CharacterNotKept> charactersNotKept(const DoorModel& m) {
+  std::vector<CharacterNotKept> list;
+  auto note = [&list](std::string character, std::string becomes) {
+    for (const CharacterNotKept& c : list)
+      if (c.character == character) return;
+    list.push_back({std::move(character), std::move(becomes)});
+  };
+  for (const SheetField& field : kFields) {
+    if (field.kind != SheetKind::Text) continue;
+    std::string_view text = m.*field.text;
+    while (!text.empty()) {
+      size_t n = utf8SequenceLength(text);
+      if (n == 0) n = 1;  // a stray byte: it is written as "?" too
+      const std::string character(text.substr(0, n));
+      text.remove_prefix(n);
+      if (character == "\"") note(character, "'");
+      else if (character == "\r" || character == "\n") note(character, " ");
+      else if (character != "?" && utf8ToCp1252(character) == "?") note(character, "?");
+    }
+  }
+  return list;
+}
+
+std::string describeCharactersNotKept(const std::vector<CharacterNotKept>& list) {
+  std::string text;
+  for (const CharacterNotKept& c : list) {
+    if (!text.empty()) text += ", ";
+    const std::string shown = c.character == "\n" ? "retour à la ligne" : c.character == "\r" ? "retour chariot" : "« " + c.character + " »";
+    text += shown + (c.becomes == " " ? " devient une espace" : " devient « " + c.becomes + " »");
+  }
+  return text;
+}
+
 std::string_view builtInDefaultSheet() { return kBuiltInDefault; }

@@ -65,5 +65,14 @@ void applySheet(const SheetValues& values, DoorModel& m);
 // as an apostrophe, a line break as a space and a character outside Windows-1252 as "?".
 std::string formatSheet(const DoorModel& m);
 
+// A character of the design's texts that the sheet cannot keep, and what the sheet holds instead.
+struct CharacterNotKept {
+  std::string character, becomes;  // UTF-8
+};
+// The characters that formatSheet changes, each once, in the order the texts give them.
+std::vector<CharacterNotKept> charactersNotKept(const DoorModel& m);
+// The same, for a message: "« Ł » devient « ? », « \" » devient « ' »".
+std::string describeCharactersNotKept(const std::vector<CharacterNotKept>& list);
+
 // The design the program starts with when no default sheet can be read.
 std::string_view builtInDefaultSheet();

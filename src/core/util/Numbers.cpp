@@ -20,28 +20,52 @@ std::string formatNumber(double value, char decimal) {
   return out;
 }
 
-std::optional<double> parseNumber(std::string_view text, char decimal) {
+namespace {
+
+enum class Reading { Number, NotANumber, TooLarge };
+
+Reading readNumber(std::string_view text, char decimal, double& v) {
   auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
   while (!text.empty() && blank(text.front())) text.remove_prefix(1);
   while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  if (text.empty()) return std::nullopt;
+  if (text.empty()) return Reading::NotANumber;
   std::string s(text);
   bool plus = s[0] == '+';
   if (plus) s.erase(0, 1);
   for (char& c : s) {
     if (c == decimal) c = '.';
-    else if (c == '.' && decimal != '.') return std::nullopt;
+    else if (c == '.' && decimal != '.') return Reading::NotANumber;
     else if (c == 'E') c = 'e';
   }
-  if (s.empty() || s[0] == '+' || (plus && s[0] == '-')) return std::nullopt;
+  if (s.empty() || s[0] == '+' || (plus && s[0] == '-')) return Reading::NotANumber;
   // from_chars takes neither "inf" nor "nan" as we want them refused here.
   for (char c : s)
     if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == 'e' || c == '+'))
-      return std::nullopt;
-  double v = 0;
+      return Reading::NotANumber;
+  v = 0;
   auto res = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
-  if (res.ec != std::errc() || res.ptr != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
-  return v;
+  if (res.ptr != s.data() + s.size()) return Reading::NotANumber;
+  // Out of range with a negative exponent is too small to hold, which stays refused as before.
+  if (res.ec == std::errc::result_out_of_range) {
+    const size_t e = s.find('e');
+    const bool negativeExponent = e != std::string::npos && e + 1 < s.size() && s[e + 1] == '-';
+    return negativeExponent ? Reading::NotANumber : Reading::TooLarge;
+  }
+  if (res.ec != std::errc() || !std::isfinite(v)) return Reading::NotANumber;
+  return Reading::Number;
+}
+
+}  // namespace
+
+std::optional<double> parseNumber(std::string_view text, char decimal) {
+  double v = 0;
+  if (readNumber(text, decimal, v) == Reading::Number) return v;
+  return std::nullopt;
+}
+
+bool numberTooLarge(std::string_view text, char decimal) {
+  double v = 0;
+  return readNumber(text, decimal, v) == Reading::TooLarge;
 }
 
 bool isFinite(double value) { return std::isfinite(value); }

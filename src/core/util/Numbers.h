@@ -19,6 +19,9 @@ std::string formatNumber(double value, char decimal = '.');
 // Reads a whole text as a number written with `decimal` as separator ("12,5" in French).
 // Leading and trailing blanks are allowed; anything else that is not part of the number fails.
 std::optional<double> parseNumber(std::string_view text, char decimal = '.');
+// True when `text` is written as a number (as parseNumber reads them) whose value is too large for
+// the program to hold ("1E+309"): parseNumber refuses it, and the user is told why.
+bool numberTooLarge(std::string_view text, char decimal = '.');
 
 // True when the value can be drawn or shown (neither not-a-number nor infinite).
 bool isFinite(double value);
