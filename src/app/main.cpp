@@ -17,7 +17,7 @@ void usage(std::ostream& out) {
   out << "Usage : vantora [OPTIONS] [FICHE.des]\n"
          "        vantora report FICHE.des\n"
          "        vantora cutlist FICHE.des [--csv]\n"
-         "        vantora export FICHE.des --elevation|--sheet|--dossier SORTIE\n"
+         "        vantora export FICHE.des --elevation|--sheet|--dossier|--pieces SORTIE\n"
          "        vantora export --elevation-dir|--sheet-dir|--dossier-dir DOSSIER [--format F] A.des B.des ...\n\n"
          "VANTORA dessine des portes d'entrée en bois massif.\n\n"
          "  FICHE.des               ouvre cette fiche client au démarrage\n"
@@ -35,6 +35,9 @@ void usage(std::ostream& out) {
          "                          écrit la fiche de fabrication imprimée, sans dialogue\n"
          "  export FICHE.des --dossier SORTIE.pdf\n"
          "                          écrit le dossier client : l'élévation et la fiche de fabrication, deux pages A4\n"
+         "  export FICHE.des --pieces SORTIE.dxf\n"
+         "                          écrit en DXF chaque pièce de la liste de débit en vraie grandeur, un bloc par\n"
+         "                          ligne nommé d'après elle et son repère, les pièces côte à côte\n"
          "  export --elevation-dir DOSSIER [--format pdf|svg|png|dxf] A.des B.des ...\n"
          "                          une sortie par fiche, nommée d'après elle (aussi --sheet-dir, --dossier-dir) ;\n"
          "                          une ligne par fiche, et un code non nul si l'une a échoué\n"
@@ -92,6 +95,7 @@ int exportCommand(int& argc, char** argv, int first) {
   static const Kind kinds[] = {{"--elevation", ExportedDocument::Elevation, false},
                                {"--sheet", ExportedDocument::Sheet, false},
                                {"--dossier", ExportedDocument::Dossier, false},
+                               {"--pieces", ExportedDocument::Pieces, false},
                                {"--elevation-dir", ExportedDocument::Elevation, true},
                                {"--sheet-dir", ExportedDocument::Sheet, true},
                                {"--dossier-dir", ExportedDocument::Dossier, true}};
@@ -129,7 +133,7 @@ int exportCommand(int& argc, char** argv, int first) {
     }
   }
   if (!kind) {
-    std::cerr << "vantora export : indiquez ce qu'il faut écrire : --elevation, --sheet ou --dossier SORTIE, "
+    std::cerr << "vantora export : indiquez ce qu'il faut écrire : --elevation, --sheet, --dossier ou --pieces SORTIE, "
                  "ou --elevation-dir, --sheet-dir ou --dossier-dir DOSSIER\n";
     return 2;
   }
