@@ -129,7 +129,8 @@ QByteArray finishedSvg(QByteArray svg, const std::string& title) {
   for (auto it = family.globalMatch(text); it.hasNext();) {
     const QRegularExpressionMatch m = it.next();
     const QString face = m.captured(1);
-    const bool sans = face.contains("Sans", Qt::CaseInsensitive) || face.contains("Arial", Qt::CaseInsensitive);
+    const bool sans = face.contains("Sans", Qt::CaseInsensitive) || face.contains("Arial", Qt::CaseInsensitive) ||
+                      face.contains("Swis", Qt::CaseInsensitive) || face.contains("Helvet", Qt::CaseInsensitive);
     out += text.mid(from, m.capturedStart() - from);
     out += "font-family=\"'" + face + "', " + (sans ? "sans-serif" : "serif") + "\"";
     from = m.capturedEnd();
@@ -295,10 +296,17 @@ void PainterSurface::paintText(QPainter& p, PointTw topLeft, const std::string& 
     p.setRenderHint(QPainter::Antialiasing, true);
     p.strokePath(path, pen);
     p.setRenderHint(QPainter::Antialiasing, false);
-    // A document keeps the heading as text too, unseen under its outline, for a reader's search.
+    // A document keeps the heading as text too, unseen under its outline, for a reader's search. It
+    // is set in the page's serif face, which the document embeds anyway (each more face embedded
+    // costs the PDF writer a pass over its whole character map), stretched to the outline's width.
     if (const QPaintEngine* engine = p.paintEngine();
         engine && (engine->type() == QPaintEngine::Pdf || engine->type() == QPaintEngine::SVG)) {
-      p.setFont(pf);
+      QFont serif = qtFont({"Times New Roman", wanted.size, false, false});
+      serif.setPixelSize(pf.pixelSize());
+      const double natural = QFontMetricsF(serif, device).horizontalAdvance(t);
+      const double outlined = QFontMetricsF(pf, device).horizontalAdvance(t);
+      if (natural > 0) serif.setStretch(std::clamp(int(std::lround(100 * outlined / natural)), 1, 4000));
+      p.setFont(serif);
       p.setPen(QColor(0, 0, 0, 0));
       p.drawText(base, t);
     }

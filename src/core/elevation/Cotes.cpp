@@ -16,10 +16,10 @@ DxfSurface::Notes notesCao(const Program& p, PointTw origin, double twipsPerMm) 
 
   DxfSurface::Notes notes;
   const auto horizontal = [&](double x1, double x2, double y, int row) {
-    if (x2 - x1 > 0.5) notes.dimensions.push_back({"COTES", x1, y, x2, y, false, -kStep * row});
+    if (x2 - x1 > 0.5) notes.dimensions.push_back({"COTES", x1, y, x2, y, false, y - kStep * row});
   };
   const auto vertical = [&](double y1, double y2, double x, int row) {
-    if (y2 - y1 > 0.5) notes.dimensions.push_back({"COTES", x, y1, x, y2, true, -kStep * row});
+    if (y2 - y1 > 0.5) notes.dimensions.push_back({"COTES", x, y1, x, y2, true, x - kStep * row});
   };
   const double x0 = X(g.XDorm), right = X(g.XDorm + g.LargDessin + (m.MOD_TIERCE == 1 ? m.FXla : 0));
   const double bottom = 0, top = Y(g.YDorm - (m.Check_IMP == 1 ? m.HaImp : 0));
@@ -45,7 +45,7 @@ DxfSurface::Notes notesCao(const Program& p, PointTw origin, double twipsPerMm) 
   const std::string sheet = std::filesystem::path(p.m.NomModele).filename().string();
   const std::string lines[] = {"Client : " + m.Client, "Modèle : " + texteCodeModele(p.codes),
                                "Essence : " + m.Essence, "Date : " + p.platform.shortDate(), "Fiche : " + sheet};
-  double y = -kStep * 3 - 2 * kStep;
+  double y = bottom - 5 * kStep;
   for (const std::string& line : lines) {
     CadShape t;
     t.kind = CadShape::Text;
