@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "about/LigneDeCommande.h"
 #include "qt/Application.h"
 #include "qt/Export.h"
 #include "report/Report.h"
@@ -15,33 +16,13 @@
 
 namespace {
 
-void usage(std::ostream& out) {
-  out << "Usage : vantora [OPTIONS] [FICHE.des]\n"
-         "        vantora report FICHE.des\n"
-         "        vantora cutlist FICHE.des [--csv]\n"
-         "        vantora export FICHE.des --elevation|--sheet|--dossier SORTIE\n"
-         "        vantora export --elevation-dir|--sheet-dir|--dossier-dir DOSSIER [--format F] A.des B.des ...\n\n"
-         "VANTORA dessine des portes d'entrée en bois massif.\n\n"
-         "  FICHE.des               ouvre cette fiche client au démarrage\n"
-         "  --screenshot SORTIE.png [FICHE.des]\n"
-         "                          dessine la fenêtre principale hors écran, l'enregistre en PNG et quitte\n"
-         "  --fiche-de-fabrication   ouvre aussi la fiche de fabrication (avec --screenshot : sa fenêtre)\n"
-         "  report FICHE.des        affiche en JSON les valeurs de la fiche et le résultat du dessin\n"
-         "  cutlist FICHE.des [--csv]\n"
-         "                          affiche la liste de débit de la fiche de fabrication (DESIGNATION, NB, DEBIT,\n"
-         "                          LARG, FINI, AR, AR_FP) en colonnes alignées, ou en CSV avec --csv\n"
-         "  export FICHE.des --elevation SORTIE.pdf|.svg|.png|.dxf\n"
-         "                          écrit la page que la commande IMPRESSION imprime (A4 en PDF, SVG ou PNG à\n"
-         "                          300 dpi), ou en DXF la porte en vraie grandeur (millimètres), sans dialogue\n"
-         "  export FICHE.des --sheet SORTIE.pdf|.svg|.png\n"
-         "                          écrit la fiche de fabrication imprimée, sans dialogue\n"
-         "  export FICHE.des --dossier SORTIE.pdf\n"
-         "                          écrit le dossier client : l'élévation et la fiche de fabrication, deux pages A4\n"
-         "  export --elevation-dir DOSSIER [--format pdf|svg|png|dxf] A.des B.des ...\n"
-         "                          une sortie par fiche, nommée d'après elle (aussi --sheet-dir, --dossier-dir) ;\n"
-         "                          une ligne par fiche, et un code non nul si l'une a échoué\n"
-         "  --version               affiche la version\n"
-         "  --help                  affiche cette aide\n";
+void usage(std::ostream& out) { out << aideTerminal(); }
+
+// A command asked for its own help anywhere among its arguments.
+bool asksHelp(int argc, char** argv, int first) {
+  for (int i = first; i < argc; ++i)
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) return true;
+  return false;
 }
 
 // The folder of the shipped sheets: beside the executable, or share/vantora when installed.
@@ -122,6 +103,7 @@ int exportCommand(int& argc, char** argv, int first) {
   static const Kind kinds[] = {{"--elevation", ExportedDocument::Elevation, false},
                                {"--sheet", ExportedDocument::Sheet, false},
                                {"--dossier", ExportedDocument::Dossier, false},
+                               {"--pieces", ExportedDocument::Pieces, false},
                                {"--elevation-dir", ExportedDocument::Elevation, true},
                                {"--sheet-dir", ExportedDocument::Sheet, true},
                                {"--dossier-dir", ExportedDocument::Dossier, true}};
@@ -164,7 +146,7 @@ int exportCommand(int& argc, char** argv, int first) {
     }
   }
   if (!kind) {
-    std::cerr << "vantora export : indiquez ce qu'il faut écrire : --elevation, --sheet ou --dossier SORTIE, "
+    std::cerr << "vantora export : indiquez ce qu'il faut écrire : --elevation, --sheet, --dossier ou --pieces SORTIE, "
                  "ou --elevation-dir, --sheet-dir ou --dossier-dir DOSSIER\n";
     return 2;
   }
@@ -227,14 +209,22 @@ int main(int argc, char** argv) {
       usage(std::cout);
       return checkedStandardOutput(0);
     }
-    if (a == "--version") {
+    if (a == "--version" || a == "-V") {
       std::cout << VANTORA_VERSION << "\n";
+      return checkedStandardOutput(0);
+    }
+    if ((a == "report" || a == "cutlist" || a == "export") && asksHelp(argc, argv, i + 1)) {
+      std::cout << aideTerminal(a);
       return checkedStandardOutput(0);
     }
     if (a == "report") {
       const int named = i + 1 < argc && std::strcmp(argv[i + 1], "--") == 0 ? i + 2 : i + 1;
       if (named >= argc) {
         std::cerr << "vantora report : indiquez la fiche à lire.\n";
+        return 2;
+      }
+      if (named + 1 < argc) {
+        std::cerr << "vantora report : une seule fiche à la fois (" << argv[named + 1] << " en trop).\n";
         return 2;
       }
       return checkedStandardOutput(runReport(argv[named], programDataFolder(argv[0]), std::cout, std::cerr));

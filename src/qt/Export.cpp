@@ -12,6 +12,7 @@
 #include "qt/PainterSurface.h"
 #include "qt/QtPlatform.h"
 #include "report/Export.h"
+#include "report/Report.h"
 #include "sheets/AtomicFile.h"
 
 namespace {
@@ -80,6 +81,10 @@ int exportOne(const ExportJob& job, ExportedDocument what, const ExportSettings&
     err << kPrefix << "le dossier client s'écrit en PDF (« " << job.output << " »).\n";
     return 2;
   }
+  if (what == ExportedDocument::Pieces && format != ExportFormat::Dxf) {
+    err << kPrefix << "les pièces de la liste de débit s'écrivent en DXF (« " << job.output << " »).\n";
+    return 2;
+  }
   if (what == ExportedDocument::Sheet && format == ExportFormat::Dxf) {
     err << kPrefix << "seule l'élévation s'exporte en DXF ; la fiche de fabrication s'écrit en PDF, SVG ou PNG.\n";
     return 2;
@@ -89,6 +94,7 @@ int exportOne(const ExportJob& job, ExportedDocument what, const ExportSettings&
     err << kPrefix << "« " << job.output << " » ne peut pas être écrit : " << problem << ".\n";
     return 2;
   }
+  if (what == ExportedDocument::Pieces) return runPieces(job.sheet, settings.programData, job.output, err);
   if (format == ExportFormat::Dxf) return exportDxf(job.sheet, settings, job.output, err);
 
   OutputFile out(job.output);
@@ -113,6 +119,7 @@ int exportOne(const ExportJob& job, ExportedDocument what, const ExportSettings&
       const std::string name = QFileInfo(QString::fromStdString(job.sheet)).completeBaseName().toStdString();
       printed.documentTitle = "Dossier " + (door.client.empty() ? name : door.client);
       printed.documentAuthor = door.company;
+      printed.documentSubject = "Élévation et fiche de fabrication";
       if (code == 0) code = exportPage(job.sheet, settings, printed, err, ExportedPage::Sheet);
     } else {
       code = exportPage(job.sheet, settings, printed, err, page);

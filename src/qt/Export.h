@@ -16,8 +16,9 @@ std::optional<ExportFormat> exportFormat(const std::string& path);
 std::string extensionOf(ExportFormat format);
 
 // What is exported: a printed page, or the dossier (the elevation and the fabrication sheet in one
-// PDF of two A4 pages, titled with the customer and authored by the company).
-enum class ExportedDocument { Elevation, Sheet, Dossier };
+// PDF of two A4 pages, titled with the customer and authored by the company), or the pieces of the
+// cut list at full size (DXF).
+enum class ExportedDocument { Elevation, Sheet, Dossier, Pieces };
 
 struct ExportJob {
   std::string sheet, output;

@@ -5,7 +5,9 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPageSize>
+#include <QPaintEngine>
 #include <QPainterPath>
+#include <QRegularExpression>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -90,7 +92,8 @@ std::string pdfText(const std::string& utf8) {
 // Qt's PDF writer sets the title but has no author: the document information is replaced by an
 // incremental update at the end of the file (a new information dictionary, a cross-reference
 // section for it and a trailer pointing back to the previous one), which every reader applies.
-bool addPdfInformation(std::string& pdf, const std::string& title, const std::string& author) {
+bool addPdfInformation(std::string& pdf, const std::string& title, const std::string& author,
+                       const std::string& subject) {
   const size_t trailer = pdf.rfind("trailer");
   const size_t startxref = pdf.rfind("startxref");
   if (trailer == std::string::npos || startxref == std::string::npos || startxref < trailer) return false;
@@ -107,8 +110,9 @@ bool addPdfInformation(std::string& pdf, const std::string& title, const std::st
   std::ostringstream update;
   if (!pdf.empty() && pdf.back() != '\n') update << "\n";
   const size_t offset = pdf.size() + update.str().size();
-  update << size << " 0 obj\n<<\n/Title " << pdfText(title) << "\n/Author " << pdfText(author)
-         << "\n/Creator (VANTORA " VANTORA_VERSION ")\n/Producer (VANTORA " VANTORA_VERSION ")\n>>\nendobj\n";
+  update << size << " 0 obj\n<<\n/Title " << pdfText(title) << "\n/Author " << pdfText(author);
+  if (!subject.empty()) update << "\n/Subject " << pdfText(subject);
+  update << "\n/Creator (VANTORA " VANTORA_VERSION ")\n/Producer (VANTORA " VANTORA_VERSION ")\n>>\nendobj\n";
   const size_t xref = pdf.size() + update.str().size();
   char entry[32];
   std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
@@ -118,16 +122,45 @@ bool addPdfInformation(std::string& pdf, const std::string& title, const std::st
   return true;
 }
 
-bool setPdfInformation(const std::string& path, const std::string& title, const std::string& author) {
+bool setPdfInformation(const std::string& path, const std::string& title, const std::string& author,
+                       const std::string& subject) {
   std::ifstream in(path, std::ios::binary);
   std::string pdf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (!in.good() && !in.eof()) return false;
   const size_t before = pdf.size();
-  if (!addPdfInformation(pdf, title, author)) return false;
+  if (!addPdfInformation(pdf, title, author, subject)) return false;
   std::ofstream out(path, std::ios::binary | std::ios::app);
   out << pdf.substr(before);
   out.flush();
   return out.good();
+}
+
+// Qt's SVG as a browser and an archive want it: the document's own title (the generator's is the
+// temporary file's), the page exactly A4 (the pixels of 300 dpi round it to 209.973 x 297.011 mm),
+// and a generic family after each face, for a reader without the Liberation fonts.
+QByteArray finishedSvg(QByteArray svg, const std::string& title) {
+  QString text = QString::fromUtf8(svg);
+  if (!title.empty()) {
+    const qsizetype open = text.indexOf("<title>"), close = text.indexOf("</title>");
+    if (open >= 0 && close > open)
+      text.replace(open + 7, close - open - 7, QString::fromStdString(title).toHtmlEscaped());
+  }
+  static const QRegularExpression size(R"re(<svg([^>]*?) width="[0-9.]+mm" height="[0-9.]+mm")re");
+  text.replace(size, R"re(<svg\1 width="210mm" height="297mm")re");
+  static const QRegularExpression family(R"re(font-family="([^",']+)")re");
+  QString out;
+  qsizetype from = 0;
+  for (auto it = family.globalMatch(text); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    const QString face = m.captured(1);
+    const bool sans = face.contains("Sans", Qt::CaseInsensitive) || face.contains("Arial", Qt::CaseInsensitive) ||
+                      face.contains("Swis", Qt::CaseInsensitive) || face.contains("Helvet", Qt::CaseInsensitive);
+    out += text.mid(from, m.capturedStart() - from);
+    out += "font-family=\"'" + face + "', " + (sans ? "sans-serif" : "serif") + "\"";
+    from = m.capturedEnd();
+  }
+  out += text.mid(from);
+  return out.toUtf8();
 }
 
 }  // namespace
@@ -287,6 +320,20 @@ void PainterSurface::paintText(QPainter& p, PointTw topLeft, const std::string& 
     p.setRenderHint(QPainter::Antialiasing, true);
     p.strokePath(path, pen);
     p.setRenderHint(QPainter::Antialiasing, false);
+    // A document keeps the heading as text too, unseen under its outline, for a reader's search. It
+    // is set in the page's serif face, which the document embeds anyway (each more face embedded
+    // costs the PDF writer a pass over its whole character map), stretched to the outline's width.
+    if (const QPaintEngine* engine = p.paintEngine();
+        engine && (engine->type() == QPaintEngine::Pdf || engine->type() == QPaintEngine::SVG)) {
+      QFont serif = qtFont({"Times New Roman", wanted.size, false, false});
+      serif.setPixelSize(pf.pixelSize());
+      const double natural = QFontMetricsF(serif, device).horizontalAdvance(t);
+      const double outlined = QFontMetricsF(pf, device).horizontalAdvance(t);
+      if (natural > 0) serif.setStretch(std::clamp(int(std::lround(100 * outlined / natural)), 1, 4000));
+      p.setFont(serif);
+      p.setPen(QColor(0, 0, 0, 0));
+      p.drawText(base, t);
+    }
     return;
   }
   p.setFont(f);
@@ -536,14 +583,21 @@ void PrinterSurface::EndDoc() {
     return;
   }
   bool ended = endPainting();
+  // The next document names itself again.
+  const std::string title = documentTitle, author = documentAuthor, subject = documentSubject;
+  documentTitle.clear();
+  documentAuthor.clear();
+  documentSubject.clear();
+  const bool hasInformation = !title.empty() || !author.empty() || !subject.empty();
   if (pdf_) {
     // The writer finishes the document into the buffer as it goes.
     pdf_.reset();
     buffer_.reset();
     if (failure_.empty() && (!ended || document_.isEmpty())) failure_ = "Le document PDF n'a pas pu être terminé.";
-    if (failure_.empty() && !documentAuthor.empty()) {
+    if (failure_.empty() && hasInformation) {
       std::string pdf = document_.toStdString();
-      if (addPdfInformation(pdf, documentTitle, documentAuthor)) document_ = QByteArray::fromStdString(pdf);
+      if (addPdfInformation(pdf, title, author, subject))
+        document_ = QByteArray::fromStdString(pdf);
     }
     if (failure_.empty() && toFile(printer_)) {
       std::string error;
@@ -559,8 +613,8 @@ void PrinterSurface::EndDoc() {
     failure_ = finishFailure();
     return;
   }
-  if (toFile(printer_) && !documentAuthor.empty() &&
-      !setPdfInformation(printer_.outputFileName().toStdString(), documentTitle, documentAuthor))
+  if (toFile(printer_) && hasInformation &&
+      !setPdfInformation(printer_.outputFileName().toStdString(), title, author, subject))
     failure_ = finishFailure();
 }
 
@@ -629,8 +683,12 @@ void PageSurface::EndDoc() {
   if (format_ == Format::Png) {
     if (ended) bytes = encodePng(image_);
   } else {
-    bytes = xmlCharactersOnly(svgBytes_.data());
+    // The title goes in before the control characters go out: a customer's name may hold them too.
+    bytes = xmlCharactersOnly(finishedSvg(svgBytes_.data(), documentTitle));
   }
+  documentTitle.clear();
+  documentAuthor.clear();
+  documentSubject.clear();
   std::string error;
   if (!ended || bytes.isEmpty()) {
     failure_ = "Impossible d'écrire le fichier " + quoted(shownFileName.isEmpty() ? file_ : shownFileName) + " : l'image n'a pas pu être produite.";

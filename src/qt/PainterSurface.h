@@ -149,8 +149,6 @@ class PrinterSurface : public PainterSurface {
   // How many more passes continue the document on new pages: their EndDoc turns the page
   // instead of ending the job (several printed pages in one PDF).
   int pagesToFollow = 0;
-  // A PDF file's title and author, written when its document ends; none without an author.
-  std::string documentTitle, documentAuthor;
   // The file the user asked for, named in the messages when the job writes a temporary file.
   QString shownFileName;
 

@@ -128,6 +128,7 @@ std::unique_ptr<DrawingSurface> QtPlatform::pageFile(const PageFileSettings& s) 
     pdf->pagesToFollow = std::max(0, s.pages - 1);
     pdf->documentTitle = s.title;
     pdf->documentAuthor = s.author;
+    if (s.pages > 1) pdf->documentSubject = "Élévation et fiche de fabrication";
     pdf->shownFileName = QString::fromStdString(s.shownPath);
     page = std::move(pdf);
   } else {

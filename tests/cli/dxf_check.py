@@ -1,50 +1,186 @@
 #!/usr/bin/python3
-"""Reads an exported DXF with ezdxf as a CAD user's tools would: the audit finds no error, the
-units are millimetres, every entity is on a named layer, and the drawing spans the door's typed
-size from the frame's bottom-left corner.
+"""Reads an exported DXF with ezdxf as a CAD user's tools would.
 
-Usage: dxf_check.py DRAWING.dxf REPORT.json   (REPORT: `vantora report` of the same sheet)"""
+Elevation (DRAWING.dxf REPORT.json, REPORT being `vantora report` of the same sheet): the audit
+finds no error, the units are millimetres, every entity is on a named layer, the door's lines span
+its typed size from the frame's bottom-left corner, no two entities of one layer overlap, every arc
+end that comes near a line end lies on it, the header extents are the drawing's, the active view
+shows the whole door, dimensions are on COTES and the title block's texts on CARTOUCHE.
+
+Pieces (--pieces PIECES.dxf): one block per cut-list row, every outline closed, no two placed
+pieces overlapping."""
 import json
+import math
 import sys
 
 import ezdxf
 from ezdxf import bbox
 
-LAYERS = {"DORMANT", "OUVRANT", "REMPLISSAGE", "QUINCAILLERIE", "VITRAGE", "COTES"}
+LAYERS = {"DORMANT", "OUVRANT", "REMPLISSAGE", "QUINCAILLERIE", "VITRAGE", "COTES", "CARTOUCHE"}
+GEOMETRY = {"DORMANT", "OUVRANT", "REMPLISSAGE", "QUINCAILLERIE", "VITRAGE"}
+CLOSED = 1e-6  # mm: a contour closed on paper is closed in the file
+NEAR = 0.5  # mm: an arc end this close to a line end was meant to meet it
 
 
-def main(path, report_path):
-    problems = []
+def arc_ends(e):
+    c, r = e.dxf.center, e.dxf.radius
+    return [(c.x + r * math.cos(math.radians(a)), c.y + r * math.sin(math.radians(a)))
+            for a in (e.dxf.start_angle, e.dxf.end_angle)]
+
+
+def overlaps(lines):
+    """Pairs of collinear lines of one layer sharing more than a point."""
+    found = []
+    for i, (a0, a1) in enumerate(lines):
+        dx, dy = a1[0] - a0[0], a1[1] - a0[1]
+        length = math.hypot(dx, dy)
+        if length == 0:
+            continue
+        ux, uy = dx / length, dy / length
+        for b0, b1 in lines[i + 1:]:
+            off = [abs((p[0] - a0[0]) * uy - (p[1] - a0[1]) * ux) for p in (b0, b1)]
+            if max(off) > 1e-4:
+                continue
+            t = sorted((p[0] - a0[0]) * ux + (p[1] - a0[1]) * uy for p in (b0, b1))
+            if min(length, t[1]) - max(0.0, t[0]) > 1e-4:
+                found.append((a0, a1, b0, b1))
+    return found
+
+
+def check_elevation(path, report_path, problems):
     doc = ezdxf.readfile(path)
-    auditor = doc.audit()
-    for error in auditor.errors:
+    for error in doc.audit().errors:
         problems.append(f"audit : {error.message}")
     if doc.header.get("$INSUNITS") != 4:
         problems.append(f"$INSUNITS vaut {doc.header.get('$INSUNITS')}, pas 4 (millimètres)")
     msp = doc.modelspace()
     kinds = {e.dxftype() for e in msp}
-    if not kinds <= {"LINE", "ARC", "CIRCLE", "TEXT"}:
-        problems.append(f"entités inattendues : {sorted(kinds - {'LINE', 'ARC', 'CIRCLE', 'TEXT'})}")
+    allowed = {"LINE", "ARC", "CIRCLE", "TEXT", "DIMENSION"}
+    if not kinds <= allowed:
+        problems.append(f"entités inattendues : {sorted(kinds - allowed)}")
     layers = {e.dxf.layer for e in msp}
     if not layers <= LAYERS:
         problems.append(f"calques inattendus : {sorted(layers - LAYERS)}")
-    for needed in ("DORMANT", "OUVRANT"):
+    with open(report_path, encoding="utf-8") as f:
+        report = json.load(f)
+    sheet = report["sheet"]
+    frame = sheet["DesDormNon"] != 1
+    for needed in ("DORMANT", "OUVRANT", "COTES", "CARTOUCHE") if frame else ("OUVRANT", "COTES", "CARTOUCHE"):
         if needed not in layers:
             problems.append(f"rien sur le calque {needed}")
+    if not frame and sheet["Check_IMP"] != 1 and sheet["MOD_TIERCE"] != 1 and "DORMANT" in layers:
+        problems.append("une porte dessinée sans dormant a des traits sur le calque DORMANT")
+    for layer in doc.layers:
+        if layer.dxf.name in LAYERS and abs(layer.dxf.color) in (2, 4):
+            problems.append(f"le calque {layer.dxf.name} est en jaune ou cyan, illisible sur papier blanc")
 
-    with open(report_path, encoding="utf-8") as f:
-        sheet = json.load(f)["sheet"]
     height = sheet["Haut"] + (sheet["HaImp"] if sheet["Check_IMP"] == 1 else 0)
     width = sheet["Larg"] + (sheet["FXla"] if sheet["MOD_TIERCE"] == 1 else 0)
-    ext = bbox.extents(msp)
+    geometry = [e for e in msp if e.dxf.layer in GEOMETRY]
+    ext = bbox.extents(geometry)
     (x0, y0, _), (x1, y1, _) = ext.extmin, ext.extmax
     for name, got, want in (("gauche", x0, 0), ("bas", y0, 0), ("largeur", x1 - x0, width), ("hauteur", y1 - y0, height)):
         if abs(got - want) > 0.01:
             problems.append(f"{name} : {got:.3f} mm au lieu de {want} mm")
+
+    # Header extents: those of the whole drawing, the notes beside the door included.
+    hmin, hmax = doc.header.get("$EXTMIN"), doc.header.get("$EXTMAX")
+    strokes = [e for e in msp if e.dxftype() in ("LINE", "ARC", "CIRCLE")]
+    sext = bbox.extents(strokes)
+    if not (hmin[0] <= sext.extmin.x + 1e-6 and hmin[1] <= sext.extmin.y + 1e-6 and
+            hmax[0] >= sext.extmax.x - 1e-6 and hmax[1] >= sext.extmax.y - 1e-6):
+        problems.append(f"$EXTMIN/$EXTMAX {hmin}–{hmax} ne contiennent pas le dessin {sext.extmin}–{sext.extmax}")
+    # Nothing stands above the door, and the notes keep within 300 mm on its left: a whole circle
+    # taken for an arc would reach beyond.
+    if hmax[1] > y1 + 1e-3 or hmin[0] < x0 - 300:
+        problems.append(f"$EXTMIN/$EXTMAX {hmin}–{hmax} débordent du dessin ({x0}, {y0})–({x1}, {y1})")
+    active = doc.viewports.get("*Active")
+    if not active:
+        problems.append("pas de vue active")
+    else:
+        vp = active[0]
+        cx, cy = vp.dxf.center[0], vp.dxf.center[1]
+        h = vp.dxf.height
+        w = h * vp.dxf.aspect_ratio
+        if not (cx - w / 2 <= x0 and cx + w / 2 >= x1 and cy - h / 2 <= y0 and cy + h / 2 >= y1):
+            problems.append(f"la vue active ({cx:.0f}, {cy:.0f}, {w:.0f} × {h:.0f}) ne montre pas toute la porte")
+
+    by_layer = {}
+    for e in msp.query("LINE"):
+        by_layer.setdefault(e.dxf.layer, []).append(((e.dxf.start.x, e.dxf.start.y), (e.dxf.end.x, e.dxf.end.y)))
+    for layer, lines in by_layer.items():
+        for a0, a1, b0, b1 in overlaps(lines):
+            problems.append(f"{layer} : la ligne {a0}–{a1} recouvre {b0}–{b1}")
+    arcs_by_layer = {}
+    for e in msp.query("ARC"):
+        key = (e.dxf.layer, round(e.dxf.center.x, 4), round(e.dxf.center.y, 4), round(e.dxf.radius, 4),
+               round(e.dxf.start_angle, 4), round(e.dxf.end_angle, 4))
+        if key in arcs_by_layer:
+            problems.append(f"{e.dxf.layer} : arc répété {key[1:]}")
+        arcs_by_layer[key] = e
+    ends = [p for lines in by_layer.values() for line in lines for p in line]
+    for e in msp.query("ARC"):
+        for p in arc_ends(e):
+            d = min((math.hypot(p[0] - q[0], p[1] - q[1]) for q in ends), default=math.inf)
+            if CLOSED < d < NEAR:
+                problems.append(f"{e.dxf.layer} : un bout d'arc ({p[0]:.4f}, {p[1]:.4f}) manque sa ligne de {d:.2e} mm")
+
+    dims = msp.query("DIMENSION")
+    if len(dims) < 4:
+        problems.append(f"{len(dims)} cotes seulement (hors tout, ouvrant)")
+    measured = {round(d.get_measurement(), 3) for d in dims}
+    for want in (width, height):
+        if round(float(want), 3) not in measured:
+            problems.append(f"pas de cote de {want} mm (cotes : {sorted(measured)})")
+    texts = " | ".join(e.dxf.text for e in msp.query("TEXT[layer=='CARTOUCHE']"))
+    for needed in ("Client", "Mod", "Essence", "Date", "Fiche"):
+        if needed not in texts:
+            problems.append(f"le cartouche ne dit pas « {needed} » : {texts}")
+
+
+def check_pieces(path, problems):
+    doc = ezdxf.readfile(path)
+    for error in doc.audit().errors:
+        problems.append(f"audit : {error.message}")
+    msp = doc.modelspace()
+    inserts = list(msp.query("INSERT"))
+    if not inserts:
+        problems.append("aucune pièce")
+    boxes = []
+    for ins in inserts:
+        block = doc.blocks.get(ins.dxf.name)
+        ends = []
+        for e in block:
+            if e.dxftype() == "LINE":
+                ends += [(e.dxf.start.x, e.dxf.start.y), (e.dxf.end.x, e.dxf.end.y)]
+            elif e.dxftype() == "ARC":
+                ends += arc_ends(e)
+        # A closed outline: every end meets exactly one other.
+        for p in ends:
+            n = sum(1 for q in ends if math.hypot(p[0] - q[0], p[1] - q[1]) <= CLOSED)
+            if n != 2:
+                problems.append(f"bloc « {ins.dxf.name} » : contour ouvert en ({p[0]:.4f}, {p[1]:.4f})")
+                break
+        ext = bbox.extents(ins.virtual_entities())
+        boxes.append((ins.dxf.name, ext.extmin.x, ext.extmin.y, ext.extmax.x, ext.extmax.y))
+    for i, a in enumerate(boxes):
+        for b in boxes[i + 1:]:
+            if a[1] < b[3] and b[1] < a[3] and a[2] < b[4] and b[2] < a[4]:
+                problems.append(f"les pièces « {a[0]} » et « {b[0]} » se chevauchent")
+
+
+def main(argv):
+    problems = []
+    if argv[1] == "--pieces":
+        path = argv[2]
+        check_pieces(path, problems)
+    else:
+        path = argv[1]
+        check_elevation(path, argv[2], problems)
     for p in problems:
         print(f"{path} : {p}")
     return 1 if problems else 0
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1], sys.argv[2]))
+    sys.exit(main(sys.argv))

@@ -13,8 +13,8 @@ a4() {  # the page size pdfinfo reports for every page of $1
   pdfinfo -f 1 -l 99 "$1" | sed -n 's/^Page *[0-9]* size: *//p'
 }
 
-# DXF, several sheets at once: plain, transom, side part, arched (three page scales).
-sheets=(demo01 demo04 demo10 demo11 demo12 demo15)
+# DXF of every shipped sheet at once: plain, transom, side part, arched, no frame (three page scales).
+sheets=(ParamQMB01 demo01 demo02 demo03 demo04 demo05 demo06 demo07 demo08 demo09 demo10 demo11 demo12 demo13 demo14 demo15)
 paths=()
 for s in "${sheets[@]}"; do paths+=("$data/$s.des"); done
 if "$vantora" export --elevation-dir "$work/dxf" --format dxf "${paths[@]}" >"$work/out.txt" 2>"$work/err.txt"; then
@@ -32,13 +32,48 @@ else
   fail "l'export DXF a échoué : $(cat "$work/err.txt")"
 fi
 
-# SVG of both printed pages, rendered by librsvg.
+# The pieces of the cut list, plain and arched, ready for a nesting program.
+for s in demo01 demo10 demo12; do
+  if "$vantora" export "$data/$s.des" --pieces "$work/$s-pieces.dxf" 2>"$work/err.txt"; then
+    $py "$here/dxf_check.py" --pieces "$work/$s-pieces.dxf" || fail "$s-pieces.dxf refusé"
+  else
+    fail "l'export des pièces de $s a échoué : $(cat "$work/err.txt")"
+  fi
+done
+
+# SVG of both printed pages, rendered by librsvg, well-formed for xmllint, exactly A4, titled with
+# the customer and model (so two exports of one sheet are the same file).
+"$vantora" report "$data/demo10.des" >"$work/demo10.json" 2>/dev/null
+client10=$($py -c 'import json,sys; print(json.load(open(sys.argv[1]))["sheet"]["Client"])' "$work/demo10.json")
 for what in elevation sheet; do
-  if "$vantora" export "$data/demo10.des" --$what "$work/$what.svg" 2>"$work/err.txt"; then
+  if "$vantora" export "$data/demo10.des" --$what "$work/$what.svg" 2>"$work/err.txt" &&
+    "$vantora" export "$data/demo10.des" --$what "$work/$what-2.svg" 2>>"$work/err.txt"; then
     rsvg-convert "$work/$what.svg" -o "$work/$what-svg.png" 2>"$work/rsvg.txt" && [ -s "$work/$what-svg.png" ] ||
       fail "rsvg-convert refuse $what.svg : $(cat "$work/rsvg.txt")"
+    xmllint --noout "$work/$what.svg" 2>"$work/xmllint.txt" || fail "xmllint refuse $what.svg : $(cat "$work/xmllint.txt")"
+    grep -q '<svg[^>]* width="210mm" height="297mm"' "$work/$what.svg" || fail "$what.svg n'est pas en A4 exact"
+    title=$(xmllint --xpath 'string(//*[local-name()="title"])' "$work/$what.svg" 2>/dev/null)
+    [[ $title == "$client10 — "* ]] || fail "titre de $what.svg : « $title »"
+    grep -q "font-family=\"'[^']*', serif\"" "$work/$what.svg" || fail "$what.svg : pas de police générique serif"
+    cmp -s "$work/$what.svg" "$work/$what-2.svg" || fail "deux exports SVG de la même fiche diffèrent"
   else
     fail "l'export SVG ($what) a échoué : $(cat "$work/err.txt")"
+  fi
+done
+
+# The single PDFs name the door and its maker, and their headings can be searched.
+company10=$($py -c 'import json,sys; print(json.load(open(sys.argv[1]))["sheet"]["Entreprise"])' "$work/demo10.json")
+for what in elevation sheet; do
+  if "$vantora" export "$data/demo10.des" --$what "$work/$what.pdf" 2>"$work/err.txt"; then
+    info=$(pdfinfo "$work/$what.pdf")
+    grep -q "^Title: *$client10 — " <<<"$info" || fail "titre de $what.pdf : $(grep ^Title <<<"$info")"
+    grep -q "^Author: *$company10$" <<<"$info" || fail "auteur de $what.pdf : $(grep ^Author <<<"$info")"
+    grep -q "^Subject: *[^ ]" <<<"$info" || fail "$what.pdf n'a pas de sujet"
+    heading="DESSIN D'UNE PORTE D'ENTREE EN BOIS MASSIF"
+    [ $what = sheet ] && heading="FICHE DE FABRICATION"
+    pdftotext "$work/$what.pdf" - 2>/dev/null | grep -qF "$heading" || fail "$what.pdf : « $heading » introuvable"
+  else
+    fail "l'export PDF ($what) a échoué : $(cat "$work/err.txt")"
   fi
 done
 
@@ -123,5 +158,7 @@ refused "fiche absente (DXF)" porte.dxf "$work/absente.des" --elevation "$work/r
 refused "fiche absente (SVG)" porte.svg "$work/absente.des" --elevation "$work/refus/porte.svg"
 refused "fiche absente (dossier)" dossier.pdf "$work/absente.des" --dossier "$work/refus/dossier.pdf"
 refused "fiche de fabrication en DXF" "" "$data/demo01.des" --sheet "$work/refus/fiche.dxf"
+refused "pièces en PDF" "" "$data/demo01.des" --pieces "$work/refus/pieces.pdf"
+refused "fiche absente (pièces)" pieces.dxf "$work/absente.des" --pieces "$work/refus/pieces.dxf"
 refused "dossier absent (PNG)" "" "$data/demo01.des" --elevation "$work/nulle/part/porte.png"
 exit $failed

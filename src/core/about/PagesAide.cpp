@@ -6,6 +6,7 @@
 #include <map>
 
 #include "about/Adresses.h"
+#include "about/LigneDeCommande.h"
 #include "form/Form.h"
 #include "geometry/Dessin.h"
 #include "main_window/Limits.h"
@@ -74,6 +75,7 @@ std::string remplace(const std::string& marque) {
   if (marque == "haut-1/11") return nombre(kHautUnOnzieme);
   if (marque == "haut-1/13,75") return nombre(kHautUnTreizieme);
   if (marque == "tableau-limites") return tableauLimites();
+  if (marque == "commandes") return aidePageCommandes();
   const auto deux = marque.find(':');
   if (deux == std::string::npos) return {};
   const std::string genre = marque.substr(0, deux), nom = marque.substr(deux + 1);

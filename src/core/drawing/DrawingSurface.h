@@ -36,6 +36,9 @@ class DrawingSurface {
   // "vitrage", "cotes", "cartouche"); empty when nobody said. A picture ignores it; a CAD
   // drawing sorts its entities into layers by it.
   std::string role;
+  // A document written from this surface (PDF, SVG): its title, author and subject. The printed
+  // page fills the ones nobody chose; a surface that ends its document forgets them.
+  std::string documentTitle, documentAuthor, documentSubject;
 
   // Scale: reading is free; writing follows the rules of the surface.
   int16_t ScaleMode() const { return scaleMode_; }

@@ -1,12 +1,9 @@
-// The DXF drawing, written with dxflib.
+// The elevation drawn as CAD entities, and their DXF drawing.
 #include "drawing/DxfSurface.h"
 
-#include <dl_dxf.h>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <memory>
 
 namespace {
 
@@ -19,31 +16,6 @@ constexpr double kSameLine = 1.0;
 double cross(PointTw u, PointTw v) { return u.x * v.y - u.y * v.x; }
 double dot(PointTw u, PointTw v) { return u.x * v.x + u.y * v.y; }
 PointTw minus(PointTw a, PointTw b) { return {a.x - b.x, a.y - b.y}; }
-
-// Lineweights in hundredths of a millimetre, as on the printed page: wide pen, thin pen.
-int lineweight(bool thick) { return thick ? 35 : 18; }
-
-// A text for a DXF file, which reads its bytes in the Windows code page: letters outside ASCII
-// go as \U+XXXX, which every CAD program reads.
-std::string dxfText(const std::string& utf8) {
-  std::string out;
-  for (size_t i = 0; i < utf8.size();) {
-    unsigned char c = static_cast<unsigned char>(utf8[i]);
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-      ++i;
-      continue;
-    }
-    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
-    unsigned code = c & (0x3F >> extra);
-    for (int k = 1; k <= extra && i + k < utf8.size(); ++k) code = (code << 6) | (utf8[i + k] & 0x3F);
-    i += extra + 1;
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "\\U+%04X", code);
-    out += buf;
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -148,126 +120,63 @@ void DxfSurface::text(PointTw topLeft, const std::string& s, const FontSpec& fon
   entities_.push_back(e);
 }
 
-bool DxfSurface::write(const std::string& path, PointTw origin, double twipsPerMm) const {
+std::vector<CadShape> DxfSurface::shapes(PointTw origin, double twipsPerMm) const {
   const auto X = [&](double x) { return (x - origin.x) / twipsPerMm; };
   const auto Y = [&](double y) { return (origin.y - y) / twipsPerMm; };
   const auto mm = [&](double v) { return v / twipsPerMm; };
-
-  // The extents, for the programs that open the drawing zoomed on them.
-  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  bool first = true;
-  const auto extend = [&](double x, double y) {
-    if (first) {
-      x0 = x1 = x;
-      y0 = y1 = y;
-      first = false;
-    }
-    x0 = std::min(x0, x);
-    x1 = std::max(x1, x);
-    y0 = std::min(y0, y);
-    y1 = std::max(y1, y);
-  };
+  constexpr double kDeg = 180 / M_PI;
+  std::vector<CadShape> out;
   for (const Entity& e : entities_) {
-    if (e.kind == Entity::Line) {
-      extend(X(e.a.x), Y(e.a.y));
-      extend(X(e.b.x), Y(e.b.y));
-    } else if (e.kind != Entity::Text) {
-      extend(X(e.a.x) - mm(e.radius), Y(e.a.y) - mm(e.radius));
-      extend(X(e.a.x) + mm(e.radius), Y(e.a.y) + mm(e.radius));
-    }
-  }
-
-  DL_Dxf dxf;
-  std::unique_ptr<DL_WriterA> dw(dxf.out(path.c_str(), DL_Codes::AC1015));
-  if (!dw || dw->openFailed()) return false;
-  dxf.writeHeader(*dw);
-  dw->dxfString(9, "$INSUNITS");
-  dw->dxfInt(70, 4);  // millimetres
-  dw->dxfString(9, "$MEASUREMENT");
-  dw->dxfInt(70, 1);  // metric
-  dw->dxfString(9, "$EXTMIN");
-  dw->coord(10, x0, y0, 0);
-  dw->dxfString(9, "$EXTMAX");
-  dw->coord(10, x1, y1, 0);
-  dw->sectionEnd();
-
-  dw->sectionTables();
-  dxf.writeVPort(*dw);
-  dw->tableLinetypes(3);
-  dxf.writeLinetype(*dw, DL_LinetypeData("BYBLOCK", "", 0, 0, 0.0));
-  dxf.writeLinetype(*dw, DL_LinetypeData("BYLAYER", "", 0, 0, 0.0));
-  dxf.writeLinetype(*dw, DL_LinetypeData("CONTINUOUS", "Continuous", 0, 0, 0.0));
-  dw->tableEnd();
-  dw->tableLayers(static_cast<int>(layers().size()) + 1);
-  dxf.writeLayer(*dw, DL_LayerData("0", 0), DL_Attributes("", DL_Codes::white, 25, "CONTINUOUS", 1.0));
-  // Colours that tell the parts apart on a black CAD screen.
-  const int colours[] = {DL_Codes::white, DL_Codes::yellow, DL_Codes::green, DL_Codes::red, DL_Codes::cyan,
-                         DL_Codes::magenta};
-  for (size_t i = 0; i < layers().size(); ++i)
-    dxf.writeLayer(*dw, DL_LayerData(layers()[i].second, 0),
-                   DL_Attributes("", colours[i % 6], 25, "CONTINUOUS", 1.0));
-  dw->tableEnd();
-  dw->tableStyle(1);
-  dxf.writeStyle(*dw, DL_StyleData("Standard", 0, 0.0, 1.0, 0.0, 0, 2.5, "txt", ""));
-  dw->tableEnd();
-  dxf.writeView(*dw);
-  dxf.writeUcs(*dw);
-  dw->tableAppid(1);
-  dxf.writeAppid(*dw, "ACAD");
-  dw->tableEnd();
-  dxf.writeDimStyle(*dw, 2.5, 1.25, 0.625, 0.625, 2.5);
-  dxf.writeBlockRecord(*dw);
-  dw->tableEnd();
-  dw->sectionEnd();
-
-  dw->sectionBlocks();
-  dxf.writeBlock(*dw, DL_BlockData("*Model_Space", 0, 0.0, 0.0, 0.0));
-  dxf.writeEndBlock(*dw, "*Model_Space");
-  dxf.writeBlock(*dw, DL_BlockData("*Paper_Space", 0, 0.0, 0.0, 0.0));
-  dxf.writeEndBlock(*dw, "*Paper_Space");
-  dxf.writeBlock(*dw, DL_BlockData("*Paper_Space0", 0, 0.0, 0.0, 0.0));
-  dxf.writeEndBlock(*dw, "*Paper_Space0");
-  dw->sectionEnd();
-
-  dw->sectionEntities();
-  for (const Entity& e : entities_) {
-    DL_Attributes at(e.layer, 256, -1, lineweight(e.thick), "BYLAYER");
-    constexpr double kDeg = 180 / M_PI;
+    CadShape s;
+    s.layer = e.layer;
+    s.thick = e.thick;
+    s.x1 = X(e.a.x);
+    s.y1 = Y(e.a.y);
     switch (e.kind) {
       case Entity::Line:
-        dxf.writeLine(*dw, DL_LineData(X(e.a.x), Y(e.a.y), 0, X(e.b.x), Y(e.b.y), 0), at);
+        s.kind = CadShape::Line;
+        s.x2 = X(e.b.x);
+        s.y2 = Y(e.b.y);
         break;
       case Entity::Arc:
         // Counter-clockwise as seen on the page stays counter-clockwise once y points up.
-        dxf.writeArc(*dw, DL_ArcData(X(e.a.x), Y(e.a.y), 0, mm(e.radius), e.a0 * kDeg, e.a1 * kDeg), at);
+        s.kind = CadShape::Arc;
+        s.radius = mm(e.radius);
+        s.a0 = e.a0 * kDeg;
+        s.a1 = e.a1 * kDeg;
         break;
       case Entity::Circle:
-        dxf.writeCircle(*dw, DL_CircleData(X(e.a.x), Y(e.a.y), 0, mm(e.radius)), at);
+        s.kind = CadShape::Circle;
+        s.radius = mm(e.radius);
         break;
-      case Entity::Text: {
+      case Entity::Text:
         // The page gives the top of the line; the text stands on its baseline, about 0.8 below.
-        double h = mm(e.heightTw);
-        dxf.writeText(*dw,
-                      DL_TextData(X(e.a.x), Y(e.a.y) - 0.8 * h, 0, X(e.a.x), Y(e.a.y) - 0.8 * h, 0, h, 1.0, 0, 0,
-                                  0, dxfText(e.text), "Standard", 0.0),
-                      at);
+        s.kind = CadShape::Text;
+        s.height = mm(e.heightTw);
+        s.y1 -= 0.8 * s.height;
+        s.text = e.text;
         break;
-      }
     }
+    out.push_back(std::move(s));
   }
-  dw->sectionEnd();
-  dxf.writeObjects(*dw);
-  dxf.writeObjectsEnd(*dw);
-  dw->dxfEOF();
-  dw->close();
+  tidyShapes(out);
+  return out;
+}
 
-  // dxflib does not report a failed write: the file must end with the end-of-file marker.
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return false;
-  std::streamoff size = in.tellg();
-  if (size < 8) return false;
-  in.seekg(size - 8);
-  std::string tail(8, '\0');
-  in.read(tail.data(), 8);
-  return tail.find("EOF") != std::string::npos;
+std::vector<DxfDocument::Layer> DxfSurface::documentLayers() {
+  // Black (white on a dark screen), blue, green, magenta, grey, red: none fades on paper.
+  const int colours[] = {7, 5, 3, 6, 8, 1};
+  std::vector<DxfDocument::Layer> out;
+  for (size_t i = 0; i < layers().size(); ++i) out.push_back({layers()[i].second, colours[i % 6]});
+  out.push_back({"CARTOUCHE", 7});
+  return out;
+}
+
+bool DxfSurface::write(const std::string& path, PointTw origin, double twipsPerMm, const Notes& notes) const {
+  DxfDocument doc;
+  doc.layers = documentLayers();
+  doc.shapes = shapes(origin, twipsPerMm);
+  doc.shapes.insert(doc.shapes.end(), notes.texts.begin(), notes.texts.end());
+  doc.dimensions = notes.dimensions;
+  return doc.write(path);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "drawing/DrawingSurface.h"
+#include "drawing/DxfDocument.h"
 
 class DxfSurface : public DrawingSurface {
  public:
@@ -28,10 +29,24 @@ class DxfSurface : public DrawingSurface {
 
   const std::vector<Entity>& entities() const { return entities_; }
 
-  // Writes the drawing to `path`, one unit a millimetre, y upwards: a point drawn at (x, y) twips
-  // lands at ((x - origin.x) / twipsPerMm, (origin.y - y) / twipsPerMm). False when the file
-  // cannot be opened or was left incomplete.
-  bool write(const std::string& path, PointTw origin, double twipsPerMm) const;
+  // What is drawn as CAD shapes, one unit a millimetre, y upwards: a point drawn at (x, y) twips
+  // lands at ((x - origin.x) / twipsPerMm, (origin.y - y) / twipsPerMm). Overlapping strokes are
+  // merged and arcs closed on their lines.
+  std::vector<CadShape> shapes(PointTw origin, double twipsPerMm) const;
+
+  // What the CAD user reads beside the object, already in millimetres: dimensions on `COTES`,
+  // and the lines of the title block on `CARTOUCHE`.
+  struct Notes {
+    std::vector<CadDimension> dimensions;
+    std::vector<CadShape> texts;
+  };
+
+  // The layers of a drawing, with colours that tell the parts apart and print on white paper.
+  static std::vector<DxfDocument::Layer> documentLayers();
+
+  // Writes the drawing and its notes to `path`. False when the file cannot be opened or was left
+  // incomplete.
+  bool write(const std::string& path, PointTw origin, double twipsPerMm, const Notes& notes = {}) const;
 
   double canvasWidthTw() const override { return width_; }
   double canvasHeightTw() const override { return height_; }

@@ -66,11 +66,20 @@ std::string texteCodeModele(const ModelCodes& c) {
          c.CodePB;
 }
 
+void nommeDocument(Program& p, const std::string& sujet) {
+  DrawingSurface& s = *p.m.Surface;
+  const std::string code = texteCodeModele(p.codes);
+  if (s.documentTitle.empty()) s.documentTitle = p.m.Client + (p.m.Client.empty() || code.empty() ? "" : " — ") + code;
+  if (s.documentAuthor.empty()) s.documentAuthor = p.m.Entreprise;
+  if (s.documentSubject.empty()) s.documentSubject = sujet;
+}
+
 void Cartouche(Program& p, const std::string& titre, bool elevation, PointTw origine, double k) {
   const DoorModel& m = p.m;
   const Geometry& g = p.geo;
   DrawingSurface& s = *m.Surface;
   const bool papier = m.DessinEcran == 0;
+  if (papier) nommeDocument(p, elevation ? "Élévation de la porte d'entrée" : "Fiche de fabrication");
   const double X = origine.x, Y = origine.y;
   const auto px = [&](double x) { return X + x * k; };
   const auto py = [&](double y) { return Y + y * k; };

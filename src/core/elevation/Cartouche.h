@@ -16,6 +16,10 @@ bool preparePrinter(Program& p);
 // The model code of the title block: the eight pieces joined in their order.
 std::string texteCodeModele(const ModelCodes& c);
 
+// Names the document the current surface writes, where nobody named it yet: the customer and the
+// model code as its title, the company as its author, `sujet` as its subject.
+void nommeDocument(Program& p, const std::string& sujet);
+
 // Draws on the current surface the page frame whose top-left corner is `origine`, every offset
 // multiplied by `k`, with `titre` in the title band and the title block at the bottom. The
 // elevation's page (`elevation` true) also says that the drawing is not contractual and, in the

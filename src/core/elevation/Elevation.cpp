@@ -30,6 +30,8 @@ class Trace {
 
   // What the next strokes belong to: a CAD drawing puts them on the layer of that name.
   void role(const char* r) { s.role = r; }
+  // The frame's outline; without a frame the same strokes are the leaf's edges.
+  void roleDormant() { role(m.DesDormNon == 1 ? "ouvrant" : "dormant"); }
 
   void epais() { s.DrawWidth = ecran ? 2 : 4; }
   void fin() { s.DrawWidth = 1; }
@@ -106,7 +108,7 @@ class Trace {
 
 void Trace::cadreEtPorte() {
   const double x0 = g.XDorm, y0 = g.YDorm, H = g.HautDessin, L = g.LargDessin;
-  role("dormant");
+  roleDormant();
   if (m.MOD_CINTRE == 1) {
     m.Check_Mb = 0;
     epais();
@@ -412,7 +414,7 @@ void Trace::grandCadreHaut() {
 void Trace::cintre() {
   epais();
   const double cx = g.XAxe, cy = a.YCentreCintre;
-  role("dormant");
+  roleDormant();
   arcTable(3, cx, cy, m.Rayon, a.AngDeb[3], a.AngFin[3]);
   arcTable(4, cx, cy, a.RayonArc[4], a.AngDeb[4], a.AngFin[4]);
   role("ouvrant");

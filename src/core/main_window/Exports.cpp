@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "drawing/DxfSurface.h"
+#include "elevation/Cotes.h"
 #include "fabrication/Fiche.h"
 #include "fabrication/ListeDebit.h"
 #include "main_window/Redessin.h"
@@ -100,7 +101,7 @@ bool ecrit(Program& p, Exportation what, const std::string& path, std::string& e
     DxfSurface dessin;
     if (!imprimeSur(p, dessin, false)) return false;
     const PointTw coin{p.geo.XDorm, p.geo.YDorm + p.geo.HautDessin};
-    if (!out.commit(dessin.write(out.temporary(), coin, p.m.Echelle))) {
+    if (!out.commit(dessin.write(out.temporary(), coin, p.m.Echelle, notesCao(p, coin, p.m.Echelle)))) {
       erreur = out.error();
       return false;
     }

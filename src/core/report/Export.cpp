@@ -7,6 +7,7 @@
 
 #include "drawing/DrawingSurface.h"
 #include "drawing/DxfSurface.h"
+#include "elevation/Cotes.h"
 #include "fabrication/Fiche.h"
 #include "main_window/MainWindow.h"
 #include "main_window/Redessin.h"
@@ -81,6 +82,7 @@ int exportPage(const std::string& file, const ExportSettings& settings, DrawingS
     door->frameBottomLeft = {p.geo.XDorm, p.geo.YDorm + p.geo.HautDessin};
     door->client = p.m.Client;
     door->company = p.m.Entreprise;
+    door->cadNotes = notesCao(p, door->frameBottomLeft, door->twipsPerMm);
   }
   if (std::string failure = page.printFailure(); !failure.empty()) {
     // The print command tells the user itself; the reason is written once.
@@ -103,7 +105,7 @@ int exportDxf(const std::string& file, const ExportSettings& settings, const std
   DxfSurface drawing;
   ExportedDoor door;
   if (int code = exportPage(file, settings, drawing, err, ExportedPage::Elevation, &door); code != 0) return code;
-  if (!out.commit(drawing.write(out.temporary(), door.frameBottomLeft, door.twipsPerMm))) {
+  if (!out.commit(drawing.write(out.temporary(), door.frameBottomLeft, door.twipsPerMm, door.cadNotes))) {
     err << kPrefix << out.error() << "\n";
     return 2;
   }

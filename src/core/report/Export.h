@@ -5,6 +5,7 @@
 #include <string>
 
 #include "drawing/DrawingSurface.h"
+#include "drawing/DxfSurface.h"
 #include "util/Numbers.h"
 
 struct ExportSettings {
@@ -21,6 +22,8 @@ struct ExportedDoor {
   double twipsPerMm = 0;    // the printed elevation's scale: twips of the page per mm of the door
   PointTw frameBottomLeft;  // the frame's bottom-left corner on the page, in twips
   std::string client, company;
+  // The dimensions and title block a CAD drawing of the elevation shows beside the door.
+  DxfSurface::Notes cadNotes;
 };
 
 // Starts a program on a scripted platform (no user folder), opens `file` as the Open command does,

@@ -8,6 +8,7 @@
 
 #include "elevation/Elevation.h"
 #include "fabrication/Debits.h"
+#include "fabrication/PiecesCao.h"
 #include "geometry/Dessin.h"
 #include "main_window/MainWindow.h"
 #include "main_window/Redessin.h"
@@ -16,6 +17,7 @@
 #include "report/CutList.h"
 #include "report/Json.h"
 #include "main_window/CustomerSheet.h"
+#include "sheets/OutputFile.h"
 #include "sheets/SheetFormat.h"
 #include "util/Numbers.h"
 
@@ -145,5 +147,32 @@ int runCutList(const std::string& file, const std::string& programData, bool csv
     return 2;
   }
   out << listeDebitTexte(lignes, csv);
+  return 0;
+}
+
+int runPieces(const std::string& file, const std::string& programData, const std::string& dxf, std::ostream& err) {
+  constexpr const char* kPrefix = "vantora export : ";
+  // The folder is checked before the sheet is read: pieces that cannot be written are not drawn.
+  OutputFile out(dxf);
+  if (!out.ok()) {
+    err << kPrefix << out.error() << "\n";
+    return 2;
+  }
+  Headless h(file, programData);
+  if (!h.opened) {
+    err << kPrefix << h.why() << "\n";
+    return 2;
+  }
+  std::string refus;
+  const std::vector<LigneDebit> lignes = listeDebitFiche(h.p, &refus);
+  if (!refus.empty() || lignes.empty()) {
+    err << kPrefix << (refus.empty() ? "la liste de débit est vide." : refus) << "\n";
+    return 2;
+  }
+  const DxfDocument pieces = planDesPieces(lignes);
+  if (!out.commit(pieces.write(out.temporary()))) {
+    err << kPrefix << out.error() << "\n";
+    return 2;
+  }
   return 0;
 }

@@ -22,5 +22,10 @@ int runReport(const std::string& file, const std::string& programData, std::ostr
 int runCutList(const std::string& file, const std::string& programData, bool csv, std::ostream& out,
                std::ostream& err);
 
+// The same start and opening, then every piece of the fabrication sheet's cut list drawn at full
+// size in a DXF file, `dxf` (a temporary file beside it, renamed once complete). 0 when written;
+// otherwise 2, a French reason on `err` and `dxf` as it was.
+int runPieces(const std::string& file, const std::string& programData, const std::string& dxf, std::ostream& err);
+
 // Keys added after the redraw's own, from the program as the redraw left it.
 void appendReportKeys(Program& p, JsonObject& report);

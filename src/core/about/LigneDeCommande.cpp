@@ -1,0 +1,156 @@
+// The command line's commands, one table for the terminal's help and the help's page.
+#include "about/LigneDeCommande.h"
+
+namespace {
+
+std::string html(const std::string& texte) {
+  std::string out;
+  for (char c : texte) {
+    if (c == '<') out += "&lt;";
+    else if (c == '>') out += "&gt;";
+    else if (c == '&') out += "&amp;";
+    else out += c;
+  }
+  return out;
+}
+
+// The text cut into lines of at most `largeur` characters (letters, not bytes), each indented.
+std::string coupe(const std::string& texte, size_t largeur, const std::string& retrait) {
+  const auto lettres = [](const std::string& s) {
+    size_t n = 0;
+    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+    return n;
+  };
+  std::string out, ligne;
+  size_t debut = 0;
+  while (debut <= texte.size()) {
+    size_t fin = texte.find(' ', debut);
+    if (fin == std::string::npos) fin = texte.size();
+    const std::string mot = texte.substr(debut, fin - debut);
+    if (!ligne.empty() && lettres(ligne) + 1 + lettres(mot) > largeur) {
+      out += retrait + ligne + "\n";
+      ligne.clear();
+    }
+    ligne += (ligne.empty() ? "" : " ") + mot;
+    debut = fin + 1;
+  }
+  if (!ligne.empty()) out += retrait + ligne + "\n";
+  return out;
+}
+
+// A text for roff: hyphens as minus signs (options are typed with them), backslashes doubled, and a
+// line never starting with a control character.
+std::string roff(const std::string& texte) {
+  std::string out;
+  for (char c : texte) {
+    if (c == '\\') out += "\\e";
+    else if (c == '-') out += "\\-";
+    else out += c;
+  }
+  if (!out.empty() && (out[0] == '.' || out[0] == '\'')) out.insert(0, "\\&");
+  return out;
+}
+
+}  // namespace
+
+const std::vector<CommandeLigne>& commandesLigne() {
+  static const std::vector<CommandeLigne> kCommandes = {
+      {"", "demarrer", "vantora", "démarre le programme."},
+      {"", "ouvrir", "vantora FICHE.des", "démarre et ouvre cette fiche client, comme le bouton OUVRIR."},
+      {"", "screenshot", "vantora --screenshot SORTIE.png [FICHE.des]",
+       "dessine la fenêtre principale hors écran, l'enregistre en PNG et s'arrête."},
+      {"", "fiche-de-fabrication", "vantora --fiche-de-fabrication [FICHE.des]",
+       "ouvre aussi la fiche de fabrication ; avec --screenshot, c'est sa fenêtre qui est dessinée."},
+      {"report", "report", "vantora report FICHE.des",
+       "affiche en JSON les valeurs de la fiche et le résultat du dessin (accepté ou refusé, et pourquoi)."},
+      {"cutlist", "cutlist", "vantora cutlist FICHE.des [--csv]",
+       "affiche la liste de débit de la fiche de fabrication (DESIGNATION, NB, DEBIT, LARG, FINI, AR, AR_FP) en "
+       "colonnes alignées, ou en CSV avec --csv."},
+      {"export", "export", "vantora export FICHE.des --elevation SORTIE.pdf|.svg|.png|.dxf",
+       "écrit sans dialogue la page que la commande IMPRESSION imprime (A4 en PDF, SVG, ou PNG à 300 dpi), ou en "
+       "DXF la porte en vraie grandeur (millimètres), avec ses cotes et son cartouche."},
+      {"export", "export-sheet", "vantora export FICHE.des --sheet SORTIE.pdf|.svg|.png",
+       "écrit la fiche de fabrication imprimée."},
+      {"export", "export-dossier", "vantora export FICHE.des --dossier SORTIE.pdf",
+       "écrit le dossier client : l'élévation et la fiche de fabrication, deux pages A4 au nom du client."},
+      {"export", "export-pieces", "vantora export FICHE.des --pieces SORTIE.dxf",
+       "écrit en DXF chaque pièce de la liste de débit en vraie grandeur, chacune dans un bloc nommé d'après sa "
+       "ligne et son repère, côte à côte, prêtes pour l'imbrication."},
+      {"export", "export-dir", "vantora export --elevation-dir DOSSIER [--format pdf|svg|png|dxf] A.des B.des …",
+       "une sortie par fiche dans ce dossier, nommée d'après la fiche (de même --sheet-dir et --dossier-dir) ; une "
+       "ligne par fiche, continue après une fiche en échec et finit sur un code non nul."},
+      {"", "version", "vantora --version, -V", "affiche la version (" VANTORA_VERSION ")."},
+      {"", "help", "vantora --help, -h ; vantora COMMANDE --help", "affiche cette aide, ou celle d'une commande."},
+  };
+  return kCommandes;
+}
+
+std::string aideTerminal(const std::string& commande) {
+  std::string out;
+  if (commande.empty()) {
+    out += "Usage : vantora [OPTIONS] [FICHE.des]\n"
+           "        vantora report FICHE.des\n"
+           "        vantora cutlist FICHE.des [--csv]\n"
+           "        vantora export FICHE.des --elevation|--sheet|--dossier|--pieces SORTIE\n"
+           "        vantora export --elevation-dir|--sheet-dir|--dossier-dir DOSSIER [--format F] A.des B.des …\n\n"
+           "VANTORA dessine des portes d'entrée en bois massif.\n\n";
+  }
+  for (const CommandeLigne& c : commandesLigne()) {
+    if (!commande.empty() && c.commande != commande) continue;
+    out += "  " + c.usage + "\n" + coupe(c.description, 76, "      ");
+  }
+  out += "\nÉtat de sortie : 0 en cas de réussite, 2 en cas d'échec, avec un message sur la sortie d'erreur.\n";
+  return out;
+}
+
+std::string aidePageCommandes() {
+  std::string out;
+  for (const CommandeLigne& c : commandesLigne()) {
+    std::string phrase = c.description;
+    // The terminal's sentence starts with a small letter after the command; a paragraph with a capital.
+    if (phrase.compare(0, 2, "é") == 0)
+      phrase.replace(0, 2, "É");
+    else if (!phrase.empty() && phrase[0] >= 'a' && phrase[0] <= 'z')
+      phrase[0] = static_cast<char>(phrase[0] - 'a' + 'A');
+    out += "<h3><a name=\"" + c.ancre + "\"></a>" + html(c.usage) + "</h3>\n<p>" + html(phrase) + "</p>\n";
+  }
+  return out;
+}
+
+std::string pageManuel() {
+  std::string out =
+      ".\\\" -*- coding: UTF-8 -*-\n"
+      ".TH VANTORA 1 2026 \"VANTORA " VANTORA_VERSION "\" \"Commandes\"\n"
+      ".SH NOM\n"
+      "vantora \\- dessin de portes d'entrée en bois massif\n"
+      ".SH SYNOPSIS\n"
+      ".B vantora\n"
+      "[\\fIFICHE.des\\fR]\n"
+      ".br\n"
+      ".B vantora\n"
+      "\\fBreport\\fR|\\fBcutlist\\fR|\\fBexport\\fR ...\n"
+      ".SH DESCRIPTION\n"
+      "VANTORA aide le menuisier à dessiner les portes d'entrée en bois massif qu'il fabrique : il tape la\n"
+      "hauteur et la largeur de la porte, choisit un modèle, règle la largeur de chaque pièce et voit\n"
+      "l'élévation redessinée à l'échelle. Le dessin s'imprime au 1/10 sur A4 avec un cartouche ; la fiche de\n"
+      "fabrication donne les coupes et la liste de débit ; chaque client a sa fiche \\fI.des\\fR.\n"
+      ".PP\n"
+      "Sans commande, le programme ouvre sa fenêtre. Les commandes ci\\-dessous travaillent sans fenêtre ni\n"
+      "boîte de dialogue.\n"
+      ".SH COMMANDES\n";
+  for (const CommandeLigne& c : commandesLigne()) out += ".TP\n.B " + roff(c.usage) + "\n" + roff(c.description) + "\n";
+  out +=
+      ".SH \"ÉTAT DE SORTIE\"\n"
+      "0 en cas de réussite ; 2 en cas d'échec, avec un message en français sur la sortie d'erreur. Un fichier\n"
+      "est écrit à côté de sa cible puis renommé : après un échec, le fichier précédent reste tel quel.\n"
+      ".SH FICHIERS\n"
+      ".TP\n"
+      ".I ~/.config/vantora/vantora.conf\n"
+      "le dossier de la dernière fiche ouverte et les huit dernières fiches.\n"
+      ".TP\n"
+      ".I ~/.local/share/vantora/recuperation.des\n"
+      "la copie du dessin en cours tant qu'il n'est pas enregistré.\n"
+      ".SH \"VOIR AUSSI\"\n"
+      "L'aide du programme (touche F1), installée dans \\fIshare/vantora/aide\\fR.\n";
+  return out;
+}
