@@ -8,6 +8,7 @@
 
 #include "qt/Application.h"
 #include "qt/Export.h"
+#include "report/CutPlan.h"
 #include "report/Report.h"
 #include "sheets/AtomicFile.h"
 
@@ -17,6 +18,8 @@ void usage(std::ostream& out) {
   out << "Usage : vantora [OPTIONS] [FICHE.des]\n"
          "        vantora report FICHE.des\n"
          "        vantora cutlist FICHE.des [--csv]\n"
+         "        vantora cutplan A.des [B.des ...] [--stock 2400,3000] [--kerf 4] [--trim 20] [--allowance 5]\n"
+         "                        [--json | --csv] [--pdf SORTIE.pdf]\n"
          "        vantora export FICHE.des --elevation|--sheet|--dossier SORTIE\n"
          "        vantora export --elevation-dir|--sheet-dir|--dossier-dir DOSSIER [--format F] A.des B.des ...\n\n"
          "VANTORA dessine des portes d'entrée en bois massif.\n\n"
@@ -28,6 +31,11 @@ void usage(std::ostream& out) {
          "  cutlist FICHE.des [--csv]\n"
          "                          affiche la liste de débit de la fiche de fabrication (DESIGNATION, NB, DEBIT,\n"
          "                          LARG, FINI, AR, AR_FP) en colonnes alignées, ou en CSV avec --csv\n"
+         "  cutplan A.des [B.des ...]\n"
+         "                          le plan de débit des fiches ensemble : les barres à acheter par section\n"
+         "                          (longueurs en vente --stock, trait de scie --kerf, délignage --trim,\n"
+         "                          surépaisseur de rabotage --allowance, en mm), la commande de vitrages ;\n"
+         "                          en JSON avec --json, en CSV avec --csv, imprimé en PDF avec --pdf\n"
          "  export FICHE.des --elevation SORTIE.pdf|.svg|.png|.dxf\n"
          "                          écrit la page que la commande IMPRESSION imprime (A4 en PDF, SVG ou PNG à\n"
          "                          300 dpi), ou en DXF la porte en vraie grandeur (millimètres), sans dialogue\n"
@@ -180,6 +188,19 @@ int checkedStandardOutput(int code) {
   return 2;
 }
 
+// `cutplan A.des [B.des …] [options]`: the plan of the sheets together.
+int cutPlanCommand(int& argc, char** argv, int first) {
+  CutPlanCommand command;
+  std::string error;
+  if (!parseCutPlan(argc, argv, first, command, error)) {
+    std::cerr << "vantora cutplan : " << error << "\n";
+    return 2;
+  }
+  PlanDebit plan;
+  int code = runCutPlan(command, programDataFolder(argv[0]), std::cout, std::cerr, plan);
+  return checkedStandardOutput(code);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -205,6 +226,7 @@ int main(int argc, char** argv) {
       return checkedStandardOutput(runReport(argv[i + 1], programDataFolder(argv[0]), std::cout, std::cerr));
     }
     if (a == "cutlist") return cutListCommand(argc, argv, i + 1);
+    if (a == "cutplan") return cutPlanCommand(argc, argv, i + 1);
     if (a == "export") return exportCommand(argc, argv, i + 1);
     if (a == "--screenshot") {
       if (i + 1 >= argc) {
