@@ -1,4 +1,5 @@
 // The command line: the desktop program by default, a sheet to open, a screenshot, a report, an export.
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "qt/Application.h"
+#include "qt/CutPlanPdf.h"
 #include "qt/Export.h"
 #include "report/CutPlan.h"
 #include "report/Report.h"
@@ -197,8 +199,12 @@ int cutPlanCommand(int& argc, char** argv, int first) {
     return 2;
   }
   PlanDebit plan;
-  int code = runCutPlan(command, programDataFolder(argv[0]), std::cout, std::cerr, plan);
-  return checkedStandardOutput(code);
+  int code = checkedStandardOutput(runCutPlan(command, programDataFolder(argv[0]), std::cout, std::cerr, plan));
+  if (command.pdf.empty()) return code;
+  std::string sheets;
+  for (const std::string& s : command.sheets) sheets += (sheets.empty() ? "" : ", ") + std::filesystem::path(s).filename().string();
+  if (command.sheets.size() > 6) sheets = std::to_string(command.sheets.size()) + " fiches";
+  return std::max(code, writeCutPlanPdf(argc, argv, plan, sheets, command.pdf, command.sheets));
 }
 
 }  // namespace

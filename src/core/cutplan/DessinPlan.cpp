@@ -213,13 +213,13 @@ void dessinePagePlan(const PlanDebit& plan, DrawingSurface& s, int page, const E
   texte(s, kMarge, yc + 2 * kMm, "VANTORA", 12, true);
   texte(s, kMarge, yc + 8 * kMm, "Plan de débit et commande", 8, false);
   texte(s, kMarge + 60 * kMm, yc + 2 * kMm, entete.entreprise, 10, true);
-  texte(s, kMarge + 60 * kMm, yc + 8 * kMm,
+  texte(s, kMarge + 60 * kMm, yc + 11.5 * kMm,
         "Trait de scie " + fr(plan.reglages.trait, 1) + " mm, délignage " + fr(plan.reglages.delignage, 1) +
             " mm, surépaisseur " + fr(plan.reglages.surepaisseur, 1) + " mm, chute gardée dès " +
             fr(plan.reglages.chuteMin, 0) + " mm",
         7, false);
-  texte(s, largeur - kMarge - 35 * kMm, yc + 2 * kMm, entete.date, 9, false);
-  texte(s, largeur - kMarge - 35 * kMm, yc + 8 * kMm,
+  texte(s, largeur - kMarge - 22 * kMm, yc + 2 * kMm, entete.date, 9, false);
+  texte(s, largeur - kMarge - 22 * kMm, yc + 8 * kMm,
         "Page " + std::to_string(page + 1) + " / " + std::to_string(p.size()), 9, true);
 
   // One scale for every bar of the plan, so that their lengths compare at a glance.
