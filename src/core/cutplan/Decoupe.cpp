@@ -17,11 +17,11 @@ namespace {
 long unites(double mm) { return std::lround(mm * 10); }
 double mm(long u) { return u / 10.0; }
 
-// Beyond this many pieces in a section the exhaustive search is not tried: an order's sections go
-// to column generation, whose bound is then the proof.
-constexpr size_t kRechercheMax = 60;
+// Beyond this many pieces in a section the exhaustive search is not tried (a door has a dozen at
+// most): an order's sections go to column generation, whose bound is then the proof.
+constexpr size_t kRechercheMax = 16;
 // Nodes the exhaustive search may visit before it gives up its proof.
-constexpr long kNoeudsMax = 400000;
+constexpr long kNoeudsMax = 100000;
 
 struct Barres {
   std::vector<long> longueurs;  // ascending, in units
@@ -297,7 +297,7 @@ Rangement arrondiResiduel(const std::vector<int>& items, const std::vector<long>
   pl = 0;
   for (int tour = 0; tour < 20; ++tour) {
     const int restant = std::accumulate(demandes.begin(), demandes.end(), 0);
-    if (restant == 0 || (tour > 0 && restant <= static_cast<int>(kRechercheMax) / 2)) break;
+    if (restant == 0 || (tour > 0 && restant <= 12)) break;
     std::vector<std::vector<int>> motifs;
     std::vector<double> x;
     const double z = generationColonnes(s.tailles, demandes, cap, motifs, x);
@@ -326,7 +326,7 @@ Rangement arrondiResiduel(const std::vector<int>& items, const std::vector<long>
     for (int c = 0; c < demandes[k]; ++c) reste.push_back(s.items[k][c]);
   if (!reste.empty()) {
     Rangement fin = premierAjustement(reste, tailles, cap);
-    if (reste.size() <= kRechercheMax) {
+    if (reste.size() <= 12) {
       std::vector<long> t;
       for (int i : reste) t.push_back(tailles[i]);
       fin = rechercheExacte(reste, tailles, barres, borneL2(t, cap), fin).rangement;
