@@ -142,8 +142,9 @@ void boite(DrawingSurface& s, double x1, double y1, double x2, double y2, Rgb fo
 // A text centred in a box when it fits; false when it does not.
 bool auCentre(DrawingSurface& s, double x1, double y1, double x2, double y2, const std::string& t, double taille) {
   const FontSpec f{"Arial", taille, false, false};
+  // Measured with some room to spare: a screen's hinting draws a little wider than the estimate.
   const double w = s.textWidthTw(f, t), h = s.lineHeightTw(f);
-  if (w > x2 - x1 - 0.6 * kMm) return false;
+  if (1.2 * w > x2 - x1 - 0.6 * kMm) return false;
   texte(s, (x1 + x2 - w) / 2, (y1 + y2 - h) / 2, t, taille, false);
   return true;
 }
