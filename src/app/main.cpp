@@ -44,7 +44,8 @@ void usage(std::ostream& out) {
          "  export FICHE.des --sheet SORTIE.pdf|.svg|.png\n"
          "                          écrit la fiche de fabrication imprimée, sans dialogue\n"
          "  export FICHE.des --dossier SORTIE.pdf\n"
-         "                          écrit le dossier client : l'élévation et la fiche de fabrication, deux pages A4\n"
+         "                          écrit le dossier client : l'élévation et la fiche de fabrication, deux pages A4 ;\n"
+         "                          avec --avec-plan, suivies des pages du plan de débit de la fiche\n"
          "  export --elevation-dir DOSSIER [--format pdf|svg|png|dxf] A.des B.des ...\n"
          "                          une sortie par fiche, nommée d'après elle (aussi --sheet-dir, --dossier-dir) ;\n"
          "                          une ligne par fiche, et un code non nul si l'une a échoué\n"
@@ -108,6 +109,7 @@ int exportCommand(int& argc, char** argv, int first) {
   std::vector<std::string> sheets;
   std::string target, format;
   const Kind* kind = nullptr;
+  bool withPlan = false;
   for (int i = first; i < argc; ++i) {
     std::string a = argv[i];
     const Kind* named = nullptr;
@@ -125,6 +127,8 @@ int exportCommand(int& argc, char** argv, int first) {
       }
       kind = named;
       target = argv[++i];
+    } else if (a == "--avec-plan") {
+      withPlan = true;
     } else if (a == "--format") {
       if (i + 1 >= argc) {
         std::cerr << "vantora export : indiquez après --format pdf, svg, png ou dxf.\n";
@@ -145,6 +149,10 @@ int exportCommand(int& argc, char** argv, int first) {
   }
   if (sheets.empty()) {
     std::cerr << "vantora export : indiquez la fiche à lire.\n";
+    return 2;
+  }
+  if (withPlan && kind->what != ExportedDocument::Dossier) {
+    std::cerr << "vantora export : --avec-plan ne sert qu'avec --dossier ou --dossier-dir.\n";
     return 2;
   }
   std::vector<ExportJob> jobs;
@@ -178,7 +186,7 @@ int exportCommand(int& argc, char** argv, int first) {
     for (const std::string& sheet : sheets)
       jobs.push_back({sheet, (folder / std::filesystem::path(sheet).stem()).string() + "." + format});
   }
-  return runExport(argc, argv, jobs, programDataFolder(argv[0]), kind->what, kind->folder);
+  return runExport(argc, argv, jobs, programDataFolder(argv[0]), kind->what, kind->folder, withPlan);
 }
 
 // What went to standard output must have reached it: a full disk or a file-size limit is an

@@ -49,4 +49,11 @@ $py -c 'import json,sys; p=json.load(open(sys.argv[1])); assert p["sections"]' "
 head -c 5 "$out/plan.pdf" | grep -q "%PDF-" || fail "le PDF n'en est pas un"
 "$vantora" cutplan "$data/demo01.des" --pdf "$data/demo01.des" > /dev/null 2>&1 && fail "la fiche lue écrasée par le PDF"
 head -c 1 "$data/demo01.des" | grep -q "%" && fail "la fiche lue a changé"
+
+# The dossier gains the plan's pages when asked, and only the dossier takes the option.
+"$vantora" export "$data/demo01.des" --dossier "$out/dossier.pdf" --avec-plan || fail "dossier avec plan"
+pages=$(pdfinfo "$out/dossier.pdf" | sed -n 's/^Pages: *//p')
+[ "$pages" -ge 3 ] || fail "dossier avec plan : $pages pages"
+pdftotext "$out/dossier.pdf" - | grep -q "PLAN DE DEBIT" || fail "dossier sans le plan"
+"$vantora" export "$data/demo01.des" --sheet "$out/fiche.pdf" --avec-plan 2>/dev/null && fail "--avec-plan sans dossier"
 exit 0
