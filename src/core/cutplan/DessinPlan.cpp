@@ -40,7 +40,13 @@ std::string enteteSection(const SectionPlan& s) {
   t += "  " + fr(s.ep, 1) + " x " + fr(s.larg, 1) + " (brut " + fr(s.epBrut, 1) + " x " + fr(s.largBrut, 1) + ")";
   if (!s.erreur.empty()) return t + " : " + s.erreur;
   t += " : " + std::to_string(s.barres.size()) + (s.barres.size() > 1 ? " barres" : " barre");
-  t += s.optimal ? " (minimum prouvé)" : " (borne " + std::to_string(s.borne) + ")";
+  // The count is proven whenever it reaches the bound; the search proves the length as well.
+  if (s.optimal)
+    t += " (minimum prouvé)";
+  else if (static_cast<int>(s.barres.size()) == s.borne)
+    t += " (nombre minimum, borne " + std::to_string(s.borne) + ")";
+  else
+    t += " (borne " + std::to_string(s.borne) + ")";
   t += ", " + fr(s.lineaire, 2) + " m, " + fr(s.volume, 4) + " m³, chute " + fr(s.chutePourcent, 1) + " %";
   if (s.cout) t += ", " + fr(*s.cout, 2) + " €";
   return t;
