@@ -25,6 +25,8 @@
 #include "qt/PainterSurface.h"
 #include "qt/QtPlatform.h"
 #include "main_window/CustomerSheet.h"
+#include "cutplan/PlanDebit.h"
+#include "cutplan_window/ChargeFiche.h"
 
 namespace {
 
@@ -103,12 +105,33 @@ void clearAndCopy(benchmark::State& state) {
   state.counters["hauteur"] = size.height();
 }
 
+// The cutting plan of an order: the shipped sheets' cut lists read once, repeated to make
+// state.range(0) doors, then planned together (search, column generation, bounds).
+void cutPlan(benchmark::State& state) {
+  ScriptedPlatform platform(VANTORA_DATA_DIR);
+  platform.dirs.userData.clear();
+  Vantora p(platform);
+  std::vector<FichePlan> shipped;
+  for (const char* name : {"ParamQMB01.des", "demo01.des", "demo02.des", "demo03.des", "demo04.des", "demo05.des",
+                           "demo06.des", "demo07.des", "demo08.des", "demo09.des", "demo10.des", "demo11.des",
+                           "demo12.des", "demo13.des", "demo14.des", "demo15.des"}) {
+    FichePlan f;
+    std::string why;
+    if (chargeFichePlan(p, std::string(VANTORA_DATA_DIR) + "/" + name, f, why)) shipped.push_back(std::move(f));
+  }
+  std::vector<FichePlan> order;
+  for (int64_t i = 0; i < state.range(0); ++i) order.push_back(shipped[i % shipped.size()]);
+  const ReglagesPlan settings;
+  for (auto _ : state) benchmark::DoNotOptimize(calculePlan(order, settings).barres);
+}
+
 BENCHMARK(recorded)->Unit(benchmark::kMicrosecond);
 BENCHMARK(painted)->Unit(benchmark::kMicrosecond);
 BENCHMARK(paintedArched)->Unit(benchmark::kMicrosecond);
 BENCHMARK(fabricationSheet)->Unit(benchmark::kMicrosecond);
 BENCHMARK(fieldToRepaintedWindow)->Unit(benchmark::kMicrosecond);
 BENCHMARK(clearAndCopy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(cutPlan)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
 
 // The console output, and the times kept for the ratio printed after it.
 class RatioReporter : public benchmark::ConsoleReporter {

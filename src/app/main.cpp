@@ -1,4 +1,5 @@
 // The command line: the desktop program by default, a sheet to open, a screenshot, a report, an export.
+#include <algorithm>
 #include <cctype>
 #include <csignal>
 #include <cstring>
@@ -10,7 +11,9 @@
 
 #include "about/LigneDeCommande.h"
 #include "qt/Application.h"
+#include "qt/CutPlanPdf.h"
 #include "qt/Export.h"
+#include "report/CutPlan.h"
 #include "report/Report.h"
 #include "sheets/AtomicFile.h"
 
@@ -111,6 +114,7 @@ int exportCommand(int& argc, char** argv, int first) {
   std::string target, format;
   const Kind* kind = nullptr;
   bool optionsEnded = false;
+  bool withPlan = false;
   for (int i = first; i < argc; ++i) {
     std::string a = argv[i];
     const Kind* named = nullptr;
@@ -132,6 +136,8 @@ int exportCommand(int& argc, char** argv, int first) {
       }
       kind = named;
       target = argv[++i];
+    } else if (a == "--avec-plan") {
+      withPlan = true;
     } else if (a == "--format") {
       if (i + 1 >= argc) {
         std::cerr << "vantora export : indiquez après --format pdf, svg, png ou dxf.\n";
@@ -152,6 +158,10 @@ int exportCommand(int& argc, char** argv, int first) {
   }
   if (sheets.empty()) {
     std::cerr << "vantora export : indiquez la fiche à lire.\n";
+    return 2;
+  }
+  if (withPlan && kind->what != ExportedDocument::Dossier) {
+    std::cerr << "vantora export : --avec-plan ne sert qu'avec --dossier ou --dossier-dir.\n";
     return 2;
   }
   std::vector<ExportJob> jobs;
@@ -184,7 +194,7 @@ int exportCommand(int& argc, char** argv, int first) {
     }
     jobs = folderJobs(sheets, folder, format);
   }
-  return runExport(argc, argv, jobs, programDataFolder(argv[0]), kind->what, kind->folder);
+  return runExport(argc, argv, jobs, programDataFolder(argv[0]), kind->what, kind->folder, withPlan);
 }
 
 // What went to standard output must have reached it: a full disk or a file-size limit is an
@@ -194,6 +204,23 @@ int checkedStandardOutput(int code) {
   if (flushStandardOutput(std::cout, error)) return code;
   std::cerr << "vantora : la sortie standard n'a pas pu être écrite : " << error << ".\n";
   return 2;
+}
+
+// `cutplan A.des [B.des …] [options]`: the plan of the sheets together.
+int cutPlanCommand(int& argc, char** argv, int first) {
+  CutPlanCommand command;
+  std::string error;
+  if (!parseCutPlan(argc, argv, first, command, error)) {
+    std::cerr << "vantora cutplan : " << error << "\n";
+    return 2;
+  }
+  PlanDebit plan;
+  int code = checkedStandardOutput(runCutPlan(command, programDataFolder(argv[0]), std::cout, std::cerr, plan));
+  if (command.pdf.empty()) return code;
+  std::string sheets;
+  for (const std::string& s : command.sheets) sheets += (sheets.empty() ? "" : ", ") + std::filesystem::path(s).filename().string();
+  if (command.sheets.size() > 6) sheets = std::to_string(command.sheets.size()) + " fiches";
+  return std::max(code, writeCutPlanPdf(argc, argv, plan, sheets, command.pdf, command.sheets));
 }
 
 }  // namespace
@@ -213,7 +240,7 @@ int main(int argc, char** argv) {
       std::cout << VANTORA_VERSION << "\n";
       return checkedStandardOutput(0);
     }
-    if ((a == "report" || a == "cutlist" || a == "export") && asksHelp(argc, argv, i + 1)) {
+    if ((a == "report" || a == "cutlist" || a == "cutplan" || a == "export") && asksHelp(argc, argv, i + 1)) {
       std::cout << aideTerminal(a);
       return checkedStandardOutput(0);
     }
@@ -230,6 +257,7 @@ int main(int argc, char** argv) {
       return checkedStandardOutput(runReport(argv[named], programDataFolder(argv[0]), std::cout, std::cerr));
     }
     if (a == "cutlist") return checkedStandardOutput(cutListCommand(argc, argv, i + 1));
+    if (a == "cutplan") return checkedStandardOutput(cutPlanCommand(argc, argv, i + 1));
     if (a == "export") return checkedStandardOutput(exportCommand(argc, argv, i + 1));
     if (a == "--screenshot") {
       if (i + 1 >= argc) {

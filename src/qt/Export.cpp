@@ -9,6 +9,10 @@
 #include <iostream>
 #include <sstream>
 
+#include "cutplan/DessinPlan.h"
+#include "cutplan_window/ChargeFiche.h"
+#include "main_window/MainWindow.h"
+#include "platform/ScriptedPlatform.h"
 #include "qt/PainterSurface.h"
 #include "qt/QtPlatform.h"
 #include "report/Export.h"
@@ -69,7 +73,8 @@ bool documentComplete(const std::string& path, ExportFormat format) {
 
 // One document of one sheet, in the format of its file. 0 when written; otherwise 2 with the
 // reason on `err`.
-int exportOne(const ExportJob& job, ExportedDocument what, const ExportSettings& settings, std::ostream& err) {
+int exportOne(const ExportJob& job, ExportedDocument what, const ExportSettings& settings, std::ostream& err,
+              bool withPlan) {
   std::optional<ExportFormat> format = exportFormat(job.output);
   const std::string ext = QFileInfo(QString::fromStdString(job.output)).suffix().toStdString();
   if (!format) {
@@ -111,8 +116,26 @@ int exportOne(const ExportJob& job, ExportedDocument what, const ExportSettings&
                        QFileInfo(QString::fromStdString(job.sheet)).completeBaseName());
     ExportedDoor door;
     if (what == ExportedDocument::Dossier) {
-      // The elevation's end of pass turns the page; the fabrication sheet's ends the document.
-      printed.pagesToFollow = 1;
+      // The cutting plan of the sheet, when asked, follows the fabrication sheet on pages of its own.
+      PlanDebit plan;
+      int planPages = 0;
+      if (withPlan) {
+        ScriptedPlatform platform(settings.programData);
+        platform.dirs.userData.clear();
+        Vantora host(platform);
+        FichePlan fiche;
+        std::string why;
+        if (!chargeFichePlan(host, job.sheet, fiche, why)) {
+          err << kPrefix << why << "\n";
+          return 2;
+        }
+        plan = calculePlan({fiche}, ReglagesPlan{});
+        for (const std::string& e : plan.erreurs) err << kPrefix << e << "\n";
+        planPages = pagesPlan(plan, printed.canvasHeightTw());
+      }
+      // The elevation's end of pass turns the page; the fabrication sheet's ends the document, or
+      // turns it for the plan's pages.
+      printed.pagesToFollow = 1 + planPages;
       code = exportPage(job.sheet, settings, printed, err, ExportedPage::Elevation, &door);
       // The customer and the company are known once the sheet is read; the document's
       // information is written when it ends, after the second page.
@@ -121,6 +144,11 @@ int exportOne(const ExportJob& job, ExportedDocument what, const ExportSettings&
       printed.documentAuthor = door.company;
       printed.documentSubject = "Élévation et fiche de fabrication";
       if (code == 0) code = exportPage(job.sheet, settings, printed, err, ExportedPage::Sheet);
+      if (code == 0 && withPlan) {
+        imprimePlan(plan, printed, {QFileInfo(QString::fromStdString(job.sheet)).fileName().toStdString(),
+                                    door.company, settings.today});
+        if (!printed.printFailure().empty()) code = 2;
+      }
     } else {
       code = exportPage(job.sheet, settings, printed, err, page);
     }
@@ -170,7 +198,7 @@ std::string extensionOf(ExportFormat format) {
 }
 
 int runExport(int& argc, char** argv, const std::vector<ExportJob>& jobs, const std::string& programData,
-              ExportedDocument what, bool linePerSheet) {
+              ExportedDocument what, bool linePerSheet, bool withPlan) {
   // Nothing is shown: the offscreen platform is enough for the fonts, and needs no display.
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
@@ -182,7 +210,7 @@ int runExport(int& argc, char** argv, const std::vector<ExportJob>& jobs, const 
   ExportSettings settings{programData, systemNumberLocale(), systemShortDate()};
   int failures = 0;
   for (const ExportJob& job : jobs) {
-    int code = exportOne(job, what, settings, std::cerr);
+    int code = exportOne(job, what, settings, std::cerr, withPlan);
     if (code != 0) ++failures;
     if (linePerSheet) {
       if (code == 0)

@@ -30,9 +30,10 @@ struct ExportJob {
 // names. Each file goes to a temporary file beside it, renamed once complete: a failed export
 // leaves no file and the previous one as it was. A failure writes a French reason on standard
 // error and the next job goes on. With `linePerSheet`, one line per sheet on standard output says
-// what became of it. 0 when every file was written, otherwise 2.
+// what became of it. 0 when every file was written, otherwise 2. With `withPlan`, a dossier ends
+// with the pages of the sheet's cutting plan (default settings).
 int runExport(int& argc, char** argv, const std::vector<ExportJob>& jobs, const std::string& programData,
-              ExportedDocument what, bool linePerSheet = false);
+              ExportedDocument what, bool linePerSheet = false, bool withPlan = false);
 
 // Writes one output of a command (PDF, PNG, any file made in memory) atomically, refusing the
 // command's `inputs` and special files. 0 when written; otherwise "COMMAND : « PATH » n'a pas pu

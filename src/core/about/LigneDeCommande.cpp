@@ -66,13 +66,20 @@ const std::vector<CommandeLigne>& commandesLigne() {
       {"cutlist", "cutlist", "vantora cutlist FICHE.des [--csv]",
        "affiche la liste de débit de la fiche de fabrication (DESIGNATION, NB, DEBIT, LARG, FINI, AR, AR_FP) en "
        "colonnes alignées, ou en CSV avec --csv."},
+      {"cutplan", "cutplan",
+       "vantora cutplan A.des [B.des …] [--stock 2400,3000,4000] [--kerf 4] [--trim 20] [--allowance 5] "
+       "[--json | --csv] [--pdf SORTIE.pdf]",
+       "le plan de débit des fiches ensemble : les barres à acheter par section (longueurs en vente --stock, trait "
+       "de scie --kerf, délignage --trim, surépaisseur de rabotage --allowance, en mm) et la commande de vitrages ; "
+       "en JSON avec --json, en CSV avec --csv, imprimé en PDF avec --pdf."},
       {"export", "export", "vantora export FICHE.des --elevation SORTIE.pdf|.svg|.png|.dxf",
        "écrit sans dialogue la page que la commande IMPRESSION imprime (A4 en PDF, SVG, ou PNG à 300 dpi), ou en "
        "DXF la porte en vraie grandeur (millimètres), avec ses cotes et son cartouche."},
       {"export", "export-sheet", "vantora export FICHE.des --sheet SORTIE.pdf|.svg|.png",
        "écrit la fiche de fabrication imprimée."},
-      {"export", "export-dossier", "vantora export FICHE.des --dossier SORTIE.pdf",
-       "écrit le dossier client : l'élévation et la fiche de fabrication, deux pages A4 au nom du client."},
+      {"export", "export-dossier", "vantora export FICHE.des --dossier SORTIE.pdf [--avec-plan]",
+       "écrit le dossier client : l'élévation et la fiche de fabrication, deux pages A4 au nom du client ; avec "
+       "--avec-plan, suivies des pages du plan de débit de la fiche."},
       {"export", "export-pieces", "vantora export FICHE.des --pieces SORTIE.dxf",
        "écrit en DXF chaque pièce de la liste de débit en vraie grandeur, chacune dans un bloc nommé d'après sa "
        "ligne et son repère, côte à côte, prêtes pour l'imbrication."},
@@ -91,6 +98,7 @@ std::string aideTerminal(const std::string& commande) {
     out += "Usage : vantora [OPTIONS] [FICHE.des]\n"
            "        vantora report FICHE.des\n"
            "        vantora cutlist FICHE.des [--csv]\n"
+           "        vantora cutplan A.des [B.des …] [OPTIONS]\n"
            "        vantora export FICHE.des --elevation|--sheet|--dossier|--pieces SORTIE\n"
            "        vantora export --elevation-dir|--sheet-dir|--dossier-dir DOSSIER [--format F] A.des B.des …\n\n"
            "VANTORA dessine des portes d'entrée en bois massif.\n\n";
@@ -128,7 +136,7 @@ std::string pageManuel() {
       "[\\fIFICHE.des\\fR]\n"
       ".br\n"
       ".B vantora\n"
-      "\\fBreport\\fR|\\fBcutlist\\fR|\\fBexport\\fR ...\n"
+      "\\fBreport\\fR|\\fBcutlist\\fR|\\fBcutplan\\fR|\\fBexport\\fR ...\n"
       ".SH DESCRIPTION\n"
       "VANTORA aide le menuisier à dessiner les portes d'entrée en bois massif qu'il fabrique : il tape la\n"
       "hauteur et la largeur de la porte, choisit un modèle, règle la largeur de chaque pièce et voit\n"

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "about/Aide.h"
+#include "cutplan_window/PlanWindow.h"
 #include "drawing/DrawingSurface.h"
 #include "fabrication/Fiche.h"
 #include "main_window/Exports.h"
@@ -50,6 +51,7 @@ void wireCotations(Program& p, Form& f) {
   f.on("mnu_Dessin", [&p] { p.platform.showWindow(p.DESSIN, true); });
   // Every way out of the program asks before unsaved changes are lost.
   f.on("Mnu_Quitter", [&p] { QuitterApresQuestion(p); });
+  f.on("Mnu_PlanDebit", [&p] { AffichePlanDebit(p); });
   // F1: the topic of the control that has the focus.
   f.help = [&p, &f] { AideContextuelle(p, f); };
   f.on("Mnu_ExportPdf", [&p] { Exporter(p, Exportation::FichePdf); });
@@ -93,6 +95,7 @@ void buildCotations(Form& f) {
   f.add(button("CmdDessinImpression", "IMPRESSION", {12480, 2940, 1995, 405}));
   f.add(button("Command1", "Retour DESSIN", {12480, 4200, 1995, 405}));
   f.add(menu("Mnu_Fichier", "&Fichier"));
+  f.add(menu("Mnu_PlanDebit", "&Plan de débit…", "Mnu_Fichier"));
   f.add(menu("Mnu_Quitter", "&Quitter", "Mnu_Fichier"));
   f.add(menu("mnu_Edition", "&Edition"));
   f.add(menu("mnu_Dessin", "&Fiche de dessin", "mnu_Edition"));

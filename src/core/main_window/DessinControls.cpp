@@ -117,6 +117,7 @@ void menus(Table& t) {
   t.menu("Mnu_Ouvrir", "&Ouvrir une fiche client", "Mnu_Fichier");
   t.menu("Mnu_EnregistreSous", "&Enregistrer ce modèle sous le nom du client", "Mnu_Fichier");
   t.menu("Mnu_EnregistreConfig", "&Enregistrer ce modèle pour l'exécution du programme", "Mnu_Fichier");
+  t.menu("Mnu_PlanDebit", "&Plan de débit…", "Mnu_Fichier");
   t.menu("Mnu_Demo", "&Lancer la démonstration", "Mnu_Fichier");
   Control& stop = t.menu("Mnu_ArretDemo", "A&rrêter la démonstration", "Mnu_Fichier");
   stop.shortcut = "Esc";

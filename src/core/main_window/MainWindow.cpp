@@ -3,6 +3,7 @@
 
 #include "about/About.h"
 #include "drawing/DrawingSurface.h"
+#include "cutplan_window/PlanWindow.h"
 #include "fabrication_window/Cotations.h"
 #include "main_window/CustomerSheet.h"
 #include "main_window/Demo.h"
@@ -13,9 +14,40 @@
 #include "main_window/Redessin.h"
 #include "main_window/Status.h"
 #include "main_window/Undo.h"
+#include "platform/ScriptedPlatform.h"
 #include "profile_window/ProfileWindow.h"
 
+namespace {
+
+// A program started headless on scripted answers, to read a sheet beside the one on screen.
+struct ScriptedHost {
+  ScriptedPlatform scripted;
+};
+class VantoraAside : private ScriptedHost, public Vantora {
+ public:
+  VantoraAside() : Vantora(scripted) {}
+  ScriptedPlatform& platformAside() { return scripted; }
+};
+
+std::unique_ptr<Program> openAside(Platform& host, const std::string& file, std::string& why) {
+  auto aside = std::make_unique<VantoraAside>();
+  ScriptedPlatform& s = aside->platformAside();
+  s.dirs.programData = host.folders().programData;
+  s.dirs.userData.clear();
+  s.numberLocale = NumberLocale{'.'};
+  aside->canvas->locale = s.numberLocale;
+  aside->start();
+  if (!OuvrirFichier(*aside, file)) {
+    why = s.messages.empty() ? "« " + file + " » n'a pas pu être ouverte." : s.messages.back().text;
+    return nullptr;
+  }
+  return aside;
+}
+
+}  // namespace
+
 Vantora::Vantora(Platform& platform_) : Program(platform_) {
+  hooks.openAside = [this](const std::string& file, std::string& why) { return openAside(platform, file, why); };
   buildDessin(DESSIN);
   wireDessin(*this);
   ScreenMetrics s = platform.screen();
@@ -43,6 +75,7 @@ Vantora::~Vantora() {
   if (config) platform.destroyWindow(config->CONFIG);
   if (COTATIONS) platform.destroyWindow(*COTATIONS);
   if (about) platform.destroyWindow(about->frmAbout);
+  FermePlanDebit(*this);
 }
 
 void Vantora::start() {
@@ -102,6 +135,7 @@ void wireDessin(Program& p) {
   f.on("Mnu_EnregistreConfig", [&p] {
     if (EnregistreFiche(p)) setStatus(p, "Modèle enregistré : le programme démarrera avec cette porte.");
   });
+  f.on("Mnu_PlanDebit", [&p] { AffichePlanDebit(p); });
   f.on("Mnu_Demo", demo);
   f.on("Mnu_ArretDemo", [&p] {
     if (p.demonstrations > 0) p.stopDemonstration = true;

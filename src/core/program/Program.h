@@ -14,6 +14,7 @@
 #include "program/History.h"
 
 class DrawingSurface;
+struct PlanDebitFenetre;
 
 // The profile window's state: its controls and its canvas (none while the window is not on screen).
 struct ProfileWindow {
@@ -65,6 +66,8 @@ class Program {
   std::unique_ptr<ProfileWindow> config;
   // The about box, created on its first showing or use.
   std::unique_ptr<AboutBox> about;
+  // The cutting plan's window, made by its module when first shown and gone when closed.
+  std::shared_ptr<PlanDebitFenetre> planDebit;
 
   // What the windows lend the procedures below them, set when the windows are wired. Each may be
   // empty (a program without windows, in a test): the procedure then does without.
@@ -73,6 +76,9 @@ class Program {
     std::function<void()> createProfileWindow;
     // Hides the main window's options panel before the model rules run.
     std::function<void()> hideOptions;
+    // Opens another customer sheet in a headless program of its own, beside the design on screen
+    // (the cutting plan reads several sheets); null, with the reason in `why`, when it cannot.
+    std::function<std::unique_ptr<Program>(const std::string& file, std::string& why)> openAside;
   } hooks;
 
   // What the main window's canvas shows, so that a window resized draws it again at its new size.

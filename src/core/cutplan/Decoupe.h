@@ -1,0 +1,44 @@
+// Cutting pieces of one section from bars of stock lengths: the fewest bars, then the least length.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct ReglagesCoupe {
+  std::vector<double> longueurs;  // stock lengths on sale, mm
+  double trait = 4;               // saw kerf, mm
+  double delignage = 20;          // end trim taken off each end of a bar, mm
+};
+
+// One bar bought: its length, the indices of its pieces in cutting order (longest first), and what
+// is left after the last cut (the far end included).
+struct BarreCoupee {
+  double longueur = 0;
+  std::vector<int> pieces;
+  double chute = 0;
+};
+
+struct PlanCoupe {
+  std::vector<BarreCoupee> barres;
+  // The number of bars no plan can go below: the exhaustive search's optimum when it finished,
+  // otherwise the best of the quick bounds and of the linear-programming bound.
+  int borne = 0;
+  // The exhaustive search finished: the count, and the total length for that count, are the least.
+  bool optimal = false;
+  std::string erreur;  // why there is no plan (a piece too long, a setting out of range)
+};
+
+// How a bar is cut: the end trim, a kerf, then each piece followed by a kerf; the far end keeps at
+// least the trim. Hence the pieces of a bar of length L fit when Σ(p + kerf) ≤ L − 2·trim − kerf.
+// `noms` (one per piece, or empty) names a piece in the refusal of a piece too long.
+PlanCoupe planifieCoupe(const std::vector<double>& pieces, const ReglagesCoupe& reglages,
+                        const std::vector<std::string>& noms = {});
+
+// The same check as the planner's, for the tests: every piece placed once and no bar overfilled.
+bool planValide(const std::vector<double>& pieces, const ReglagesCoupe& reglages, const PlanCoupe& plan);
+
+// Lower bounds on the number of bars of capacity `capacite` holding items of sizes `tailles`
+// (sizes and capacity in the same integer units): the Martello–Toth L2 bound (never below ⌈Σ/C⌉),
+// and the column-generation linear-programming bound (rounded up). Exposed for the tests.
+int borneL2(const std::vector<long>& tailles, long capacite);
+int bornePL(const std::vector<long>& tailles, long capacite);

@@ -1,0 +1,251 @@
+// The cutting plan's pages: a list of rows (section headings, bars, order lines) laid on pages.
+#include "cutplan/DessinPlan.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "util/Numbers.h"
+
+namespace {
+
+constexpr double kMm = 1440 / 25.4;  // twips per millimetre
+constexpr double kMarge = 10 * kMm;
+constexpr double kCartouche = 16 * kMm;
+constexpr double kTitre = 12 * kMm;
+constexpr double kEtiquette = 24 * kMm;  // room left of a bar for its length
+constexpr double kBarre = 7 * kMm;
+
+const Rgb kNoir{0, 0, 0};
+const Rgb kBoisClair{238, 214, 170};
+const Rgb kBoisCintre{226, 190, 140};
+const Rgb kTrait{200, 30, 30};
+const Rgb kGris{200, 200, 200};
+const Rgb kChuteGardee{190, 225, 190};
+
+std::string fr(double v, int decimales) {
+  const double f = std::pow(10.0, decimales);
+  return formatNumber(std::round(v * f) / f, ',');
+}
+
+struct Rang {
+  enum Sorte { Section, Legende, Barre, Texte, TexteGras, Blanc } sorte;
+  double hauteur;
+  const SectionPlan* section = nullptr;
+  const BarrePlan* barre = nullptr;
+  std::string texte;
+};
+
+std::string enteteSection(const SectionPlan& s) {
+  std::string t = s.essence.empty() ? std::string("Essence non précisée") : s.essence;
+  t += "  " + fr(s.ep, 1) + " x " + fr(s.larg, 1) + " (brut " + fr(s.epBrut, 1) + " x " + fr(s.largBrut, 1) + ")";
+  if (!s.erreur.empty()) return t + " : " + s.erreur;
+  t += " : " + std::to_string(s.barres.size()) + (s.barres.size() > 1 ? " barres" : " barre");
+  // The count is proven whenever it reaches the bound; the search proves the length as well.
+  if (s.optimal)
+    t += " (minimum prouvé)";
+  else if (static_cast<int>(s.barres.size()) == s.borne)
+    t += " (nombre minimum, borne " + std::to_string(s.borne) + ")";
+  else
+    t += " (borne " + std::to_string(s.borne) + ")";
+  t += ", " + fr(s.lineaire, 2) + " m, " + fr(s.volume, 4) + " m³, chute " + fr(s.chutePourcent, 1) + " %";
+  if (s.cout) t += ", " + fr(*s.cout, 2) + " €";
+  return t;
+}
+
+std::vector<Rang> rangs(const PlanDebit& plan) {
+  std::vector<Rang> r;
+  for (const SectionPlan& s : plan.sections) {
+    r.push_back({Rang::Section, 6 * kMm, &s, nullptr, {}});
+    // The marks read on the bars, named once per section.
+    std::string legende;
+    std::vector<std::string> vus;
+    for (const BarrePlan& b : s.barres)
+      for (const PiecePlan& p : b.pieces) {
+        if (p.repere.empty()) continue;
+        const std::string nom = p.repere + " " + p.designation;
+        if (std::find(vus.begin(), vus.end(), nom) != vus.end()) continue;
+        vus.push_back(nom);
+        legende += (legende.empty() ? "" : ", ") + nom;
+      }
+    if (!legende.empty()) r.push_back({Rang::Legende, 4.5 * kMm, &s, nullptr, legende});
+    for (const BarrePlan& b : s.barres) r.push_back({Rang::Barre, kBarre + 2.5 * kMm, &s, &b, {}});
+    r.push_back({Rang::Blanc, 3 * kMm, nullptr, nullptr, {}});
+  }
+  for (const PanneauPlan& p : plan.panneaux) {
+    std::string t = "Panneaux " + (p.ep > 0 ? fr(p.ep, 1) + " mm" : std::string("(épaisseur non précisée)")) + " : " +
+                    std::to_string(p.nb) + ", " + fr(p.surface, 3) + " m²";
+    if (p.cout) t += ", " + fr(*p.cout, 2) + " €";
+    r.push_back({Rang::Texte, 5 * kMm, nullptr, nullptr, t});
+  }
+  if (!plan.vitrages.empty()) {
+    r.push_back({Rang::TexteGras, 6 * kMm, nullptr, nullptr, "Commande de vitrages"});
+    for (const VitragePlan& v : plan.vitrages) {
+      std::string t = std::to_string(v.nb) + " x  " + fr(v.largeur, 1) + " x " + fr(v.hauteur, 1) + " mm";
+      if (v.cintre.cintre)
+        t += ", cintré : naissance " + fr(v.cintre.naissance, 1) + ", flèche " + fr(v.cintre.fleche, 1) + ", rayon " +
+             fr(v.cintre.rayonInt, 1);
+      t += "   " + fr(v.surface, 3) + " m² l'unité   " + v.fiche + "  " + v.designation +
+           (v.repere.empty() ? "" : " (" + v.repere + ")");
+      r.push_back({Rang::Texte, 5 * kMm, nullptr, nullptr, t});
+    }
+  }
+  r.push_back({Rang::Blanc, 3 * kMm, nullptr, nullptr, {}});
+  std::string total = "Total : " + std::to_string(plan.barres) + (plan.barres > 1 ? " barres, " : " barre, ") +
+                      fr(plan.lineaire, 2) + " m, " + fr(plan.volume, 4) + " m³, chute " + fr(plan.chutePourcent, 1) +
+                      " %";
+  if (!plan.vitrages.empty()) total += ", vitrage " + fr(plan.surfaceVitrage, 3) + " m²";
+  r.push_back({Rang::TexteGras, 6 * kMm, nullptr, nullptr, total});
+  std::string couts;
+  if (plan.coutBois) couts += "bois " + fr(*plan.coutBois, 2) + " €";
+  if (plan.coutVitrage) couts += (couts.empty() ? "" : ", ") + std::string("vitrage ") + fr(*plan.coutVitrage, 2) + " €";
+  if (plan.coutPanneaux)
+    couts += (couts.empty() ? "" : ", ") + std::string("panneaux ") + fr(*plan.coutPanneaux, 2) + " €";
+  if (!couts.empty()) r.push_back({Rang::TexteGras, 6 * kMm, nullptr, nullptr, "Coûts : " + couts});
+  return r;
+}
+
+// The rows of each page: a section's heading stays with its first bar.
+std::vector<std::vector<Rang>> pages(const PlanDebit& plan, double hauteurPage) {
+  const double utile = hauteurPage - 2 * kMarge - kCartouche - kTitre;
+  std::vector<std::vector<Rang>> p(1);
+  double y = 0;
+  const std::vector<Rang> r = rangs(plan);
+  for (size_t i = 0; i < r.size(); ++i) {
+    double h = r[i].hauteur;
+    if (r[i].sorte == Rang::Section || r[i].sorte == Rang::Legende)
+      for (size_t k = i + 1; k < r.size() && k <= i + 2; ++k) {
+        h += r[k].hauteur;
+        if (r[k].sorte == Rang::Barre) break;
+      }
+    if (y + h > utile && !p.back().empty()) {
+      p.emplace_back();
+      y = 0;
+    }
+    if (r[i].sorte == Rang::Blanc && p.back().empty()) continue;
+    p.back().push_back(r[i]);
+    y += r[i].hauteur;
+  }
+  return p;
+}
+
+void texte(DrawingSurface& s, double x, double y, const std::string& t, double taille, bool gras) {
+  s.Font = "Arial";
+  s.FontSize = taille;
+  s.FontBold = gras;
+  s.FontItalic = false;
+  s.ForeColor = kNoir;
+  s.CurrentX = x;
+  s.CurrentY = y;
+  s.Print(t);
+}
+
+void boite(DrawingSurface& s, double x1, double y1, double x2, double y2, Rgb fond, bool contour = true) {
+  s.DrawWidth = 1;
+  s.Line(DrawingSurface::Given | DrawingSurface::Filled | DrawingSurface::Colour, x1, y1, x2, y2, fond);
+  if (contour) s.Line(DrawingSurface::Given | DrawingSurface::Box | DrawingSurface::Colour, x1, y1, x2, y2, kNoir);
+}
+
+// A text centred in a box when it fits; false when it does not.
+bool auCentre(DrawingSurface& s, double x1, double y1, double x2, double y2, const std::string& t, double taille) {
+  const FontSpec f{"Arial", taille, false, false};
+  // Measured with some room to spare: a screen's hinting draws a little wider than the estimate.
+  const double w = s.textWidthTw(f, t), h = s.lineHeightTw(f);
+  if (1.2 * w > x2 - x1 - 0.6 * kMm) return false;
+  texte(s, (x1 + x2 - w) / 2, (y1 + y2 - h) / 2, t, taille, false);
+  return true;
+}
+
+void dessineBarre(DrawingSurface& s, const PlanDebit& plan, const BarrePlan& b, double y, double echelle) {
+  const double x0 = kMarge + kEtiquette;
+  const double y1 = y, y2 = y + kBarre;
+  texte(s, kMarge + 1 * kMm, y + 1.2 * kMm, fr(b.longueur, 0) + " mm", 8, true);
+  const auto X = [&](double mm) { return x0 + mm * echelle; };
+  const ReglagesPlan& r = plan.reglages;
+  // The trimmed end, a kerf, then each piece followed by its kerf; the offcut to the far end.
+  double at = 0;
+  boite(s, X(0), y1, X(r.delignage), y2, kGris, false);
+  at = r.delignage;
+  const auto trait = [&] {
+    boite(s, X(at), y1, std::max(X(at + r.trait), X(at) + 8), y2, kTrait, false);
+    at += r.trait;
+  };
+  trait();
+  for (const PiecePlan& p : b.pieces) {
+    boite(s, X(at), y1, X(at + p.longueur), y2, p.cintre ? kBoisCintre : kBoisClair);
+    const std::string longueur = fr(p.longueur, 1);
+    const std::string nom = p.repere.empty() ? p.designation : p.repere;
+    if (!auCentre(s, X(at), y1, X(at + p.longueur), y2, nom + "  " + longueur, 7))
+      if (!auCentre(s, X(at), y1, X(at + p.longueur), y2, longueur, 6)) auCentre(s, X(at), y1, X(at + p.longueur), y2, nom, 6);
+    at += p.longueur;
+    trait();
+  }
+  const bool gardee = b.chute >= r.chuteMin;
+  boite(s, X(at), y1, X(b.longueur), y2, gardee ? kChuteGardee : kGris);
+  if (!auCentre(s, X(at), y1, X(b.longueur), y2, "chute " + fr(b.chute, 1), 6)) auCentre(s, X(at), y1, X(b.longueur), y2, fr(b.chute, 0), 6);
+  s.Line(DrawingSurface::Given | DrawingSurface::Box | DrawingSurface::Colour, X(0), y1, X(b.longueur), y2, kNoir);
+}
+
+}  // namespace
+
+int pagesPlan(const PlanDebit& plan, double hauteurTw) { return static_cast<int>(pages(plan, hauteurTw).size()); }
+
+void imprimePlan(const PlanDebit& plan, DrawingSurface& page, const EnTetePlan& entete) {
+  page.PrintQuality = 300;
+  page.PaperSize = 9;
+  const int n = pagesPlan(plan, page.canvasHeightTw());
+  for (int i = 0; i < n; ++i) {
+    dessinePagePlan(plan, page, i, entete);
+    page.EndDoc();
+    // A page the printer or the file refused: the next ones would fail the same way.
+    if (!page.printFailure().empty()) return;
+  }
+}
+
+void dessinePagePlan(const PlanDebit& plan, DrawingSurface& s, int page, const EnTetePlan& entete, double largeurTw) {
+  s.setScaleMode(1);
+  const double largeur = largeurTw > 0 ? largeurTw : s.canvasWidthTw(), hauteur = s.canvasHeightTw();
+  const std::vector<std::vector<Rang>> p = pages(plan, hauteur);
+  if (page < 0 || page >= static_cast<int>(p.size())) return;
+  s.role = "cartouche";
+  // The frame, the title and the title block.
+  s.DrawWidth = 2;
+  s.Line(DrawingSurface::Given | DrawingSurface::Box | DrawingSurface::Colour, kMarge / 2, kMarge / 2,
+         largeur - kMarge / 2, hauteur - kMarge / 2, kNoir);
+  s.DrawWidth = 1;
+  texte(s, kMarge, kMarge, "PLAN DE DEBIT", 14, true);
+  texte(s, kMarge + 55 * kMm, kMarge + 1.5 * kMm, entete.fiches, 9, false);
+  const double yc = hauteur - kMarge / 2 - kCartouche;
+  s.Line(DrawingSurface::Given | DrawingSurface::Box | DrawingSurface::Colour, kMarge / 2, yc, largeur - kMarge / 2,
+         hauteur - kMarge / 2, kNoir);
+  texte(s, kMarge, yc + 2 * kMm, "VANTORA", 12, true);
+  texte(s, kMarge, yc + 8 * kMm, "Plan de débit et commande", 8, false);
+  texte(s, kMarge + 60 * kMm, yc + 2 * kMm, entete.entreprise, 10, true);
+  texte(s, kMarge + 60 * kMm, yc + 11.5 * kMm,
+        "Trait de scie " + fr(plan.reglages.trait, 1) + " mm, délignage " + fr(plan.reglages.delignage, 1) +
+            " mm, surépaisseur " + fr(plan.reglages.surepaisseur, 1) + " mm, chute gardée dès " +
+            fr(plan.reglages.chuteMin, 0) + " mm",
+        7, false);
+  texte(s, largeur - kMarge - 22 * kMm, yc + 2 * kMm, entete.date, 9, false);
+  texte(s, largeur - kMarge - 22 * kMm, yc + 8 * kMm,
+        "Page " + std::to_string(page + 1) + " / " + std::to_string(p.size()), 9, true);
+
+  // One scale for every bar of the plan, so that their lengths compare at a glance.
+  double plusLongue = 0;
+  for (const SectionPlan& sec : plan.sections)
+    for (const BarrePlan& b : sec.barres) plusLongue = std::max(plusLongue, b.longueur);
+  const double echelle = plusLongue > 0 ? (largeur - 2 * kMarge - kEtiquette) / plusLongue : 0;
+
+  s.role.clear();
+  double y = kMarge + kTitre;
+  for (const Rang& r : p[page]) {
+    switch (r.sorte) {
+      case Rang::Section: texte(s, kMarge, y + 1 * kMm, enteteSection(*r.section), 9, true); break;
+      case Rang::Legende: texte(s, kMarge + 4 * kMm, y, r.texte, 7, false); break;
+      case Rang::Barre: dessineBarre(s, plan, *r.barre, y, echelle); break;
+      case Rang::Texte: texte(s, kMarge + 4 * kMm, y, r.texte, 8, false); break;
+      case Rang::TexteGras: texte(s, kMarge, y + 1 * kMm, r.texte, 9, true); break;
+      case Rang::Blanc: break;
+    }
+    y += r.hauteur;
+  }
+}

@@ -1,0 +1,28 @@
+// The cutting plan drawn on pages: each bar as a diagram, each section with its totals, the glass
+// order, the costs, a title block.
+#pragma once
+
+#include <string>
+
+#include "cutplan/PlanDebit.h"
+#include "drawing/DrawingSurface.h"
+
+// What the title block of the plan's pages says.
+struct EnTetePlan {
+  std::string fiches;      // the sheets planned, as one line
+  std::string entreprise;  // the company
+  std::string date;
+};
+
+// The number of pages the plan takes on pages `hauteurTw` high (at least one).
+int pagesPlan(const PlanDebit& plan, double hauteurTw);
+
+// Draws page `page` (from 0) of the plan on `s`, in twips from its top-left corner, over the
+// surface's height and `largeurTw` (0: its whole width): bars at one scale for the whole plan,
+// pieces as boxes with their mark and length, the kerfs, the end trims and the offcut; the page's
+// frame and title block at its foot.
+void dessinePagePlan(const PlanDebit& plan, DrawingSurface& s, int page, const EnTetePlan& entete,
+                     double largeurTw = 0);
+
+// Every page of the plan on a printed page or a page file, each pass ended by EndDoc.
+void imprimePlan(const PlanDebit& plan, DrawingSurface& page, const EnTetePlan& entete);

@@ -1,0 +1,105 @@
+// The cutting plan of one or more sheets: bars to buy per section, panels and glass to order, costs.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cutplan/Decoupe.h"
+#include "fabrication/ListeDebit.h"
+
+class Platform;
+class Program;
+
+struct ReglagesPlan {
+  std::vector<double> longueurs{2000, 2500, 3000, 3500, 4000, 4500, 5000, 5500, 6000};
+  double trait = 4, delignage = 20;
+  double chuteMin = 300;     // offcuts from this length on are kept, not wasted
+  double surepaisseur = 5;   // planing allowance added to a member's thickness and width
+  // Prices, when the joiner gave them: per m³ of each species, per m² of glass and of panel.
+  std::map<std::string, double> prixBois;
+  std::optional<double> prixVitrage, prixPanneau;
+};
+
+// The settings the user keeps; the defaults where a value was never written or does not read.
+ReglagesPlan lireReglagesPlan(Platform& platform);
+void ecrireReglagesPlan(Platform& platform, const ReglagesPlan& r);
+// Why the settings cannot make a plan (a kerf of zero, a length below zero…); empty when they can.
+std::string verifieReglagesPlan(const ReglagesPlan& r);
+// "2000,2500,3000" read as lengths; nothing when a value is not a number.
+std::optional<std::vector<double>> lireLongueurs(const std::string& texte);
+
+// One sheet's cut list with what the rows do not say: the species and the profile thickness.
+struct FichePlan {
+  std::string nom;       // the sheet, as the plan names it (its file name)
+  std::string essence;   // the model's species
+  double ep = 0;         // the model's profile thickness, for rows that do not give theirs
+  std::vector<LigneDebit> lignes;
+};
+
+// The current design's cut list as the plan reads it, named `nom`; no rows when the geometry refuses
+// the design (`refus` then says why).
+FichePlan fichePlan(Program& p, const std::string& nom, std::string* refus = nullptr);
+
+struct PiecePlan {
+  std::string fiche, designation, repere;
+  double longueur = 0;
+  bool cintre = false;  // a curved piece's blank
+};
+
+struct BarrePlan {
+  double longueur = 0;
+  std::vector<PiecePlan> pieces;  // in cutting order
+  double chute = 0;               // what is left after the last cut, far end included
+};
+
+struct SectionPlan {
+  std::string essence;
+  double ep = 0, larg = 0;            // finished section
+  double epBrut = 0, largBrut = 0;    // what is bought: with the planing allowance
+  std::vector<BarrePlan> barres;
+  int borne = 0;                      // the bound the bar count was proven against
+  bool optimal = false;               // proven by exhaustive search
+  double lineaire = 0;                // m of bars bought
+  double volume = 0;                  // m³ bought (rough section)
+  double longueurPieces = 0, chutesGardees = 0;  // mm
+  double chutePourcent = 0;           // waste: bought less pieces and kept offcuts, % of bought
+  std::optional<double> cout;         // with a price for the species
+  std::string erreur;                 // why this section has no plan
+};
+
+struct VitragePlan {
+  std::string fiche, designation, repere;
+  int nb = 0;
+  double largeur = 0, hauteur = 0;      // hauteur: at the crown for an arched unit
+  LigneDebit::Cintre cintre;
+  double surface = 0;                   // m² of one unit: its enclosing rectangle, as glass is billed
+};
+
+struct PanneauPlan {
+  double ep = 0;
+  double surface = 0;  // m²
+  int nb = 0;
+  std::optional<double> cout;
+};
+
+struct PlanDebit {
+  ReglagesPlan reglages;  // what the plan was made with
+  std::vector<SectionPlan> sections;
+  std::vector<VitragePlan> vitrages;
+  std::vector<PanneauPlan> panneaux;
+  int barres = 0;
+  double lineaire = 0, volume = 0, chutePourcent = 0;
+  double surfaceVitrage = 0;
+  std::optional<double> coutBois, coutVitrage, coutPanneaux;
+  std::vector<std::string> erreurs;  // sections that could not be planned, in French
+};
+
+PlanDebit calculePlan(const std::vector<FichePlan>& fiches, const ReglagesPlan& reglages);
+
+// The plan as CSV (one line per piece on its bar) and the glass order as CSV.
+std::string planCsv(const PlanDebit& plan);
+std::string vitragesCsv(const PlanDebit& plan);
+// The plan as a text table for the terminal.
+std::string planTexte(const PlanDebit& plan);

@@ -1,0 +1,424 @@
+// The window "PLAN DE DEBIT": control tables, opening, sheets added, settings, printing, exports.
+#include "cutplan_window/PlanWindow.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "cutplan_window/ChargeFiche.h"
+#include "drawing/DrawingSurface.h"
+#include "program/Program.h"
+#include "sheets/AtomicFile.h"
+#include "sheets/OutputFile.h"
+#include "util/Numbers.h"
+
+namespace {
+
+const Rgb kBande{60, 120, 255};
+const Rgb kNoir{0, 0, 0};
+const Rgb kBlanc{255, 255, 255};
+const Rgb kFond{236, 233, 216};
+
+// The window: the plan's page on the left, the buttons on a band at the right.
+constexpr double kLargeur = 21000, kHauteur = 13500, kBandeX = 18300;
+
+Control base(const std::string& name, ControlKind kind, Rect r) {
+  Control c;
+  c.name = name;
+  c.kind = kind;
+  c.design = r;
+  c.place = r;
+  return c;
+}
+
+Control bouton(const std::string& name, const std::string& caption, Rect r) {
+  Control c = base(name, ControlKind::Button, r);
+  c.caption = caption;
+  c.fore = {128, 64, 0};
+  c.back = {235, 195, 176};
+  c.hover = {130, 240, 160};
+  c.font = {"Rockwell", 10, true, false};
+  return c;
+}
+
+Control menu(const std::string& name, const std::string& caption, const std::string& parent = {}) {
+  Control c = base(name, ControlKind::Menu, {});
+  c.caption = caption;
+  c.parent = parent;
+  return c;
+}
+
+Control etiquette(const std::string& name, const std::string& caption, Rect r, Rgb fond, Align align = Align::Left) {
+  Control c = base(name, ControlKind::Label, r);
+  c.caption = caption;
+  c.fore = kNoir;
+  c.back = fond;
+  c.transparent = true;
+  c.align = align;
+  c.wrap = true;
+  c.font = {"MS Sans Serif", 8, true, false};
+  return c;
+}
+
+std::string nomFicheCourante(const Program& p) {
+  if (!p.CMD.FileTitle.empty()) return p.CMD.FileTitle;
+  if (!p.m.NomModele.empty()) return std::filesystem::path(p.m.NomModele).filename().string();
+  return "Fiche en cours";
+}
+
+EnTetePlan enTete(const Program& p, const PlanDebitFenetre& w) {
+  EnTetePlan e;
+  for (const FichePlan& f : w.fiches) e.fiches += (e.fiches.empty() ? "" : ", ") + f.nom;
+  if (e.fiches.size() > 110) e.fiches = std::to_string(w.fiches.size()) + " fiches";
+  e.entreprise = p.m.Entreprise;
+  e.date = p.platform.shortDate();
+  return e;
+}
+
+// The plan made again from the sheets and the settings, then its current page drawn.
+void redessine(Program& p) {
+  PlanDebitFenetre& w = *p.planDebit;
+  w.plan = calculePlan(w.fiches, w.reglages);
+  if (!w.canvas) return;
+  const int n = pagesPlan(w.plan, w.canvas->canvasHeightTw());
+  w.page = std::clamp(w.page, 0, n - 1);
+  w.canvas->Cls();
+  dessinePagePlan(w.plan, *w.canvas, w.page, enTete(p, w), kBandeX);
+  w.PLAN.setCaption("LblPage", "Page " + std::to_string(w.page + 1) + " / " + std::to_string(n));
+  w.PLAN.setEnabled("CmdPagePrecedente", w.page > 0);
+  w.PLAN.setEnabled("CmdPageSuivante", w.page + 1 < n);
+  std::string fiches;
+  for (const FichePlan& f : w.fiches) fiches += (fiches.empty() ? "" : "\n") + f.nom;
+  w.PLAN.setCaption("LblFiches", fiches.empty() ? "Aucune fiche" : fiches);
+}
+
+void changePage(Program& p, int delta) {
+  if (!p.planDebit) return;
+  p.planDebit->page += delta;
+  redessine(p);
+}
+
+void cableFenetre(Program& p, Form& f) {
+  f.on("CmdAjouter", [&p] { AjouteFichePlan(p); });
+  f.on("Mnu_Ajouter", [&p] { AjouteFichePlan(p); });
+  f.on("CmdReglages", [&p] { ReglagesPlanDebit(p); });
+  f.on("Mnu_Reglages", [&p] { ReglagesPlanDebit(p); });
+  f.on("CmdPagePrecedente", [&p] { changePage(p, -1); });
+  f.on("CmdPageSuivante", [&p] { changePage(p, 1); });
+  f.on("CmdImpression", [&p] { ImprimePlanDebit(p); });
+  f.on("Mnu_Imprimer", [&p] { ImprimePlanDebit(p); });
+  f.on("CmdFermer", [&p] { FermePlanDebit(p); });
+  f.on("Mnu_Fermer", [&p] { FermePlanDebit(p); });
+  f.on("Mnu_ExportPdf", [&p] { ExportePlanDebit(p, ExportPlan::Pdf); });
+  f.on("Mnu_ExportCsv", [&p] { ExportePlanDebit(p, ExportPlan::Csv); });
+  f.on("Mnu_ExportVitrages", [&p] { ExportePlanDebit(p, ExportPlan::Vitrages); });
+}
+
+void message(Program& p, const std::string& texte) { p.platform.message("PLAN DE DEBIT", texte, MessageStyle::Exclamation); }
+
+std::string nombre(Program& p, double v) { return formatNumber(v, p.platform.locale().decimal); }
+
+// The dialog's boxes: name, caption, and how the value is shown and read.
+struct Champ {
+  const char* nom;
+  const char* libelle;
+};
+constexpr Champ kChamps[] = {
+    {"TxtLongueurs", "Longueurs en vente (mm, séparées par ;) :"},
+    {"TxtTrait", "Trait de scie (mm) :"},
+    {"TxtDelignage", "Délignage à chaque bout (mm) :"},
+    {"TxtChuteMin", "Chute gardée à partir de (mm) :"},
+    {"TxtSurepaisseur", "Surépaisseur de rabotage (mm) :"},
+    {"TxtPrixBois", "Prix du bois (€/m³, Essence=prix; …) :"},
+    {"TxtPrixVitrage", "Prix du vitrage (€/m², vide : aucun) :"},
+    {"TxtPrixPanneau", "Prix des panneaux (€/m², vide : aucun) :"},
+};
+
+void remplitDialogue(Program& p, Form& d, const ReglagesPlan& r) {
+  std::string longueurs;
+  for (double l : r.longueurs) longueurs += (longueurs.empty() ? "" : "; ") + nombre(p, l);
+  d.setText("TxtLongueurs", longueurs);
+  d.setText("TxtTrait", nombre(p, r.trait));
+  d.setText("TxtDelignage", nombre(p, r.delignage));
+  d.setText("TxtChuteMin", nombre(p, r.chuteMin));
+  d.setText("TxtSurepaisseur", nombre(p, r.surepaisseur));
+  std::string prix;
+  for (const auto& [essence, v] : r.prixBois) prix += (prix.empty() ? "" : "; ") + essence + "=" + nombre(p, v);
+  d.setText("TxtPrixBois", prix);
+  d.setText("TxtPrixVitrage", r.prixVitrage ? nombre(p, *r.prixVitrage) : "");
+  d.setText("TxtPrixPanneau", r.prixPanneau ? nombre(p, *r.prixPanneau) : "");
+}
+
+std::vector<std::string> morceaux(const std::string& texte, char separateur) {
+  std::vector<std::string> out;
+  std::string courant;
+  for (char c : texte + separateur) {
+    if (c != separateur) {
+      courant += c;
+      continue;
+    }
+    const size_t a = courant.find_first_not_of(' '), b = courant.find_last_not_of(' ');
+    if (a != std::string::npos) out.push_back(courant.substr(a, b - a + 1));
+    courant.clear();
+  }
+  return out;
+}
+
+// The dialog's values read back; false with the French reason when one does not read.
+bool litDialogue(Program& p, const Form& d, ReglagesPlan& r, std::string& erreur) {
+  const char dec = p.platform.locale().decimal;
+  const auto lit = [&](const char* nom, const char* quoi, double& v) {
+    auto n = parseNumber(d.text(nom), dec);
+    if (!n) {
+      erreur = std::string("« ") + d.text(nom) + " » n'est pas un nombre (" + quoi + ").";
+      return false;
+    }
+    v = *n;
+    return true;
+  };
+  r.longueurs.clear();
+  for (const std::string& m : morceaux(d.text("TxtLongueurs"), ';')) {
+    auto n = parseNumber(m, dec);
+    if (!n) {
+      erreur = "« " + m + " » n'est pas une longueur de barre.";
+      return false;
+    }
+    r.longueurs.push_back(*n);
+  }
+  if (!lit("TxtTrait", "trait de scie", r.trait) || !lit("TxtDelignage", "délignage", r.delignage) ||
+      !lit("TxtChuteMin", "chute gardée", r.chuteMin) || !lit("TxtSurepaisseur", "surépaisseur", r.surepaisseur))
+    return false;
+  r.prixBois.clear();
+  for (const std::string& m : morceaux(d.text("TxtPrixBois"), ';')) {
+    const size_t egal = m.rfind('=');
+    auto n = egal == std::string::npos ? std::nullopt : parseNumber(m.substr(egal + 1), dec);
+    if (!n || egal == 0) {
+      erreur = "« " + m + " » : écrivez le prix du bois comme Chêne=1450.";
+      return false;
+    }
+    std::string essence = m.substr(0, egal);
+    while (!essence.empty() && essence.back() == ' ') essence.pop_back();
+    r.prixBois[essence] = *n;
+  }
+  for (auto [nom, cible] : {std::pair{"TxtPrixVitrage", &r.prixVitrage}, std::pair{"TxtPrixPanneau", &r.prixPanneau}}) {
+    if (morceaux(d.text(nom), ';').empty()) {
+      cible->reset();
+      continue;
+    }
+    double v = 0;
+    if (!lit(nom, "prix", v)) return false;
+    if (v < 0) {
+      erreur = "Un prix ne peut pas être négatif.";
+      return false;
+    }
+    *cible = v;
+  }
+  erreur = verifieReglagesPlan(r);
+  return erreur.empty();
+}
+
+void fermeDialogue(Program& p) {
+  if (!p.planDebit || !p.planDebit->dialogue) return;
+  p.platform.destroyWindow(*p.planDebit->dialogue);
+  // Last: the reaction running may belong to the dialog's form.
+  p.planDebit->dialogue.reset();
+}
+
+}  // namespace
+
+void buildPlanDebit(Form& f) {
+  Control bande = base("ShapeBande", ControlKind::Shape, {kBandeX, 0, kLargeur - kBandeX, kHauteur});
+  bande.back = kBande;
+  bande.border = kNoir;
+  bande.borderWidth = 4;
+  f.add(bande);
+  const double x = kBandeX + 250, l = kLargeur - kBandeX - 500;
+  f.add(bouton("CmdAjouter", "Ajouter des fiches…", {x, 600, l, 420}));
+  f.add(bouton("CmdReglages", "Réglages…", {x, 1200, l, 420}));
+  f.add(bouton("CmdPagePrecedente", "Page précédente", {x, 2100, l, 420}));
+  f.add(bouton("CmdPageSuivante", "Page suivante", {x, 2700, l, 420}));
+  f.add(etiquette("LblPage", "", {x, 3250, l, 300}, kBande, Align::Center));
+  f.add(bouton("CmdImpression", "IMPRESSION", {x, 3900, l, 420}));
+  f.add(bouton("CmdFermer", "Fermer", {x, 4500, l, 420}));
+  Control fiches = etiquette("LblFiches", "", {x, 5400, l, 6000}, kBande);
+  fiches.fore = kBlanc;
+  f.add(fiches);
+  f.add(menu("Mnu_Fichier", "&Fichier"));
+  f.add(menu("Mnu_Ajouter", "&Ajouter des fiches…", "Mnu_Fichier"));
+  f.add(menu("Mnu_Reglages", "&Réglages…", "Mnu_Fichier"));
+  f.add(menu("Mnu_Imprimer", "&Imprimer…", "Mnu_Fichier"));
+  f.add(menu("Mnu_Fermer", "&Fermer", "Mnu_Fichier"));
+  f.add(menu("Mnu_Exporter", "E&xporter"));
+  f.add(menu("Mnu_ExportPdf", "Le plan en &PDF...", "Mnu_Exporter"));
+  f.add(menu("Mnu_ExportCsv", "Le plan en &CSV...", "Mnu_Exporter"));
+  f.add(menu("Mnu_ExportVitrages", "La commande de &vitrages (CSV)...", "Mnu_Exporter"));
+}
+
+void buildReglagesPlan(Form& f) {
+  double y = 240;
+  for (const Champ& c : kChamps) {
+    f.add(etiquette(std::string("Lbl") + (c.nom + 3), c.libelle, {120, y + 40, 3900, 300}, kFond, Align::Right));
+    Control box = base(c.nom, ControlKind::TextBox, {4140, y, 3600, 330});
+    box.back = kBlanc;
+    box.font = {"MS Sans Serif", 8, false, false};
+    f.add(box);
+    y += 450;
+  }
+  f.add(bouton("CmdOK", "OK", {3000, y + 150, 1800, 420}));
+  f.add(bouton("CmdAnnuler", "Annuler", {5000, y + 150, 1800, 420}));
+}
+
+void AffichePlanDebit(Program& p) {
+  if (p.planDebit) {
+    p.platform.showWindow(p.planDebit->PLAN, true);
+    return;
+  }
+  auto w = std::make_shared<PlanDebitFenetre>();
+  w->reglages = lireReglagesPlan(p.platform);
+  // The sheet's pass runs on a canvas of its own; the window that asked goes on drawing where it drew.
+  DrawingSurface* surface = p.m.Surface;
+  std::string refus;
+  FichePlan courante = fichePlan(p, nomFicheCourante(p), &refus);
+  p.m.Surface = surface;
+  if (refus.empty())
+    w->fiches.push_back(std::move(courante));
+  else
+    message(p, "La fiche en cours n'entre pas dans le plan : " + refus);
+  p.planDebit = w;
+  Form& f = w->PLAN;
+  buildPlanDebit(f);
+  cableFenetre(p, f);
+  f.caption = "VANTORA  PLAN DE DEBIT";
+  WindowSpec spec;
+  spec.form = &f;
+  spec.background = kBlanc;
+  spec.maximised = false;
+  spec.widthTw = kLargeur;
+  spec.heightTw = kHauteur;
+  spec.closeCommand = "CmdFermer";
+  w->canvas = p.platform.createWindow(spec);
+  if (w->canvas) w->canvas->locale = p.platform.locale();
+  redessine(p);
+  p.platform.showWindow(f, true);
+}
+
+void FermePlanDebit(Program& p) {
+  if (!p.planDebit) return;
+  fermeDialogue(p);
+  p.platform.destroyWindow(p.planDebit->PLAN);
+  // Last: the reaction running now belongs to this window's form.
+  p.planDebit.reset();
+}
+
+void AjouteFichePlan(Program& p) {
+  if (!p.planDebit) return;
+  FileDialogSettings d;
+  d.DialogTitle = "Ajouter une fiche au plan de débit";
+  d.Filter = "Fiche client (*.des)|*.des";
+  d.InitDir = !p.CMD.folder.empty() ? p.CMD.folder : p.platform.folders().programData;
+  std::optional<FileChoice> choix = p.platform.openDialog(d);
+  if (!choix) return;
+  FichePlan f;
+  std::string erreur;
+  if (!chargeFichePlan(p, choix->path, f, erreur)) {
+    message(p, erreur);
+    return;
+  }
+  p.planDebit->fiches.push_back(std::move(f));
+  redessine(p);
+}
+
+void ReglagesPlanDebit(Program& p) {
+  if (!p.planDebit) return;
+  PlanDebitFenetre& w = *p.planDebit;
+  if (!w.dialogue) {
+    w.dialogue = std::make_unique<Form>("REGLAGESPLAN");
+    Form& d = *w.dialogue;
+    buildReglagesPlan(d);
+    d.caption = "Réglages du plan de débit";
+    d.on("CmdOK", [&p] { ValideReglagesPlan(p); });
+    d.on("CmdAnnuler", [&p] { fermeDialogue(p); });
+    WindowSpec spec;
+    spec.form = &d;
+    spec.background = kFond;
+    spec.maximised = false;
+    spec.dialog = true;
+    spec.widthTw = 7980;
+    spec.heightTw = 240 + 450 * std::size(kChamps) + 900;
+    spec.closeCommand = "CmdAnnuler";
+    spec.defaultButton = "CmdOK";
+    spec.cancelButton = "CmdAnnuler";
+    p.platform.createWindow(spec);
+  }
+  remplitDialogue(p, *w.dialogue, w.reglages);
+  p.platform.showWindow(*w.dialogue, true);
+}
+
+void ValideReglagesPlan(Program& p) {
+  if (!p.planDebit || !p.planDebit->dialogue) return;
+  ReglagesPlan r = p.planDebit->reglages;
+  std::string erreur;
+  if (!litDialogue(p, *p.planDebit->dialogue, r, erreur)) {
+    message(p, erreur);
+    return;
+  }
+  p.planDebit->reglages = r;
+  ecrireReglagesPlan(p.platform, r);
+  redessine(p);
+  fermeDialogue(p);
+}
+
+void ImprimePlanDebit(Program& p) {
+  if (!p.planDebit) return;
+  PrintDialogSettings d;
+  if (!p.platform.showPrinter(d)) return;
+  DrawingSurface& page = p.platform.printer();
+  page.locale = p.platform.locale();
+  imprimePlan(p.planDebit->plan, page, enTete(p, *p.planDebit));
+  if (std::string why = page.printFailure(); !why.empty()) message(p, why);
+}
+
+void ExportePlanDebit(Program& p, ExportPlan what) {
+  if (!p.planDebit) return;
+  const PlanDebitFenetre& w = *p.planDebit;
+  FileDialogSettings d;
+  d.DialogTitle = what == ExportPlan::Pdf        ? "Exporter le plan de débit en PDF"
+                  : what == ExportPlan::Csv      ? "Exporter le plan de débit en CSV"
+                                                 : "Exporter la commande de vitrages";
+  d.Filter = what == ExportPlan::Pdf ? "Document PDF (*.pdf)|*.pdf" : "Tableau CSV (*.csv)|*.csv";
+  d.DefaultExt = what == ExportPlan::Pdf ? "pdf" : "csv";
+  d.OverwritePrompt = true;
+  d.InitDir = !p.exportFolder.empty() ? p.exportFolder : !p.CMD.folder.empty() ? p.CMD.folder : p.platform.folders().documents;
+  d.FileName = std::string(what == ExportPlan::Vitrages ? "commande de vitrages" : "plan de débit") + "." + d.DefaultExt;
+  std::optional<FileChoice> choix = p.platform.saveDialog(d);
+  if (!choix) return;
+  p.exportFolder = std::filesystem::path(choix->path).parent_path().string();
+  std::string erreur;
+  if (what != ExportPlan::Pdf) {
+    const std::string texte = what == ExportPlan::Csv ? planCsv(w.plan) : vitragesCsv(w.plan);
+    if (!writeFileAtomically(choix->path, texte, erreur))
+      message(p, "Impossible d'écrire le fichier « " + choix->path + " » : " + erreur + ".");
+    return;
+  }
+  OutputFile out(choix->path);
+  if (!out.ok()) {
+    message(p, out.error());
+    return;
+  }
+  PageFileSettings s;
+  s.format = PageFileSettings::Pdf;
+  s.path = out.temporary();
+  s.shownPath = choix->path;
+  s.title = "Plan de débit";
+  s.author = p.m.Entreprise;
+  // The page's size tells how many pages the plan takes; the document is then made with them all.
+  s.pages = pagesPlan(w.plan, p.platform.pageFile(s)->canvasHeightTw());
+  std::unique_ptr<DrawingSurface> page = p.platform.pageFile(s);
+  imprimePlan(w.plan, *page, enTete(p, w));
+  if (std::string why = page->printFailure(); !why.empty()) {
+    out.abandon(why);
+    message(p, why);
+    return;
+  }
+  page.reset();
+  if (!out.commit()) message(p, out.error());
+}

@@ -1,0 +1,318 @@
+// The cutting plan: bars bought per section, proven bounds, glass and panel orders, costs, settings.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <numeric>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "cutplan/Decoupe.h"
+#include "cutplan/PlanDebit.h"
+#include "platform/ScriptedPlatform.h"
+
+namespace {
+
+LigneDebit bois(const std::string& designation, int nb, int debit, int larg, const std::string& repere = {}) {
+  LigneDebit l;
+  l.designation = designation;
+  l.nb = static_cast<int16_t>(nb);
+  l.debit = static_cast<int16_t>(debit);
+  l.larg = static_cast<int16_t>(larg);
+  l.repere = repere;
+  return l;
+}
+
+// A door's leaf: two stiles and three rails of one section.
+FichePlan porte(const std::string& nom, const std::string& essence = "Chêne") {
+  return {nom, essence, 58, {bois("BATTANTS", 2, 2240, 110, "A"), bois("TRAVERSES", 3, 900, 110, "B")}};
+}
+
+ReglagesCoupe coupeParDefaut() { return {{2000, 2500, 3000, 3500, 4000, 4500, 5000, 5500, 6000}, 4, 20}; }
+
+double longueurTotale(const PlanCoupe& p) {
+  double t = 0;
+  for (const BarreCoupee& b : p.barres) t += b.longueur;
+  return t;
+}
+
+// Every way of splitting the pieces into bars, the shortest bar for each group: the least count,
+// then the least total length. Only for a handful of pieces.
+std::pair<int, double> exhaustif(const std::vector<double>& pieces, const ReglagesCoupe& r) {
+  std::vector<double> longueurs = r.longueurs;
+  std::sort(longueurs.begin(), longueurs.end());
+  std::pair<int, double> best{1 << 30, 0};
+  std::vector<int> groupe(pieces.size(), 0);
+  std::function<void(size_t, int)> suite = [&](size_t i, int n) {
+    if (i == pieces.size()) {
+      double total = 0;
+      for (int g = 0; g < n; ++g) {
+        double charge = 2 * r.delignage + r.trait;
+        for (size_t k = 0; k < pieces.size(); ++k)
+          if (groupe[k] == g) charge += pieces[k] + r.trait;
+        auto it = std::find_if(longueurs.begin(), longueurs.end(), [&](double l) { return l >= charge - 1e-9; });
+        if (it == longueurs.end()) return;
+        total += *it;
+      }
+      if (std::make_pair(n, total) < best) best = {n, total};
+      return;
+    }
+    for (int g = 0; g <= n; ++g) {
+      groupe[i] = g;
+      suite(i + 1, std::max(n, g + 1));
+    }
+  };
+  suite(0, 0);
+  return best;
+}
+
+}  // namespace
+
+// Worked by hand: kerf 4, trims 20 at each end, so a bar holds its length less 44 and each piece
+// takes its length plus 4. Stiles 2244 and rails 904 sum to 7200: two bars at least. On sale at
+// 2500, 3000, 5000 and 6000, the least length is 7500: the 5000 bar holds a stile and the three
+// rails exactly (4956 + 44), the other stile goes on a 2500 bar; any other split needs 8500.
+TEST(PlanDebit, OneDoorWorkedByHand) {
+  ReglagesPlan r;
+  r.longueurs = {2500, 3000, 5000, 6000};
+  r.prixBois["Chêne"] = 1500;
+  const PlanDebit plan = calculePlan({porte("P1.des")}, r);
+  ASSERT_TRUE(plan.erreurs.empty());
+  ASSERT_EQ(plan.sections.size(), 1u);
+  const SectionPlan& s = plan.sections[0];
+  EXPECT_EQ(s.essence, "Chêne");
+  EXPECT_EQ(s.ep, 58);
+  EXPECT_EQ(s.larg, 110);
+  EXPECT_EQ(s.epBrut, 63);
+  EXPECT_EQ(s.largBrut, 115);
+  ASSERT_EQ(s.barres.size(), 2u);
+  EXPECT_TRUE(s.optimal);
+  EXPECT_EQ(s.borne, 2);
+  EXPECT_EQ(s.barres[0].longueur, 5000);
+  ASSERT_EQ(s.barres[0].pieces.size(), 4u);
+  EXPECT_EQ(s.barres[0].pieces[0].designation, "BATTANTS");
+  EXPECT_EQ(s.barres[0].pieces[0].repere, "A");
+  EXPECT_EQ(s.barres[0].pieces[0].fiche, "P1.des");
+  EXPECT_EQ(s.barres[0].chute, 20);
+  EXPECT_EQ(s.barres[1].longueur, 2500);
+  EXPECT_EQ(s.barres[1].chute, 2500 - 24 - 2244);
+  EXPECT_DOUBLE_EQ(s.lineaire, 7.5);
+  EXPECT_NEAR(s.volume, 7500 * 63 * 115 / 1e9, 1e-12);
+  // Bought 7500, pieces 7180, no offcut of 300 or more: 320 wasted.
+  EXPECT_NEAR(s.chutePourcent, 100.0 * 320 / 7500, 1e-9);
+  ASSERT_TRUE(plan.coutBois.has_value());
+  EXPECT_NEAR(*plan.coutBois, 0.0543375 * 1500, 1e-9);
+  EXPECT_FALSE(plan.coutVitrage.has_value());
+}
+
+// Two doors of one section share the bars; a third of another species has its own. Doubled, the
+// pieces need 14400 + 3 × 44 of bar: three bars, 15000 mm at the least.
+TEST(PlanDebit, DoorsSharingASection) {
+  ReglagesPlan r;
+  const PlanDebit plan = calculePlan({porte("P1.des"), porte("P2.des"), porte("P3.des", "Sapin")}, r);
+  ASSERT_EQ(plan.sections.size(), 2u);
+  const SectionPlan& chene = plan.sections[0];
+  EXPECT_EQ(chene.barres.size(), 3u);
+  double total = 0;
+  int deLaDeuxieme = 0;
+  for (const BarrePlan& b : chene.barres) {
+    total += b.longueur;
+    for (const PiecePlan& p : b.pieces) deLaDeuxieme += p.fiche == "P2.des";
+  }
+  EXPECT_EQ(total, 15000);
+  EXPECT_EQ(deLaDeuxieme, 5);
+  EXPECT_EQ(plan.sections[1].essence, "Sapin");
+  EXPECT_EQ(plan.sections[1].barres.size(), 2u);
+  EXPECT_EQ(plan.barres, 5);
+  // No price for the fir: no total cost of the timber is made up.
+  r.prixBois["Chêne"] = 1500;
+  EXPECT_FALSE(calculePlan({porte("P1.des"), porte("P3.des", "Sapin")}, r).coutBois.has_value());
+}
+
+// The 2900 piece fits only the 3000 bar (2900 + 4 + 44 = 2948); the two short ones do not join it
+// and go on the shortest bar.
+TEST(PlanDebit, PieceOnlyTheLongestBarHolds) {
+  const ReglagesCoupe r{{2000, 2500, 3000}, 4, 20};
+  const PlanCoupe p = planifieCoupe({500, 2900, 500}, r);
+  ASSERT_TRUE(p.erreur.empty());
+  ASSERT_EQ(p.barres.size(), 2u);
+  EXPECT_EQ(p.barres[0].longueur, 3000);
+  EXPECT_EQ(p.barres[0].pieces, std::vector<int>{1});
+  EXPECT_EQ(p.barres[0].chute, 72);
+  EXPECT_EQ(p.barres[1].longueur, 2000);
+  EXPECT_TRUE(planValide({500, 2900, 500}, r, p));
+}
+
+TEST(PlanDebit, BadInputsAreRefusedInFrench) {
+  struct Cas {
+    std::vector<double> pieces;
+    ReglagesCoupe reglages;
+    std::string erreur;
+  };
+  const std::vector<Cas> cas = {
+      {{2450}, {{2400}, 4, 20}, "La pièce « BATTANTS » (2450 mm) est plus longue que la plus longue barre (2400 mm)."},
+      {{2390}, {{2400}, 4, 20},
+       "La pièce « BATTANTS » (2390 mm) ne tient pas dans la plus longue barre (2400 mm) avec le délignage des deux "
+       "bouts et les traits de scie."},
+      {{1000}, {{2400}, 0, 20}, "Le trait de scie doit être positif (0 mm)."},
+      {{1000}, {{2400}, -2.5, 20}, "Le trait de scie doit être positif (-2,5 mm)."},
+      {{1000}, {{2400, 0}, 4, 20}, "Une longueur de barre doit être positive (0 mm)."},
+      {{1000}, {{2400}, 4, -1}, "Le délignage ne peut pas être négatif (-1 mm)."},
+      {{0}, {{2400}, 4, 20}, "La pièce « BATTANTS » a une longueur nulle ou négative (0 mm)."},
+  };
+  for (const Cas& c : cas) {
+    const PlanCoupe p = planifieCoupe(c.pieces, c.reglages, {"BATTANTS"});
+    EXPECT_EQ(p.erreur, c.erreur);
+    EXPECT_TRUE(p.barres.empty());
+  }
+  // A section refused keeps its message; the others are planned.
+  FichePlan f = porte("P1.des");
+  f.lignes.push_back(bois("TRAVERSE HAUTE", 1, 6500, 160));
+  const PlanDebit plan = calculePlan({f}, ReglagesPlan{});
+  ASSERT_EQ(plan.erreurs.size(), 1u);
+  EXPECT_NE(plan.erreurs[0].find("« TRAVERSE HAUTE » (6500 mm)"), std::string::npos);
+  EXPECT_EQ(plan.barres, 2);
+}
+
+// On random small instances the plan equals the best of every possible split, and says so.
+TEST(PlanDebit, SingleDoorPlansMatchExhaustiveSearch) {
+  std::mt19937 gen(23);
+  std::uniform_int_distribution<int> longueur(250, 2600), nombre(1, 7), kerf(2, 5);
+  const std::vector<std::vector<double>> stocks = {{2000, 2500, 3000, 3500, 4000}, {2400, 3000}, {2700}};
+  for (int essai = 0; essai < 150; ++essai) {
+    std::vector<double> pieces(nombre(gen));
+    for (double& p : pieces) p = longueur(gen);
+    const ReglagesCoupe r{stocks[essai % stocks.size()], double(kerf(gen)), double(essai % 3 * 10)};
+    const PlanCoupe p = planifieCoupe(pieces, r);
+    ASSERT_TRUE(p.erreur.empty()) << p.erreur;
+    const auto [n, total] = exhaustif(pieces, r);
+    EXPECT_TRUE(p.optimal);
+    EXPECT_EQ(static_cast<int>(p.barres.size()), n) << "essai " << essai;
+    EXPECT_EQ(longueurTotale(p), total) << "essai " << essai;
+    EXPECT_EQ(p.borne, n);
+    EXPECT_TRUE(planValide(pieces, r, p));
+  }
+}
+
+// Orders too large for the search: the column-generation bound is a true bound (never above the
+// plan, never below the quick bounds), the plan is within one bar of it, and every piece is
+// placed exactly once with no bar over its length.
+TEST(PlanDebit, OrdersWithinOneBarOfTheLinearBound) {
+  std::mt19937 gen(7);
+  const ReglagesCoupe r = coupeParDefaut();
+  for (int essai = 0; essai < 6; ++essai) {
+    std::vector<double> pieces;
+    // Doors of a few kinds, as an order's week: stiles, rails and a head per door.
+    std::uniform_int_distribution<int> haut(1900, 2350), large(700, 1100), portes(20, 50);
+    const int n = portes(gen);
+    for (int d = 0; d < n; ++d) {
+      const double h = haut(gen) / 50 * 50, l = large(gen) / 50 * 50;
+      pieces.insert(pieces.end(), {h + 40, h + 40, l + 180, l + 180, l + 180});
+    }
+    const PlanCoupe p = planifieCoupe(pieces, r);
+    ASSERT_TRUE(p.erreur.empty());
+    EXPECT_TRUE(planValide(pieces, r, p));
+    std::vector<long> tailles;
+    for (double x : pieces) tailles.push_back(std::lround((x + r.trait) * 10));
+    const long cap = std::lround((6000 - 2 * r.delignage - r.trait) * 10);
+    EXPECT_GE(p.borne, borneL2(tailles, cap));
+    EXPECT_LE(p.borne, static_cast<int>(p.barres.size()));
+    EXPECT_LE(static_cast<int>(p.barres.size()), p.borne + 1) << "essai " << essai;
+  }
+}
+
+// The bounds on instances whose optimum is known: three items of 60 in bars of 100 need three
+// bars, which the L2 bound sees and the continuous bound (2) does not; six items of 34 go two to a
+// bar (three make 102), so the LP bound is 3; the last instance packs perfectly into two bars.
+TEST(PlanDebit, LowerBounds) {
+  EXPECT_EQ(borneL2({60, 60, 60}, 100), 3);
+  EXPECT_EQ(borneL2({50, 50, 50, 50}, 100), 2);
+  EXPECT_EQ(bornePL({34, 34, 34, 34, 34, 34}, 100), 3);
+  EXPECT_EQ(bornePL({45, 35, 35, 20, 20, 20, 25}, 100), 2);
+  EXPECT_EQ(borneL2({}, 100), 0);
+}
+
+// The glass order and the panels come from their own rows, never from the timber's bars.
+TEST(PlanDebit, GlassOrderAndPanelsFollowTheCutList) {
+  FichePlan f = porte("P1.des");
+  LigneDebit vitrage = bois("VITRAGE", 2, 600, 400, "V");
+  vitrage.nature = LigneDebit::Nature::Vitrage;
+  LigneDebit cintre = bois("VITRAGE CINTRE", 1, 500, 800, "W");
+  cintre.nature = LigneDebit::Nature::Vitrage;
+  cintre.cintre = {true, 700, 700, 800, 120, 380};
+  LigneDebit panneau = bois("PANNEAUX", 2, 700, 300, "P");
+  panneau.nature = LigneDebit::Nature::Panneau;
+  panneau.ep = 22;
+  f.lignes.insert(f.lignes.end(), {vitrage, cintre, panneau});
+  ReglagesPlan r;
+  r.prixVitrage = 80;
+  r.prixPanneau = 40;
+  const PlanDebit plan = calculePlan({f}, r);
+  ASSERT_EQ(plan.vitrages.size(), 2u);
+  EXPECT_EQ(plan.vitrages[0].nb, 2);
+  EXPECT_EQ(plan.vitrages[0].largeur, 400);
+  EXPECT_EQ(plan.vitrages[0].hauteur, 600);
+  EXPECT_EQ(plan.vitrages[0].repere, "V");
+  EXPECT_DOUBLE_EQ(plan.vitrages[0].surface, 0.24);
+  EXPECT_TRUE(plan.vitrages[1].cintre.cintre);
+  EXPECT_EQ(plan.vitrages[1].cintre.naissance, 380);
+  EXPECT_DOUBLE_EQ(plan.surfaceVitrage, 0.48 + 0.4);
+  ASSERT_TRUE(plan.coutVitrage.has_value());
+  EXPECT_NEAR(*plan.coutVitrage, 0.88 * 80, 1e-9);
+  ASSERT_EQ(plan.panneaux.size(), 1u);
+  EXPECT_EQ(plan.panneaux[0].ep, 22);
+  EXPECT_NEAR(plan.panneaux[0].surface, 0.42, 1e-12);
+  EXPECT_NEAR(*plan.coutPanneaux, 0.42 * 40, 1e-9);
+  // Only the five wooden pieces are on bars.
+  int pieces = 0;
+  for (const BarrePlan& b : plan.sections.at(0).barres) pieces += static_cast<int>(b.pieces.size());
+  EXPECT_EQ(pieces, 5);
+  EXPECT_EQ(plan.sections.size(), 1u);
+  const std::string csv = vitragesCsv(plan);
+  EXPECT_NE(csv.find("\"P1.des\",\"VITRAGE CINTRE\",\"W\",1,800,500,oui,380,120,700,0.4,0.4\n"), std::string::npos);
+}
+
+// A row that does not know its thickness takes the model's; one that does keeps its own section.
+TEST(PlanDebit, SectionsBySpeciesThicknessAndWidth) {
+  FichePlan f = porte("P1.des");
+  LigneDebit seuil = bois("SEUIL", 1, 1000, 110);
+  seuil.ep = 45;
+  f.lignes.push_back(seuil);
+  f.lignes.push_back(bois("JET D'EAU", 1, 900, 70));
+  const PlanDebit plan = calculePlan({f}, ReglagesPlan{});
+  ASSERT_EQ(plan.sections.size(), 3u);
+  EXPECT_EQ(plan.sections[0].ep, 58);
+  EXPECT_EQ(plan.sections[1].ep, 45);
+  EXPECT_EQ(plan.sections[1].larg, 110);
+  EXPECT_EQ(plan.sections[2].larg, 70);
+}
+
+TEST(PlanDebit, SettingsKeptAndReadBack) {
+  ScriptedPlatform platform("");
+  const ReglagesPlan defaut = lireReglagesPlan(platform);
+  EXPECT_EQ(defaut.longueurs.size(), 9u);
+  EXPECT_EQ(defaut.trait, 4);
+  EXPECT_EQ(defaut.delignage, 20);
+  EXPECT_EQ(defaut.chuteMin, 300);
+  EXPECT_EQ(defaut.surepaisseur, 5);
+  EXPECT_TRUE(defaut.prixBois.empty());
+  ReglagesPlan r;
+  r.longueurs = {2400, 3000, 4000};
+  r.trait = 3.5;
+  r.prixBois = {{"Chêne", 1450}, {"Moabi", 2300.5}};
+  r.prixVitrage = 95;
+  ecrireReglagesPlan(platform, r);
+  const ReglagesPlan lu = lireReglagesPlan(platform);
+  EXPECT_EQ(lu.longueurs, r.longueurs);
+  EXPECT_EQ(lu.trait, 3.5);
+  EXPECT_EQ(lu.prixBois, r.prixBois);
+  EXPECT_EQ(lu.prixVitrage, 95);
+  EXPECT_FALSE(lu.prixPanneau.has_value());
+  // A value that does not read leaves the default.
+  platform.setSetting("planDebit/longueurs", "2400,trois mille");
+  platform.setSetting("planDebit/trait", "");
+  EXPECT_EQ(lireReglagesPlan(platform).longueurs, defaut.longueurs);
+  EXPECT_EQ(lireReglagesPlan(platform).trait, 4);
+}

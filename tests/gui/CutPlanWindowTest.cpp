@@ -1,0 +1,28 @@
+// The window PLAN DE DEBIT on the desktop: opened from the main window's menu, its bars drawn.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+
+#include "Desktop.h"
+#include "cutplan_window/PlanWindow.h"
+#include "qt/FormWindow.h"
+
+TEST(PlanDebitWindow, ShowsTheBarsOfTheCurrentSheet) {
+  Desktop d;
+  d.program->DESSIN.click("Mnu_PlanDebit");
+  ASSERT_NE(d.program->planDebit, nullptr);
+  FormWindow* w = d.platform.window(d.program->planDebit->PLAN);
+  ASSERT_NE(w, nullptr);
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  EXPECT_TRUE(w->isVisible());
+  const QImage shot = w->grab().toImage();
+  shot.save(QString(VANTORA_PICTURES_DIR) + "/plan-de-debit.png");
+  // The pieces are drawn in the colour of planed wood, left of the band of buttons.
+  int bois = 0;
+  for (int y = 0; y < shot.height(); y += 2)
+    for (int x = 0; x < 18300 / 15; x += 2) bois += shot.pixelColor(x, y) == QColor(238, 214, 170);
+  EXPECT_GT(bois, 500);
+  d.program->planDebit->PLAN.click("CmdFermer");
+  EXPECT_EQ(d.program->planDebit, nullptr);
+}
