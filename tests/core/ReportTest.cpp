@@ -235,6 +235,28 @@ TEST(Report, TheCutListOfTheFabricationSheet) {
   EXPECT_EQ(valueOf(out.str(), "refus"), "\"Dimensions non valides : corrigez la porte dans la fenêtre DESSIN.\"");
 }
 
+TEST(CutListCommand, APieceOfNoLengthIsRefusedNamingIt) {
+  // A middle rail 100 m below the floor: the lower pilette would be 100 m long the wrong way.
+  Shipped shipped;
+  fs::path file = shipped.dir / "negative.des";
+  std::ifstream in(kFixtures + "full.des", std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  std::string texte = bytes.str();
+  texte.replace(texte.find("1010,1020"), 9, "1010,-100000");
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << texte;
+
+  std::ostringstream out, err, table, errTable;
+  ASSERT_EQ(runReport(file.string(), shipped.dir.string(), out, err), 0);
+  EXPECT_NE(out.str().find(", \"cut_list\": [], "), std::string::npos);
+  EXPECT_NE(valueOf(out.str(), "refus").find("« PILETTE BASSE » aurait une longueur négative (-100125 mm)"),
+            std::string::npos)
+      << out.str();
+  EXPECT_EQ(runCutList(file.string(), shipped.dir.string(), false, table, errTable), 2);
+  EXPECT_EQ(table.str(), "");
+  EXPECT_NE(errTable.str().find("La pièce « PILETTE BASSE »"), std::string::npos) << errTable.str();
+}
+
 TEST(CutListCommand, TableOrCsvUnderTheSheetsHeaders) {
   Shipped shipped;
   const std::string file = VANTORA_DATA_DIR "/demo12.des";

@@ -79,9 +79,10 @@ class Remplissage {
   void verifie(int16_t arrondi, double mm, const char* quoi) {
     if (!d.refus.empty() || (arrondi > 0 && !std::isnan(mm))) return;
     const std::string& nom = d.lignes.back().designation;
-    d.refus = "La pièce « " + nom + " » aurait une " + quoi + (arrondi < 0 ? " négative" : " nulle") + " (" +
-              std::to_string(arrondi) +
-              " mm) : corrigez les dimensions de la porte.";
+    // The length as it comes, not as a cell would hold it.
+    const std::string mesure = std::isnan(mm) ? std::string() : " (" + formatNumber(roundHalfEven(mm)) + " mm)";
+    d.refus = "La pièce « " + nom + " » aurait une " + quoi + (arrondi < 0 ? " négative" : " nulle") + mesure +
+              " : corrigez les dimensions de la porte.";
   }
   Remplissage& colonne(int16_t LigneDebit::*c, double v) {
     d.lignes.back().*c = entier(v);
