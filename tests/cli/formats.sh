@@ -100,13 +100,14 @@ else
   fail "l'export PNG a échoué : $(cat "$work/err.txt")"
 fi
 
-# The dossier: two sound A4 pages, titled with the customer, by the company.
+# The dossier: sound A4 pages, titled with the customer, by the company: the elevation, then the
+# fabrication sheet, whose long cut list goes on over a second page.
 if "$vantora" export "$data/demo04.des" --dossier "$work/dossier.pdf" 2>"$work/err.txt"; then
   qpdf --check "$work/dossier.pdf" >"$work/qpdf.txt" 2>&1 || fail "qpdf refuse le dossier : $(cat "$work/qpdf.txt")"
   info=$(pdfinfo "$work/dossier.pdf")
-  grep -q "^Pages: *2$" <<<"$info" || fail "le dossier n'a pas deux pages"
+  grep -q "^Pages: *3$" <<<"$info" || fail "le dossier n'a pas trois pages"
   sizes=$(a4 "$work/dossier.pdf")
-  [ "$(grep -c '595.* x 84[12]' <<<"$sizes")" = 2 ] || fail "les pages du dossier ne sont pas en A4 : $sizes"
+  [ "$(grep -c '595.* x 84[12]' <<<"$sizes")" = 3 ] || fail "les pages du dossier ne sont pas en A4 : $sizes"
   "$vantora" report "$data/demo04.des" >"$work/demo04.json" 2>/dev/null
   client=$($py -c 'import json,sys; print(json.load(open(sys.argv[1]))["sheet"]["Client"])' "$work/demo04.json")
   company=$($py -c 'import json,sys; print(json.load(open(sys.argv[1]))["sheet"]["Entreprise"])' "$work/demo04.json")
@@ -125,9 +126,15 @@ fi
 "$vantora" report "$data/demo12.des" >"$work/demo12.json" 2>/dev/null
 $py - "$work/debit.csv" "$work/demo12.json" <<'PY' || fail "le CSV ne redonne pas la liste de débit"
 import csv, json, sys
-rows = list(csv.DictReader(open(sys.argv[1], encoding="utf-8", newline="")))
+# The total line closes the CSV; the report gives it apart.
+rows = [r for r in csv.DictReader(open(sys.argv[1], encoding="utf-8", newline=""))
+        if not r["DESIGNATION"].startswith("TOTAL")]
 want = json.load(open(sys.argv[2], encoding="utf-8"))["cut_list"]
-got = [{k: (v if k == "DESIGNATION" else int(v or 0)) for k, v in r.items()} for r in rows]
+def value(k, v):
+    if k in ("DESIGNATION", "REPERE"):
+        return v
+    return (float(v) if k in ("EP", "VOLUME") else int(v)) if v else 0
+got = [{k: value(k, v) for k, v in r.items()} for r in rows]
 assert want and got == want, (got[:2], want[:2])
 PY
 

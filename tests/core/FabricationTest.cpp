@@ -229,10 +229,13 @@ TEST(CutList, SidePartWithAndWithoutMiddleRail) {
     std::vector<std::string> lignes;
   } cases[] = {
       // The side part's rails and glass are drawn with or without the leaf's middle rail.
-      {0, {kMD, kPD, kTD, kBat, kTOH, kTOB, kFXB, kFXM, "VITRAGE TIERCE HAUT", "VITRAGE TIERCE BAS", kSeuil}},
+      {0,
+       {kMD, kPD, kTD, kBat, kTOH, kTOB, kFXB, kFXM, "VITRAGE TIERCE HAUT", "VITRAGE TIERCE BAS",
+        "PARCLOSES VERT. TIERCE HAUT", "PARCLOSES VERT. TIERCE BAS", "PARCLOSES HORIZ. TIERCE", kSeuil}},
       {1,
        {kMD, kPD, kTD, kBat, kTOH, kTOB, kTOM, kFXB, kFXM, kPilB, kPanH, kPanB, "VITRAGE TIERCE HAUT",
-        "VITRAGE TIERCE BAS", kSeuil}},
+        "VITRAGE TIERCE BAS", "PARCLOSES VERT. TIERCE HAUT", "PARCLOSES VERT. TIERCE BAS",
+        "PARCLOSES HORIZ. TIERCE", kSeuil}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.traverse);
@@ -322,6 +325,9 @@ TEST(CutList, HandCheckedDoors) {
         // rail, each with its rebates; 400 - 90 wide between the jambs.
         {"VITRAGE TIERCE HAUT", 1, 1047, 350, 0, 0, 0},
         {"VITRAGE TIERCE BAS", 1, 765, 350, 0, 0, 0},
+        {"PARCLOSES VERT. TIERCE HAUT", 2, 1047, 20, 1007, 0, 0},
+        {"PARCLOSES VERT. TIERCE BAS", 2, 765, 20, 725, 0, 0},
+        {"PARCLOSES HORIZ. TIERCE", 4, 350, 20, 310, 0, 0},
         {kSeuil, 1, 1340, 39, 1300, 0, 0}}},
       {"every row a door can have",
        {{"FXlaw", "400"}, {"FXpilw", "90"}, {"rGCw", "15"}, {"GCpleinw", "60"}, {"GCgrillew", "50"},
@@ -355,6 +361,9 @@ TEST(CutList, HandCheckedDoors) {
         {"PANNEAUX GRAND CADRE HAUT", 2, 859, 249, 0, 0, 0},
         {"VITRAGE TIERCE HAUT", 1, 1047, 350, 0, 0, 0},
         {"VITRAGE TIERCE BAS", 1, 765, 350, 0, 0, 0},
+        {"PARCLOSES VERT. TIERCE HAUT", 2, 1047, 20, 1007, 0, 0},
+        {"PARCLOSES VERT. TIERCE BAS", 2, 765, 20, 725, 0, 0},
+        {"PARCLOSES HORIZ. TIERCE", 4, 350, 20, 310, 0, 0},
         {kSeuil, 1, 1340, 39, 1300, 0, 0}}},
   };
   for (const Case& c : cases) {
@@ -450,6 +459,21 @@ TEST(CutList, ShippedDesignsListWhatTheirElevationDraws) {
       {"demo07.des", "BARREAUX", 3, 1822, 40, 1782},
       {"demo06.des", "PETITS BOIS HORIZONTAUX", 3, 664, 25, 624},
       {"demo06.des", "PETITS BOIS VERTICAUX", 8, 419, 25, 379},
+      // Beads round each glass of the side part (its two units either side of the middle rail)
+      // and of the transom (either side of its pilette), FV wide, the opening plus 40.
+      {"demo12.des", "PARCLOSES VERT. TIERCE HAUT", 2, 1110, 20, 1070},
+      {"demo12.des", "PARCLOSES VERT. TIERCE BAS", 2, 720, 20, 680},
+      {"demo12.des", "PARCLOSES HORIZ. TIERCE", 4, 370, 20, 330},
+      {"demo13.des", "PARCLOSES VERT. IMPOSTE", 2, 300, 20, 260},
+      {"demo13.des", "PARCLOSES HORIZ. IMPOSTE", 2, 800, 20, 760},
+      {"demo04.des", "PARCLOSES VERT. IMPOSTE", 4, 390, 20, 350},
+      {"demo04.des", "PARCLOSES HORIZ. IMPOSTE", 4, 485, 20, 445},
+      // Arched glass: straight beads up to its springing line and across its foot, and one bead
+      // bent to the arc from a blank that holds it.
+      {"demo10.des", kParV, 2, 1071, 20, 1031},
+      {"demo10.des", kParH, 1, 724, 20, 684},
+      {"demo10.des", "PARCLOSE CINTREE", 1, 724, 89, 684},
+      {"demo11.des", "PARCLOSE CINTREE", 1, 664, 312, 624},
   };
   for (const auto& [sheet, designation, nb, debit, larg, fini] : attendus) {
     SCOPED_TRACE(testing::Message() << sheet << " " << designation);
@@ -468,6 +492,13 @@ TEST(CutList, ShippedDesignsListWhatTheirElevationDraws) {
   ASSERT_NE(verre, nullptr);
   EXPECT_TRUE(verre->cintre.cintre);
   EXPECT_NEAR(verre->debit - verre->cintre.naissance, verre->cintre.fleche, 1);
+  // Its curved bead runs along the rebate's edge, FV inside the glass's arc.
+  const LigneDebit* parclose = cintre.ligne("PARCLOSE CINTREE");
+  ASSERT_NE(parclose, nullptr);
+  EXPECT_TRUE(parclose->cintre.cintre);
+  EXPECT_NEAR(parclose->cintre.rayonExt, verre->cintre.rayonExt - 20, 0.1);
+  EXPECT_NEAR(parclose->cintre.rayonInt, parclose->cintre.rayonExt - 20, 0.1);
+  EXPECT_NEAR(parclose->cintre.fleche, verre->cintre.fleche, 0.1);
 }
 
 TEST(CutList, EveryShippedListIsWholeAndAddsUp) {

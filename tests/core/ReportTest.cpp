@@ -235,6 +235,28 @@ TEST(Report, TheCutListOfTheFabricationSheet) {
   EXPECT_EQ(valueOf(out.str(), "refus"), "\"Dimensions non valides : corrigez la porte dans la fenêtre DESSIN.\"");
 }
 
+TEST(CutListCommand, APieceOfNoLengthIsRefusedNamingIt) {
+  // A middle rail 100 m below the floor: the lower pilette would be 100 m long the wrong way.
+  Shipped shipped;
+  fs::path file = shipped.dir / "negative.des";
+  std::ifstream in(kFixtures + "full.des", std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  std::string texte = bytes.str();
+  texte.replace(texte.find("1010,1020"), 9, "1010,-100000");
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << texte;
+
+  std::ostringstream out, err, table, errTable;
+  ASSERT_EQ(runReport(file.string(), shipped.dir.string(), out, err), 0);
+  EXPECT_NE(out.str().find(", \"cut_list\": [], "), std::string::npos);
+  EXPECT_NE(valueOf(out.str(), "refus").find("« PILETTE BASSE » aurait une longueur négative (-100125 mm)"),
+            std::string::npos)
+      << out.str();
+  EXPECT_EQ(runCutList(file.string(), shipped.dir.string(), false, table, errTable), 2);
+  EXPECT_EQ(table.str(), "");
+  EXPECT_NE(errTable.str().find("La pièce « PILETTE BASSE »"), std::string::npos) << errTable.str();
+}
+
 TEST(CutListCommand, TableOrCsvUnderTheSheetsHeaders) {
   Shipped shipped;
   const std::string file = VANTORA_DATA_DIR "/demo12.des";
@@ -243,25 +265,28 @@ TEST(CutListCommand, TableOrCsvUnderTheSheetsHeaders) {
   ASSERT_EQ(runCutList(file, shipped.dir.string(), true, csv, err), 0);
   EXPECT_EQ(err.str(), "");
   EXPECT_EQ(table.str(),
-            "DESIGNATION                 NB  DEBIT  LARG  FINI    AR  AR_FP  EP  REPERE  VOLUME\n"
-            "MONTANTS DORMANTS            2   2297    70  2263  2193   2213  68  A         21.9\n"
-            "PILETTE DORMANTE             1   2297    90  2263  2193   2213  68  B         14.1\n"
-            "TRAVERSE DORMANTE            1   1410    70  1370               68  C          6.7\n"
-            "BATTANTS                     2   2222   130  2182               68  D         39.3\n"
-            "TRAVERSE OUVRANTE HAUTE      1    754   130   724   574    614  68  E          6.7\n"
-            "TRAVERSE OUVRANTE BASSE      1    754   220   724   574    614  68  F         11.3\n"
-            "TRAVERSE OUVRANTE MILIEU     1    754   200   724   574    614  68  G         10.3\n"
-            "TRAVERSE FIXE BASSE          1    500   220   460   330    370  68  H          7.5\n"
-            "TRAVERSE FIXE MILIEU         1    500   200   460   330    370  68  I          6.8\n"
-            "PILETTE BASSE                1    860   100   830   680    720  68  J          5.8\n"
-            "PANNEAUX BAS FINIS A PLEIN   2    720   277                         K\n"
-            "VITRAGE ISOLANT A PLEIN      1    992   614                         L\n"
-            "VITRAGE TIERCE HAUT          1   1110   370                         M\n"
-            "VITRAGE TIERCE BAS           1    720   370                         N\n"
-            "JET D'EAU                    1    826    65   786               36  O          1.9\n"
-            "PARCLOSES VERTICALES         2    992    20   952                   P\n"
-            "PARCLOSES HORIZONTALES       2    614    20   574                   Q\n"
-            "SEUIL                        1   1410    39  1370               26  R          1.4\n"
+            "DESIGNATION                  NB  DEBIT  LARG  FINI    AR  AR_FP  EP  REPERE  VOLUME\n"
+            "MONTANTS DORMANTS             2   2297    70  2263  2193   2213  68  A         21.9\n"
+            "PILETTE DORMANTE              1   2297    90  2263  2193   2213  68  B         14.1\n"
+            "TRAVERSE DORMANTE             1   1410    70  1370               68  C          6.7\n"
+            "BATTANTS                      2   2222   130  2182               68  D         39.3\n"
+            "TRAVERSE OUVRANTE HAUTE       1    754   130   724   574    614  68  E          6.7\n"
+            "TRAVERSE OUVRANTE BASSE       1    754   220   724   574    614  68  F         11.3\n"
+            "TRAVERSE OUVRANTE MILIEU      1    754   200   724   574    614  68  G         10.3\n"
+            "TRAVERSE FIXE BASSE           1    500   220   460   330    370  68  H          7.5\n"
+            "TRAVERSE FIXE MILIEU          1    500   200   460   330    370  68  I          6.8\n"
+            "PILETTE BASSE                 1    860   100   830   680    720  68  J          5.8\n"
+            "PANNEAUX BAS FINIS A PLEIN    2    720   277                         K\n"
+            "VITRAGE ISOLANT A PLEIN       1    992   614                         L\n"
+            "VITRAGE TIERCE HAUT           1   1110   370                         M\n"
+            "VITRAGE TIERCE BAS            1    720   370                         N\n"
+            "JET D'EAU                     1    826    65   786               36  O          1.9\n"
+            "PARCLOSES VERTICALES          2    992    20   952                   P\n"
+            "PARCLOSES HORIZONTALES        2    614    20   574                   Q\n"
+            "PARCLOSES VERT. TIERCE HAUT   2   1110    20  1070                   R\n"
+            "PARCLOSES VERT. TIERCE BAS    2    720    20   680                   S\n"
+            "PARCLOSES HORIZ. TIERCE       4    370    20   330                   T\n"
+            "SEUIL                         1   1410    39  1370               26  U          1.4\n"
             "TOTAL : BOIS 0.1337 m3 - VITRAGE 1.29 m2 (VOLUME 133.7 dm3)\n");
   EXPECT_EQ(csv.str(),
             "DESIGNATION,NB,DEBIT,LARG,FINI,AR,AR_FP,EP,REPERE,VOLUME\n"
@@ -282,7 +307,10 @@ TEST(CutListCommand, TableOrCsvUnderTheSheetsHeaders) {
             "\"JET D'EAU\",1,826,65,786,,,36,O,1.9\n"
             "\"PARCLOSES VERTICALES\",2,992,20,952,,,,P,\n"
             "\"PARCLOSES HORIZONTALES\",2,614,20,574,,,,Q,\n"
-            "\"SEUIL\",1,1410,39,1370,,,26,R,1.4\n"
+            "\"PARCLOSES VERT. TIERCE HAUT\",2,1110,20,1070,,,,R,\n"
+            "\"PARCLOSES VERT. TIERCE BAS\",2,720,20,680,,,,S,\n"
+            "\"PARCLOSES HORIZ. TIERCE\",4,370,20,330,,,,T,\n"
+            "\"SEUIL\",1,1410,39,1370,,,26,U,1.4\n"
             "\"TOTAL : BOIS 0.1337 m3 - VITRAGE 1.29 m2\",,,,,,,,,133.7\n");
 }
 

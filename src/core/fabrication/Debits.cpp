@@ -79,9 +79,10 @@ class Remplissage {
   void verifie(int16_t arrondi, double mm, const char* quoi) {
     if (!d.refus.empty() || (arrondi > 0 && !std::isnan(mm))) return;
     const std::string& nom = d.lignes.back().designation;
-    d.refus = "La pièce « " + nom + " » aurait une " + quoi + (arrondi < 0 ? " négative" : " nulle") + " (" +
-              std::to_string(arrondi) +
-              " mm) : corrigez les dimensions de la porte.";
+    // The length as it comes, not as a cell would hold it.
+    const std::string mesure = std::isnan(mm) ? std::string() : " (" + formatNumber(roundHalfEven(mm)) + " mm)";
+    d.refus = "La pièce « " + nom + " » aurait une " + quoi + (arrondi < 0 ? " négative" : " nulle") + mesure +
+              " : corrigez les dimensions de la porte.";
   }
   Remplissage& colonne(int16_t LigneDebit::*c, double v) {
     d.lignes.back().*c = entier(v);
@@ -375,6 +376,39 @@ void CalculDebits(Program& p) {
       r.ligne("PARCLOSES VERTICALES", 2 * vitrages, hauteurs + 40, FV).fini(hauteurs);
       r.ligne("PARCLOSES HORIZONTALES", 2 * vitrages, J + 40, FV).fini(J);
     }
+    // Under an arch the glass of the leaf (or of the grille's grand cadre) is held by straight
+    // beads up to its springing line and across its foot, and by one bead bent to the top rail's
+    // arc, cut from a blank that holds the curve.
+    double pied = 0;
+    if (cintre) {
+      if (m.MOD_GJ == 1) pied = g.YTOB;
+      if (m.MOD_1P1V == 1 || m.MOD_2P1V == 1 || (gcGrille && m.CheckTOM == 1 && m.CheckPilH != 1)) pied = g.YTOMh;
+    }
+    if (pied != 0) {
+      const double droite = mm(pied) - naisOuv, rayon = mm(a.RayonArc[7]), fleche = mm(a.FlecheArc[7]);
+      r.ligne("PARCLOSES VERTICALES", 2, droite + 40, FV).fini(droite);
+      r.ligne("PARCLOSES HORIZONTALES", 1, J + 40, FV).fini(J);
+      const Ebauche e = ebauche(rayon, rayon - FV, J);
+      r.ligne("PARCLOSE CINTREE", 1, e.longueur + 40, e.largeur, Nature::Bois).fini(e.longueur).cintre(rayon - FV, rayon, J, fleche);
+    }
+  }
+  // The side part's and the transom's glass are held the same way, round each opening.
+  if (tierce) {
+    const double haut = mm(g.YDorm + m.TD);
+    if (m.Check_FXto == 1) {
+      r.ligne("PARCLOSES VERT. TIERCE HAUT", 2, mm(g.YTOMh) - haut + 40, FV).fini(mm(g.YTOMh) - haut);
+      r.ligne("PARCLOSES VERT. TIERCE BAS", 2, Hb + 40, FV).fini(Hb);
+      r.ligne("PARCLOSES HORIZ. TIERCE", 4, Jf + 40, FV).fini(Jf);
+    } else {
+      r.ligne("PARCLOSES VERT. TIERCE", 2, mm(g.YTOB) - haut + 40, FV).fini(mm(g.YTOB) - haut);
+      r.ligne("PARCLOSES HORIZ. TIERCE", 2, Jf + 40, FV).fini(Jf);
+    }
+  }
+  if (imposte) {
+    const int n = pilImposte ? 2 : 1;
+    const double ouverture = L - 2 * mImp, largeur = pilImposte ? (ouverture - pilImp) / 2 : ouverture;
+    r.ligne("PARCLOSES VERT. IMPOSTE", 2 * n, hImp + 40, FV).fini(hImp);
+    r.ligne("PARCLOSES HORIZ. IMPOSTE", 2 * n, largeur + 40, FV).fini(largeur);
   }
   if (dormant) r.ligne("SEUIL", 1, L + 40, 39, Nature::Bois, 26).fini(L);
 

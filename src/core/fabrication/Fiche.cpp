@@ -114,7 +114,13 @@ class Tableau {
     s.FontSize = 10;
     s.FontBold = false;
   }
-  double largeur(const std::string& t) const { return s.textWidthTw({s.Font, s.FontSize, s.FontBold, s.FontItalic}, t); }
+  // A surface that cannot measure its text yet (a window's canvas before it is shown gives next to
+  // nothing) takes the serif estimate, so that figures still end before their rule.
+  double largeur(const std::string& t) const {
+    const FontSpec police{s.Font, s.FontSize, s.FontBold, s.FontItalic};
+    const double mesure = s.textWidthTw(police, t), estime = s.DrawingSurface::textWidthTw(police, t);
+    return mesure > estime / 2 ? mesure : estime;
+  }
   void texte(double x, double y, const std::string& t) {
     s.CurrentX = px + x;
     s.CurrentY = y;
