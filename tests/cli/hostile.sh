@@ -61,6 +61,20 @@ cp "$sheet" "$work/-tiret.des"
 [ -s "$work/tiret.txt" ] && fail "nom commençant par un tiret après -- : $(cat "$work/tiret.txt")"
 [ -s "$work/tiret.dxf" ] && [ -s "$work/lot-tiret/-tiret.dxf" ] || fail "nom commençant par un tiret : rien d'écrit"
 
+"$vantora" --screenshot "$work/tiret.png" -- "$work/-tiret.des" 2>"$work/err.txt" ||
+  fail "--screenshot -- -tiret.des : $(cat "$work/err.txt")"
+
+# A sheet read as UTF-8 with names Windows-1252 cannot hold: the report says what a save would make.
+python3 - "$sheet" "$work/lukasz.des" <<'EOF2'
+import sys
+d = open(sys.argv[1], 'rb').read().decode('cp1252')
+i = d.index('"'); j = d.index('"', i + 1)
+open(sys.argv[2], 'w', encoding='utf-8').write(d[:i + 1] + 'Łukasz Dvořák' + d[j:])
+EOF2
+"$vantora" report "$work/lukasz.des" >"$work/out.txt" 2>"$work/err.txt" || fail "rapport Łukasz : $(cat "$work/err.txt")"
+grep -q "« Ł » devient « ? », « ř » devient « ? »" "$work/out.txt" ||
+  fail "rapport Łukasz : pas d'avertissement : $(cat "$work/out.txt")"
+
 # A line break in a file name does not split the batch's one line per sheet.
 cp "$sheet" "$work/deux
 lignes.des"
@@ -117,7 +131,8 @@ done
 
 # The settings file: a FIFO in its place does not stop the start-up; a link is not written through.
 mkdir -p "$XDG_CONFIG_HOME/vantora"
-mkfifo "$XDG_CONFIG_HOME/vantora/vantora.conf"
+rm -f "$XDG_CONFIG_HOME/vantora/vantora.conf"
+mkfifo "$XDG_CONFIG_HOME/vantora/vantora.conf" || fail "tube des réglages non créé"
 timeout 120 "$vantora" --screenshot "$work/ecran.png" "$work/x.des" 2>"$work/err.txt"
 status=$?
 [ "$status" = 0 ] || fail "réglages en tube : statut $status : $(cat "$work/err.txt")"

@@ -104,6 +104,27 @@ TEST(Undo, EachKindOfChangeIsOneStepBackAndForthWithItsDrawing) {
   }
 }
 
+TEST(Undo, AProfileBoxLeftWithoutConfirmingIsAStepAndRedoDoesNotLoseIt) {
+  Drawn b;
+  const DoorModel before = b.p.m;
+  Form& config = profileWindow(b.p).CONFIG;
+  const std::string typed = config.text("FparmFVw") == "33" ? "34" : "33";
+  config.setText("FparmFVw", typed);
+  config.click("Cmd_Sortir");
+  const DoorModel after = b.p.m;
+  ASSERT_FALSE(after == before);
+  b.f.click("Mnu_Annuler");
+  EXPECT_TRUE(b.p.m == before);
+  b.f.click("Mnu_Retablir");
+  EXPECT_TRUE(b.p.m == after);
+  // The next redraw reads the profile boxes again: they hold the value redone, not an older one.
+  b.f.click("Cmd_Redessine");
+  EXPECT_EQ(profileWindow(b.p).CONFIG.text("FparmFVw"), typed);
+  b.f.click("Mnu_Annuler");
+  b.f.click("Cmd_Redessine");
+  EXPECT_NE(profileWindow(b.p).CONFIG.text("FparmFVw"), typed);
+}
+
 TEST(Undo, TheHistoryKeepsTheLastHundredStepsAndANewStepDropsRedo) {
   Drawn b;
   for (int i = 0; i < 105; ++i) b.f.setCheck("CheckTOMw", i % 2 == 0 ? 1 : 0);

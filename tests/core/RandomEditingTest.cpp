@@ -235,8 +235,9 @@ class EditingRun {
 };
 
 std::string lastSteps(const std::vector<std::string>& log) {
+  const size_t kShown = std::getenv("VANTORA_RANDOM_LOG") ? log.size() : 12;
   std::string text;
-  for (size_t i = log.size() > 12 ? log.size() - 12 : 0; i < log.size(); ++i) text += "\n  " + log[i];
+  for (size_t i = log.size() > kShown ? log.size() - kShown : 0; i < log.size(); ++i) text += "\n  " + log[i];
   return text;
 }
 

@@ -18,7 +18,15 @@ namespace {
 
 void putBack(Program& p, const DesignState& s) {
   p.DESSIN.restoreValues(s.dessin);
-  if (p.config && !s.config.empty()) p.config->CONFIG.restoreValues(s.config);
+  if (p.config && !s.config.empty()) {
+    p.config->CONFIG.restoreValues(s.config);
+  } else if (p.config) {
+    // A state taken while the profile window was closed: the boxes of the window open now would
+    // hold another state's values, which the next transfer reads back into the design. Closed,
+    // it is made again from the model when it is needed.
+    p.platform.destroyWindow(p.config->CONFIG);
+    p.config.reset();
+  }
   p.m = s.m;
   p.history.name = s.name;
 }

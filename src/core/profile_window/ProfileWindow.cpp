@@ -199,7 +199,13 @@ void wireConfig(Program& p, ProfileWindow& w) {
              if (!w.beforeEdits && !p.history.paused()) w.beforeEdits = captureDesign(p);
            },
            {}});
-  f.on("Cmd_Sortir", [&p] { Cmd_Sortir_Click(p); });
+  // Boxes typed and left without confirming still go into the design: they are one step with the
+  // leaving, which undo takes back like any other. The window may be gone once it has run.
+  f.on("Cmd_Sortir", [&p, &w] {
+    if (!w.beforeEdits) return Cmd_Sortir_Click(p);
+    const DesignState before = *w.beforeEdits;
+    asOneStep(p, [&p] { Cmd_Sortir_Click(p); }, before);
+  });
   // "NOUVEAU" is on the window but has nothing to do.
   f.on("ListAxeSerH", [&w] { ListAxeSerH_Click(w); });
   f.help = [&p, &f] { AideContextuelle(p, f); };
