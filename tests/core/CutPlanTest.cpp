@@ -161,6 +161,9 @@ TEST(PlanDebit, BadInputsAreRefusedInFrench) {
       {{1000}, {{2400, 0}, 4, 20}, "Une longueur de barre doit être positive (0 mm)."},
       {{1000}, {{2400}, 4, -1}, "Le délignage ne peut pas être négatif (-1 mm)."},
       {{0}, {{2400}, 4, 20}, "La pièce « BATTANTS » a une longueur nulle ou négative (0 mm)."},
+      // A length or a kerf beyond any timber on sale would only grow the search's tables.
+      {{1000}, {{2400, 1e9}, 4, 20}, "Une barre de 1000000000 mm est plus longue que 20000 mm : elle n'est pas prise."},
+      {{1000}, {{2400}, 1e300, 20}, "Le trait de scie et le délignage doivent rester sous la longueur d'une barre."},
   };
   for (const Cas& c : cas) {
     const PlanCoupe p = planifieCoupe(c.pieces, c.reglages, {"BATTANTS"});

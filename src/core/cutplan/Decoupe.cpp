@@ -383,6 +383,10 @@ PlanCoupe planifieCoupe(const std::vector<double>& pieces, const ReglagesCoupe& 
     plan.erreur = "Le trait de scie doit être positif (" + nombre(reglages.trait) + " mm).";
     return plan;
   }
+  if (!(reglages.trait < kBarreMax) || !(reglages.delignage < kBarreMax)) {
+    plan.erreur = "Le trait de scie et le délignage doivent rester sous la longueur d'une barre.";
+    return plan;
+  }
   if (!(reglages.delignage >= 0)) {
     plan.erreur = "Le délignage ne peut pas être négatif (" + nombre(reglages.delignage) + " mm).";
     return plan;
@@ -396,6 +400,10 @@ PlanCoupe planifieCoupe(const std::vector<double>& pieces, const ReglagesCoupe& 
   for (double l : reglages.longueurs) {
     if (!(l > 0)) {
       plan.erreur = "Une longueur de barre doit être positive (" + nombre(l) + " mm).";
+      return plan;
+    }
+    if (!(l <= kBarreMax)) {
+      plan.erreur = "Une barre de " + nombre(l) + " mm est plus longue que " + nombre(kBarreMax) + " mm : elle n'est pas prise.";
       return plan;
     }
     barres.longueurs.push_back(unites(l));

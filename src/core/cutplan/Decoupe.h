@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+// The longest bar the planner takes, in mm: no timber is sold longer, and the search's tables grow
+// with the length.
+constexpr double kBarreMax = 20000;
+
 struct ReglagesCoupe {
   std::vector<double> longueurs;  // stock lengths on sale, mm
   double trait = 4;               // saw kerf, mm

@@ -90,11 +90,15 @@ void ecrireReglagesPlan(Platform& platform, const ReglagesPlan& r) {
 std::string verifieReglagesPlan(const ReglagesPlan& r) {
   if (!(r.trait > 0)) return "Le trait de scie doit être positif (" + fr(r.trait, 2) + " mm).";
   if (!(r.delignage >= 0)) return "Le délignage ne peut pas être négatif (" + fr(r.delignage, 2) + " mm).";
-  if (!(r.chuteMin >= 0)) return "La chute minimale ne peut pas être négative (" + fr(r.chuteMin, 2) + " mm).";
-  if (!(r.surepaisseur >= 0)) return "La surépaisseur ne peut pas être négative (" + fr(r.surepaisseur, 2) + " mm).";
+  if (!(r.chuteMin >= 0) || !std::isfinite(r.chuteMin)) return "La chute minimale ne peut pas être négative (" + fr(r.chuteMin, 2) + " mm).";
+  if (!(r.surepaisseur >= 0) || !std::isfinite(r.surepaisseur)) return "La surépaisseur ne peut pas être négative (" + fr(r.surepaisseur, 2) + " mm).";
+  if (!(r.trait < kBarreMax) || !(r.delignage < kBarreMax))
+    return "Le trait de scie et le délignage doivent rester sous la longueur d'une barre.";
   if (r.longueurs.empty()) return "Aucune longueur de barre n'est donnée.";
   for (double l : r.longueurs)
-    if (!(l > 0) || !std::isfinite(l)) return "Une longueur de barre doit être positive (" + fr(l, 2) + " mm).";
+    if (!(l > 0)) return "Une longueur de barre doit être positive (" + fr(l, 2) + " mm).";
+    else if (!(l <= kBarreMax))
+      return "Une barre de " + fr(l, 2) + " mm est plus longue que " + fr(kBarreMax, 0) + " mm : elle n'est pas prise.";
   for (const auto& [essence, p] : r.prixBois)
     if (!(p >= 0)) return "Le prix du " + essence + " ne peut pas être négatif.";
   return {};

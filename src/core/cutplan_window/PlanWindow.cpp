@@ -8,7 +8,7 @@
 #include "drawing/DrawingSurface.h"
 #include "program/Program.h"
 #include "sheets/AtomicFile.h"
-#include "sheets/OutputFile.h"
+#include "sheets/AtomicFile.h"
 #include "util/Numbers.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "report/CutList.h"
 #include "report/Json.h"
 #include "main_window/CustomerSheet.h"
-#include "sheets/OutputFile.h"
+#include "sheets/AtomicFile.h"
 #include "sheets/SheetFormat.h"
 #include "util/Numbers.h"
 
