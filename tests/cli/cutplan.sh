@@ -10,7 +10,7 @@ py=/usr/bin/python3
 "$vantora" cutplan "$data/demo01.des" "$data/demo10.des" --json > "$out/plan.json" || fail "plan de deux fiches"
 want=0
 for s in demo01 demo10; do
-  n=$("$vantora" cutlist "$data/$s.des" --csv | $py -c 'import csv,sys; print(sum(int(r["NB"]) for r in csv.DictReader(sys.stdin)))')
+  n=$("$vantora" cutlist "$data/$s.des" --csv | $py -c 'import csv,sys; print(sum(int(r["NB"]) for r in csv.DictReader(sys.stdin) if r["NB"]))')
   want=$((want + n))
 done
 $py - "$out/plan.json" "$want" <<'PY' || fail "le JSON ne place pas chaque pièce une fois"
