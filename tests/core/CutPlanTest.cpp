@@ -22,12 +22,13 @@ LigneDebit bois(const std::string& designation, int nb, int debit, int larg, con
   l.debit = static_cast<int16_t>(debit);
   l.larg = static_cast<int16_t>(larg);
   l.repere = repere;
+  l.ep = 58;
   return l;
 }
 
 // A door's leaf: two stiles and three rails of one section.
 FichePlan porte(const std::string& nom, const std::string& essence = "Chêne") {
-  return {nom, essence, 58, {bois("BATTANTS", 2, 2240, 110, "A"), bois("TRAVERSES", 3, 900, 110, "B")}};
+  return {nom, essence, {bois("BATTANTS", 2, 2240, 110, "A"), bois("TRAVERSES", 3, 900, 110, "B")}};
 }
 
 ReglagesCoupe coupeParDefaut() { return {{2000, 2500, 3000, 3500, 4000, 4500, 5000, 5500, 6000}, 4, 20}; }

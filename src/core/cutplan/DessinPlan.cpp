@@ -37,7 +37,7 @@ struct Rang {
 
 std::string enteteSection(const SectionPlan& s) {
   std::string t = s.essence.empty() ? std::string("Essence non précisée") : s.essence;
-  t += "  " + fr(s.ep, 1) + " x " + fr(s.larg, 1) + " (brut " + fr(s.epBrut, 1) + " x " + fr(s.largBrut, 1) + ")";
+  t += "  " + dimensionsSection(s);
   if (!s.erreur.empty()) return t + " : " + s.erreur;
   t += " : " + std::to_string(s.barres.size()) + (s.barres.size() > 1 ? " barres" : " barre");
   // The count is proven whenever it reaches the bound; the search proves the length as well.

@@ -109,7 +109,6 @@ FichePlan fichePlan(Program& p, const std::string& nom, std::string* refus) {
   f.lignes = listeDebitFiche(p, refus);
   f.nom = nom;
   f.essence = p.m.Essence;
-  f.ep = p.m.EP;
   return f;
 }
 
@@ -130,7 +129,7 @@ PlanDebit calculePlan(const std::vector<FichePlan>& fiches, const ReglagesPlan& 
       if (l.nb <= 0) continue;
       switch (l.nature) {
         case LigneDebit::Nature::Bois: {
-          const Cle cle{f.essence, l.ep > 0 ? l.ep : f.ep, static_cast<double>(l.larg)};
+          const Cle cle{f.essence, l.ep, static_cast<double>(l.larg)};
           auto [it, nouveau] = pieces.try_emplace(cle);
           if (nouveau) ordre.push_back(cle);
           for (int k = 0; k < l.nb; ++k) it->second.push_back({f.nom, l.designation, l.repere, double(l.debit), l.cintre.cintre});
@@ -161,7 +160,7 @@ PlanDebit calculePlan(const std::vector<FichePlan>& fiches, const ReglagesPlan& 
     const std::vector<PiecePlan>& ps = pieces[cle];
     SectionPlan s;
     std::tie(s.essence, s.ep, s.larg) = cle;
-    s.epBrut = s.ep + reglages.surepaisseur;
+    s.epBrut = s.ep > 0 ? s.ep + reglages.surepaisseur : 0;
     s.largBrut = s.larg + reglages.surepaisseur;
     std::vector<double> longueurs;
     std::vector<std::string> noms;
@@ -245,11 +244,16 @@ std::string vitragesCsv(const PlanDebit& plan) {
   return out;
 }
 
+std::string dimensionsSection(const SectionPlan& s) {
+  if (s.ep > 0)
+    return fr(s.ep, 1) + " x " + fr(s.larg, 1) + " (brut " + fr(s.epBrut, 1) + " x " + fr(s.largBrut, 1) + ")";
+  return "épaisseur à préciser x " + fr(s.larg, 1) + " (brut ? x " + fr(s.largBrut, 1) + ")";
+}
+
 std::string planTexte(const PlanDebit& plan) {
   std::string out;
   for (const SectionPlan& s : plan.sections) {
-    out += s.essence + " " + fr(s.ep, 1) + " x " + fr(s.larg, 1) + " (brut " + fr(s.epBrut, 1) + " x " +
-           fr(s.largBrut, 1) + ")";
+    out += s.essence + " " + dimensionsSection(s);
     if (!s.erreur.empty()) {
       out += " : " + s.erreur + "\n";
       continue;

@@ -34,7 +34,6 @@ std::optional<std::vector<double>> lireLongueurs(const std::string& texte);
 struct FichePlan {
   std::string nom;       // the sheet, as the plan names it (its file name)
   std::string essence;   // the model's species
-  double ep = 0;         // the model's profile thickness, for rows that do not give theirs
   std::vector<LigneDebit> lignes;
 };
 
@@ -103,3 +102,6 @@ std::string planCsv(const PlanDebit& plan);
 std::string vitragesCsv(const PlanDebit& plan);
 // The plan as a text table for the terminal.
 std::string planTexte(const PlanDebit& plan);
+// A section's sizes as the plan prints them: "68 x 130 (brut 73 x 135)". A member whose thickness the
+// cut list does not know (glazing bars, beads) says so rather than borrow the door's.
+std::string dimensionsSection(const SectionPlan& s);
