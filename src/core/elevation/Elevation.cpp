@@ -512,8 +512,13 @@ void Trace::barreSousCintre(double x1, double y1, double x2, double y2) {
     const double dx = x - cx;
     return std::fabs(dx) < r ? std::max(y1, cy - std::sqrt(r * r - dx * dx)) : y1;
   };
-  // The glass's width at height y, about the centre line: all of it below the arc's centre.
-  const auto demi = [&](double y) { return y < cy && y > cy - r ? std::sqrt(r * r - (cy - y) * (cy - y)) : r; };
+  // The glass's half-width at height y, about the centre line: all of it below the arc's centre,
+  // none at or above the arc's crown (where the glass's top at the centre lies).
+  const auto demi = [&](double y) {
+    if (y >= cy) return r;
+    if (y <= cy - r) return 0.0;
+    return std::sqrt(r * r - (cy - y) * (cy - y));
+  };
   if (!a.drawable[7] || !(r > 0)) {
     cadre(x1, y1, x2, y2);
     return;
