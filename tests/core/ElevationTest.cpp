@@ -259,17 +259,22 @@ TEST(ElevationFrieze, TheLockCutsAStraightFriezeAsItCutsTheRoundOne) {
   struct Case {
     const char* what;
     int frise, droite;
+    const char* axePoignee;
     bool bordsDeFrise;
   } cases[] = {
-      {"straight frieze without the round one", 0, 1, true},
-      {"round frieze", 1, 0, true},
-      {"no frieze", 0, 0, false},
+      {"straight frieze without the round one", 0, 1, "1000", true},
+      {"round frieze", 1, 0, "1000", true},
+      {"no frieze", 0, 0, "1000", false},
+      // The frieze stays on the middle rail: the handle above it crosses the stile's edge only.
+      {"straight frieze, handle above it", 0, 1, "1300", false},
+      {"round frieze, handle below it", 1, 0, "700", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Bench b;
     // The frieze runs 30 mm over the stile, so that its moulding's line is not the stile's edge.
     b.f.setText("rGCw", "30");
+    b.f.setText("AxePoigneew", c.axePoignee);
     b.f.setCheck("CheckTOMw", 1);
     b.f.setCheck("CheckFrisew", c.frise);
     b.f.setCheck("Check_FriseDRw", c.droite);

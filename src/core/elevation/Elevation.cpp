@@ -288,24 +288,28 @@ void Trace::serrure() {
   const double E = m.Echelle, yh = g.YAxePoignee - 8 * E, yb = g.YAxePoignee + 8 * E;
   // A straight frieze is drawn whether or not the round one is asked for: both are cut by the lock.
   const bool frise = p.DESSIN.check("CheckFrisew") == 1 || m.Check_FriseDR == 1;
+  // Where the lock crosses the frieze it cuts the frieze's edge and moulding; above or below the
+  // frieze (a handle set off the middle rail) it cuts the stile's edge.
+  const double fh = std::max(yh, g.YAxeTRmil - m.Frise / 2), fb = std::min(yb, g.YAxeTRmil + m.Frise / 2);
+  const bool surFrise = frise && fh < fb;
+  const auto coupe = [&](double xBat, double sens) {
+    if (surFrise) {
+      blanc(xBat - sens * m.rGC, fh, xBat - sens * m.rGC, fb);
+      blanc(xBat - sens * (m.rGC - g.MoulFrise), fh, xBat - sens * (m.rGC - g.MoulFrise), fb);
+      if (yh < fh) blanc(xBat, yh, xBat, fh);
+      if (fb < yb) blanc(xBat, fb, xBat, yb);
+    } else {
+      blanc(xBat, yh, xBat, yb);
+    }
+  };
   if (m.FER_GP == 0) {
     cadre(g.XAxeRBloc - 8 * E, yh, g.XAxeRBloc + 102 * E, yb);
     blanc(g.XPlaqueD + r, yh, g.XPlaqueD + r, yb);
-    if (frise) {
-      blanc(g.XBatG - m.rGC, yh, g.XBatG - m.rGC, yb);
-      blanc(g.XBatG - m.rGC + g.MoulFrise, yh, g.XBatG - m.rGC + g.MoulFrise, yb);
-    } else {
-      blanc(g.XBatG, yh, g.XBatG, yb);
-    }
+    coupe(g.XBatG, 1);
   } else if (m.FER_GP == 1) {
     cadre(g.XAxeRBloc + 8 * E, yh, g.XAxeRBloc - 102 * E, yb);
     blanc(g.XPlaqueG - r, yh, g.XPlaqueG - r, yb);
-    if (frise) {
-      blanc(g.XBatD + m.rGC, yh, g.XBatD + m.rGC, yb);
-      blanc(g.XBatD + m.rGC - g.MoulFrise, yh, g.XBatD + m.rGC - g.MoulFrise, yb);
-    } else {
-      blanc(g.XBatD, yh, g.XBatD, yb);
-    }
+    coupe(g.XBatD, -1);
   }
 }
 
