@@ -72,12 +72,6 @@ QByteArray xmlCharactersOnly(const QByteArray& svg) {
   return out;
 }
 
-// Text is measured on an image of the canvas's kind, without making the canvas's own.
-const QImage& metricsSample() {
-  static const QImage sample(1, 1, QImage::Format_RGB32);
-  return sample;
-}
-
 // A PDF text string: UTF-16BE with its byte-order mark, in hexadecimal, so that accents survive.
 std::string pdfText(const std::string& utf8) {
   std::string out = "<FEFF";
@@ -352,8 +346,16 @@ double PainterSurface::textWidthTw(const FontSpec& wanted, const std::string& te
 }
 
 CanvasSurface::CanvasSurface(int widthPx, int heightPx, double tpp, QColor background)
-    : widthPx_(std::max(1, widthPx)), heightPx_(std::max(1, heightPx)), tpp_(tpp), background_(background) {
+    : widthPx_(std::max(1, widthPx)),
+      heightPx_(std::max(1, heightPx)),
+      tpp_(tpp),
+      background_(background),
+      mesure_(1, 1, QImage::Format_RGB32) {
   fillsStraightStrokes_ = true;
+  // 1440 twips to the inch: the window's own resolution, not the image default of 72 dots.
+  const int pointsParMetre = static_cast<int>(std::lround(1440 / tpp_ / 0.0254));
+  mesure_.setDotsPerMeterX(pointsParMetre);
+  mesure_.setDotsPerMeterY(pointsParMetre);
 }
 
 CanvasSurface::~CanvasSurface() { endPainting(); }
@@ -407,7 +409,11 @@ const QImage& CanvasSurface::image() {
 }
 
 double CanvasSurface::lineHeightTw(const FontSpec& wanted) const {
-  return QFontMetricsF(qtFont(wanted), &metricsSample()).height() * tpp_;
+  return QFontMetricsF(qtFont(wanted), &mesure_).height() * tpp_;
+}
+
+double CanvasSurface::textWidthTw(const FontSpec& wanted, const std::string& text) const {
+  return QFontMetricsF(qtFont(wanted), &mesure_).horizontalAdvance(QString::fromStdString(text)) * tpp_;
 }
 
 void CanvasSurface::add(Primitive&& d) {
@@ -476,7 +482,7 @@ void CanvasSurface::arc(PointTw centre, double radiusTw, double a0, double a1, b
 
 void CanvasSurface::text(PointTw topLeft, const std::string& s, const FontSpec& font, Rgb colour) {
   // Measured generously: an outlined face strokes beyond its letters, an italic leans past them.
-  QFontMetricsF fm(qtFont(font), &metricsSample());
+  QFontMetricsF fm(qtFont(font), &mesure_);
   Primitive d;
   d.kind = DrawOp::Text;
   d.a = topLeft;

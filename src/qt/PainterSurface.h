@@ -81,7 +81,10 @@ class CanvasSurface : public PainterSurface {
 
   double canvasWidthTw() const override { return widthPx_ * tpp_; }
   double canvasHeightTw() const override { return heightPx_ * tpp_; }
+  // Measured as the window will paint it: the canvas has no device of its own while it keeps its
+  // drawing as a list, and a figure moved clear of a line by its width needs that width on screen.
   double lineHeightTw(const FontSpec& font) const override;
+  double textWidthTw(const FontSpec& font, const std::string& text) const override;
   // True while the canvas keeps an image of its own: only after a drawing too long to keep as a
   // list, until the next clear.
   bool holdsPicture() const { return !image_.isNull(); }
@@ -116,6 +119,9 @@ class CanvasSurface : public PainterSurface {
   QColor background_;
   std::vector<Primitive> list_;
   QImage image_;
+  // A one-pixel image at the canvas's resolution, on which its texts are measured as the window
+  // will paint them.
+  QImage mesure_;
   // The picture last made by `image()`, good until the next change.
   QImage picture_;
   bool pictureCurrent_ = false;

@@ -215,6 +215,84 @@ TEST(ElevationFrieze, StraightCutOutOrNone) {
   }
 }
 
+TEST(ElevationFrieze, AFriezeTallerThanItsRailHidesTheRailsEdges) {
+  struct Case {
+    const char* what;
+    const char* hauteur;
+    int frise, droite;
+    bool cache;
+  } cases[] = {
+      {"straight frieze taller than the rail", "300", 0, 1, true},
+      {"round frieze taller than the rail", "300", 1, 0, true},
+      {"frieze within the rail", "100", 0, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bench b;
+    // A cut-out wider than the frieze, as the round frieze asks.
+    b.f.setText("Dfrisew", "500");
+    b.f.setText("Frisew", c.hauteur);
+    b.f.setCheck("CheckTOMw", 1);
+    b.f.setCheck("CheckFrisew", c.frise);
+    b.f.setCheck("Check_FriseDRw", c.droite);
+    b.redraw();
+    ASSERT_TRUE(b.fp.messages.empty());
+    const Geometry& g = b.g();
+    for (double y : {g.YTOMh, g.YTOMb}) {
+      SCOPED_TRACE(y);
+      const int blanc = indexOf(b.ops(), [&](const DrawOp& op) { return white(op) && across(y, g.XBatG, g.XBatD)(op); });
+      EXPECT_EQ(blanc >= 0, c.cache);
+      if (blanc < 0) continue;
+      // Nothing draws the edge again over the blank between the stiles.
+      for (size_t i = blanc + 1; i < b.ops().size(); ++i) {
+        const DrawOp& op = b.ops()[i];
+        const bool surLeBord = op.kind == DrawOp::Segment && !white(op) && at(op.a.y, y) && at(op.b.y, y) &&
+                               std::max(op.a.x, op.b.x) > g.XBatG + 1 && std::min(op.a.x, op.b.x) < g.XBatD - 1;
+        EXPECT_FALSE(surLeBord) << op.a.x << " - " << op.b.x;
+      }
+    }
+  }
+}
+
+TEST(ElevationFrieze, TheLockCutsAStraightFriezeAsItCutsTheRoundOne) {
+  // The handle on the frieze: the frieze's edge and moulding are blanked under it, not the stile's.
+  struct Case {
+    const char* what;
+    int frise, droite;
+    const char* axePoignee;
+    bool bordsDeFrise;
+  } cases[] = {
+      {"straight frieze without the round one", 0, 1, "1000", true},
+      {"round frieze", 1, 0, "1000", true},
+      {"no frieze", 0, 0, "1000", false},
+      // The frieze stays on the middle rail: the handle above it crosses the stile's edge only.
+      {"straight frieze, handle above it", 0, 1, "1300", false},
+      {"round frieze, handle below it", 1, 0, "700", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bench b;
+    // The frieze runs 30 mm over the stile, so that its moulding's line is not the stile's edge.
+    b.f.setText("rGCw", "30");
+    b.f.setText("AxePoigneew", c.axePoignee);
+    b.f.setCheck("CheckTOMw", 1);
+    b.f.setCheck("CheckFrisew", c.frise);
+    b.f.setCheck("Check_FriseDRw", c.droite);
+    b.redraw();
+    ASSERT_TRUE(b.fp.messages.empty());
+    ASSERT_EQ(b.p.m.FER_GP, 0);
+    const Geometry& g = b.g();
+    const double E = b.E(), yh = g.YAxePoignee - 8 * E, yb = g.YAxePoignee + 8 * E;
+    const double bord = g.XBatG - 30 * E;
+    auto blanchi = [&](double x) {
+      return !b.segments([&](const DrawOp& op) { return white(op) && joining(x, yh, x, yb)(op); }).empty();
+    };
+    EXPECT_EQ(blanchi(bord), c.bordsDeFrise);
+    EXPECT_EQ(blanchi(bord + g.MoulFrise), c.bordsDeFrise);
+    EXPECT_EQ(blanchi(g.XBatG), !c.bordsDeFrise);
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Glazing bars.
 
@@ -278,6 +356,61 @@ TEST(ElevationGlazingBars, ACountInTheThousandsDrawsACappedGrid) {
   b.redraw();
   // At most 200 bars and 200 rows of 200 pieces, where the counts asked for a million.
   EXPECT_LE(find(b.ops(), DrawOp::Rectangle).size(), 200u + 200u * 200u + 10u);
+}
+
+// What `avec` draws that `sans` does not: the strokes one setting adds to the same door.
+std::vector<DrawOp> ajouts(const Ops& avec, const Ops& sans) {
+  std::vector<bool> pris(sans.size());
+  std::vector<DrawOp> out;
+  for (const DrawOp& op : avec) {
+    bool trouve = false;
+    for (size_t i = 0; i < sans.size() && !trouve; ++i)
+      if (!pris[i] && sans[i].kind == op.kind && at(sans[i].a, op.a.x, op.a.y) && at(sans[i].b, op.b.x, op.b.y))
+        pris[i] = trouve = true;
+    if (!trouve) out.push_back(op);
+  }
+  return out;
+}
+
+TEST(ElevationGlazingBars, OnAnArchedDoorTheBarsStayUnderTheTopRailsArc) {
+  struct Case {
+    const char *horiz, *verti;
+  } cases[] = {{"0", "2"}, {"1", "3"}, {"2", "4"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.horiz) + " x " + c.verti);
+    const auto dessine = [&](Bench& b, int petitsBois) {
+      b.f.select("MOD_GJx");
+      b.f.setText("NB_PB_Horizw", c.horiz);
+      b.f.setText("NB_PB_Vertiw", c.verti);
+      b.f.setCheck("MOD_CINTREw", 1);
+      b.f.setCheck("Check_PetitsBoisw", petitsBois);
+      b.redraw();
+      ASSERT_TRUE(b.fp.messages.empty());
+    };
+    Bench sans, avec;
+    dessine(sans, 0);
+    dessine(avec, 1);
+    const Arcs& a = avec.p.arcs;
+    const double r = a.RayonArc[7], cx = avec.g().XAxe, cy = a.YCentreCintre;
+    ASSERT_TRUE(a.drawable[7]);
+    const std::vector<DrawOp> barres = ajouts(avec.ops(), sans.ops());
+    // Bars off the centre line, where the arc comes down below the glass's top at the centre.
+    ASSERT_TRUE(std::any_of(barres.begin(), barres.end(), [&](const DrawOp& op) {
+      return op.kind == DrawOp::Segment && at(op.a.x, op.b.x) && std::fabs(op.a.x - cx) > 15 * avec.E();
+    }));
+    for (const DrawOp& op : barres) {
+      ASSERT_TRUE(op.kind == DrawOp::Segment || op.kind == DrawOp::Rectangle) << op.kind;
+      // Under the arc is a convex region: both ends of a stroke (every corner of a rectangle) in it
+      // put all of the stroke in it.
+      std::vector<PointTw> coins = {op.a, op.b};
+      if (op.kind == DrawOp::Rectangle) coins.insert(coins.end(), {{op.a.x, op.b.y}, {op.b.x, op.a.y}});
+      for (PointTw q : coins) {
+        const double dx = q.x - cx;
+        ASSERT_LT(std::fabs(dx), r);
+        EXPECT_GE(q.y, cy - std::sqrt(r * r - dx * dx) - 0.5) << q.x << ", " << q.y;
+      }
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -530,7 +530,8 @@ TEST(GeometryDessin, ReducedViewShowsThePageAsItWillPrint) {
     EXPECT_NEAR(g.XDorm + g.LargDessin / 2, g.XPage + 5300 * k, 1e-6);
     if (c.imposte == 0 && c.haut == 2280) {
       EXPECT_EQ(k, 0.951);
-      EXPECT_EQ(b.E(), 5.395);  // 6.187 x 0.872
+      // The printed scale on the page made smaller: 5.67 twips per millimetre times k.
+      EXPECT_DOUBLE_EQ(b.E(), 0.951 * 5.67);
     }
   }
 }

@@ -2,6 +2,10 @@
 // bands and their texts).
 #include "elevation/Cartouche.h"
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
 #include "program/Program.h"
 #include "util/Numbers.h"
 
@@ -13,37 +17,90 @@ constexpr Rgb kBandeauBleu{60, 120, 255};
 
 // Room kept between a text of the title block and the divider that ends its cell.
 constexpr double kMargeCellule = 60;
+// Down to this size a text that is too long shrinks on one line; below it, it is read more easily on
+// two lines of the cell than on one smaller line.
+constexpr double kTailleUneLigne = 7;
 // Below this size a text is no longer read comfortably on paper: it is cut instead.
 constexpr double kTaillePlancher = 6;
 
+bool debutDeLettre(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
+
+// `t` cut at its end, whole UTF-8 letters at a time, until it and its mark "…" fit `place`.
+std::string coupe(const std::string& t, double place, const std::function<double(const std::string&)>& largeur) {
+  std::string tenu = t;
+  while (!tenu.empty() && largeur(tenu + "…") > place) {
+    size_t fin = tenu.size() - 1;
+    while (fin > 0 && !debutDeLettre(tenu[fin])) --fin;
+    tenu.erase(fin);
+  }
+  return tenu + "…";
+}
+
+// Where `t` goes onto a second line: after the last blank or underscore (the model code's
+// separator) whose first line fits `place`; npos when no such break exists.
+size_t coupure(const std::string& t, double place, const std::function<double(const std::string&)>& largeur) {
+  for (size_t i = t.size(); i-- > 1;) {
+    if (t[i] != ' ' && t[i - 1] != '_') continue;
+    std::string premiere = t.substr(0, i);
+    while (!premiere.empty() && premiere.back() == ' ') premiere.pop_back();
+    if (!premiere.empty() && largeur(premiere) <= place) return i;
+  }
+  return std::string::npos;
+}
+
 // Prints `t` at the current point so that it ends within `place` twips: a text that fits is printed
-// as it is; a longer one at the largest smaller size that fits, in half points down to the floor
-// size; below that, at the floor size, cut to what fits and ended by "…". The font size of the
+// as it is; a longer one at the largest smaller size that fits, in half points down to 7 points;
+// then on two lines of its cell (between the heights `haut` and `bas`, when a cell is given), the
+// break at a blank or after an underscore, at the largest size down to the floor at which both lines
+// fit; only then, at the floor size, is what is left cut and ended by "…". The font size of the
 // surface is left as it was.
-void texteTenu(DrawingSurface& s, const std::string& t, double place) {
-  const auto largeur = [&](double taille, const std::string& texte) {
-    return s.textWidthTw({s.Font, taille, s.FontBold, s.FontItalic}, texte);
+void texteTenu(DrawingSurface& s, const std::string& t, double place, double haut = 0, double bas = 0) {
+  double taille = s.FontSize;
+  const auto largeurA = [&](double tt) {
+    return [&s, tt](const std::string& texte) { return s.textWidthTw({s.Font, tt, s.FontBold, s.FontItalic}, texte); };
   };
-  const double taille = s.FontSize;
-  if (largeur(taille, t) <= place) {
+  const double depart = s.FontSize, x = s.CurrentX;
+  const auto imprime = [&](double tt, const std::string& texte) {
+    s.FontSize = tt;
+    s.Print(texte);
+    s.FontSize = depart;
+  };
+  if (largeurA(taille)(t) <= place) {
     s.Print(t);
     return;
   }
-  double reduite = taille;
-  while (reduite - 0.5 >= kTaillePlancher && largeur(reduite, t) > place) reduite -= 0.5;
-  std::string tenu = t;
-  if (largeur(reduite, tenu) > place) {
-    // Whole UTF-8 letters are taken off the end until the text and its mark fit.
-    while (!tenu.empty() && largeur(reduite, tenu + "…") > place) {
-      size_t fin = tenu.size() - 1;
-      while (fin > 0 && (static_cast<unsigned char>(tenu[fin]) & 0xC0) == 0x80) --fin;
-      tenu.erase(fin);
-    }
-    tenu += "…";
+  while (taille - 0.5 >= std::min(depart, kTailleUneLigne) && largeurA(taille)(t) > place) taille -= 0.5;
+  if (largeurA(taille)(t) <= place) {
+    imprime(taille, t);
+    return;
   }
-  s.FontSize = reduite;
-  s.Print(tenu);
-  s.FontSize = taille;
+  const auto deuxLignes = [&](double tt, bool couper) {
+    const double hauteur = s.lineHeightTw({s.Font, tt, s.FontBold, s.FontItalic});
+    if (bas <= haut || 2 * hauteur > bas - haut) return false;
+    const auto largeur = largeurA(tt);
+    const size_t i = coupure(t, place, largeur);
+    if (i == std::string::npos) return false;
+    std::string premiere = t.substr(0, i), seconde = t.substr(i);
+    while (!premiere.empty() && premiere.back() == ' ') premiere.pop_back();
+    while (!seconde.empty() && seconde.front() == ' ') seconde.erase(0, 1);
+    if (largeur(seconde) > place) {
+      if (!couper) return false;
+      seconde = coupe(seconde, place, largeur);
+    }
+    const double y = haut + (bas - haut - 2 * hauteur) / 2;
+    s.CurrentX = x;
+    s.CurrentY = y;
+    imprime(tt, premiere);
+    s.CurrentX = x;
+    s.CurrentY = y + hauteur;
+    imprime(tt, seconde);
+    return true;
+  };
+  for (double tt = std::min(depart, kTailleUneLigne); tt >= kTaillePlancher; tt -= 0.5)
+    if (deuxLignes(tt, false)) return;
+  if (deuxLignes(kTaillePlancher, true)) return;
+  const double plancher = std::min(taille, kTaillePlancher);
+  imprime(plancher, largeurA(plancher)(t) <= place ? t : coupe(t, place, largeurA(plancher)));
 }
 
 }  // namespace
@@ -96,11 +153,16 @@ void Cartouche(Program& p, const std::string& titre, bool elevation, PointTw ori
     else
       trait(x, yb, x, yh);
   };
-  // A text of the title block that ends before the right edge of its cell; see texteTenu.
+  // A text of the title block that ends before the right edge of its cell; see texteTenu. The
+  // cells' rows: the text stands 85 twips below its row's rule, the rows are 390 high.
   const auto cellule = [&](double x, double y, double droite, const std::string& t) {
     s.CurrentX = px(x);
     s.CurrentY = py(y);
-    texteTenu(s, t, (droite - kMargeCellule - x) * k);
+    const double rangee = y >= 14070 ? 14070 + std::floor((y - 14070) / 390) * 390 : 0;
+    if (rangee > 0)
+      texteTenu(s, t, (droite - kMargeCellule - x) * k, py(rangee + 15), py(rangee + 375));
+    else
+      texteTenu(s, t, (droite - kMargeCellule - x) * k);
   };
 
   s.FontBold = true;

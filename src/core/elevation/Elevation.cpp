@@ -3,6 +3,7 @@
 #include "elevation/Elevation.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "elevation/Cartouche.h"
 #include "drawing/DrawingSurface.h"
@@ -22,6 +23,13 @@ constexpr double kMaxPetitsBois = 200;
 
 // Loop bound of the glazing bars: the nearest integer, a half going to the even one.
 int nombreDe(double count) { return static_cast<int>(roundHalfEven(std::clamp(count, 0.0, kMaxPetitsBois))); }
+
+// Where glazing bars are drawn: across the leaf's glass in the glazed families, or inside an upper
+// grand cadre with glass and no pilette.
+bool petitsBoisOuvrant(const DoorModel& m) {
+  return m.Check_PetitsBois == 1 && (m.MOD_1P1V == 1 || m.MOD_2P1V == 1 || m.MOD_GJ == 1) && m.GCHG != 1;
+}
+bool petitsBoisGrandCadre(const DoorModel& m) { return m.GCHG == 1 && m.GCHGPil == 0 && m.Check_PetitsBois == 1; }
 
 // The pens and primitives of one pass, on the surface in use.
 class Trace {
@@ -96,7 +104,9 @@ class Trace {
   void mitresExt(const Etage& e);
   void etapeP(bool depuisCintre);
   void etapeQ();
-  void grille(double x0, double x1, double y0, double espH, double espV);
+  void grille(double x0, double x1, double y0, double espH, double espV, bool sousCintre = false);
+  // A glazing bar between x1, x2 and y1 (top), y2, cut to the glass under the arched top rail.
+  void barreSousCintre(double x1, double y1, double x2, double y2);
 
   Program& p;
   DoorModel& m;
@@ -197,6 +207,12 @@ void Trace::frise() {
   const double yf1 = g.YAxeTRmil - m.Frise / 2, yf2 = g.YAxeTRmil + m.Frise / 2;
   const double xf1 = g.XBatG - m.rGC, xf2 = g.XBatD + m.rGC, mf = g.MoulFrise;
   role("ouvrant");
+  // A frieze taller than its rail covers the rail: the rail's edges must not show through it.
+  if (m.CheckTOM == 1 && (m.Check_FriseDR == 1 || m.CheckFrise == 1)) {
+    epais();
+    for (double y : {g.YTOMh, g.YTOMb})
+      if (y > yf1 && y < yf2) blanc(g.XBatG, y, g.XBatD, y);
+  }
   if (m.Check_FriseDR == 1) {
     // The stiles' edges are blanked across the frieze first: with the usual overlap the moulding's
     // ends lie on those edges, and blanking after it would leave its mitres hanging from open lines.
@@ -272,25 +288,30 @@ void Trace::serrure() {
   arc(g.XPlaqueD, g.YPlaqueB, r, 4.71, 0);
 
   const double E = m.Echelle, yh = g.YAxePoignee - 8 * E, yb = g.YAxePoignee + 8 * E;
-  const bool frise = p.DESSIN.check("CheckFrisew") == 1;
+  // A straight frieze is drawn whether or not the round one is asked for: both are cut by the lock.
+  const bool frise = p.DESSIN.check("CheckFrisew") == 1 || m.Check_FriseDR == 1;
+  // Where the lock crosses the frieze it cuts the frieze's edge and moulding; above or below the
+  // frieze (a handle set off the middle rail) it cuts the stile's edge.
+  const double fh = std::max(yh, g.YAxeTRmil - m.Frise / 2), fb = std::min(yb, g.YAxeTRmil + m.Frise / 2);
+  const bool surFrise = frise && fh < fb;
+  const auto coupe = [&](double xBat, double sens) {
+    if (surFrise) {
+      blanc(xBat - sens * m.rGC, fh, xBat - sens * m.rGC, fb);
+      blanc(xBat - sens * (m.rGC - g.MoulFrise), fh, xBat - sens * (m.rGC - g.MoulFrise), fb);
+      if (yh < fh) blanc(xBat, yh, xBat, fh);
+      if (fb < yb) blanc(xBat, fb, xBat, yb);
+    } else {
+      blanc(xBat, yh, xBat, yb);
+    }
+  };
   if (m.FER_GP == 0) {
     cadre(g.XAxeRBloc - 8 * E, yh, g.XAxeRBloc + 102 * E, yb);
     blanc(g.XPlaqueD + r, yh, g.XPlaqueD + r, yb);
-    if (frise) {
-      blanc(g.XBatG - m.rGC, yh, g.XBatG - m.rGC, yb);
-      blanc(g.XBatG - m.rGC + g.MoulFrise, yh, g.XBatG - m.rGC + g.MoulFrise, yb);
-    } else {
-      blanc(g.XBatG, yh, g.XBatG, yb);
-    }
+    coupe(g.XBatG, 1);
   } else if (m.FER_GP == 1) {
     cadre(g.XAxeRBloc + 8 * E, yh, g.XAxeRBloc - 102 * E, yb);
     blanc(g.XPlaqueG - r, yh, g.XPlaqueG - r, yb);
-    if (frise) {
-      blanc(g.XBatD + m.rGC, yh, g.XBatD + m.rGC, yb);
-      blanc(g.XBatD + m.rGC - g.MoulFrise, yh, g.XBatD + m.rGC - g.MoulFrise, yb);
-    } else {
-      blanc(g.XBatD, yh, g.XBatD, yb);
-    }
+    coupe(g.XBatD, -1);
   }
 }
 
@@ -467,15 +488,22 @@ void Trace::panneauCentral() {
 }
 
 // A glazing-bar grid in the glass whose top-left corner is (x0, y0): horizontal bars across the
-// width, then the vertical pieces between them, row by row.
-void Trace::grille(double x0, double x1, double y0, double espH, double espV) {
+// width, then the vertical pieces between them, row by row. Under an arched top rail the bars stop
+// at the rail's lower arc, which closes the glass.
+void Trace::grille(double x0, double x1, double y0, double espH, double espV, bool sousCintre) {
   const double lpb = m.Larg_PB;
+  const auto barre = [&](double xa, double ya, double xb, double yb) {
+    if (sousCintre)
+      barreSousCintre(xa, ya, xb, yb);
+    else
+      cadre(xa, ya, xb, yb);
+  };
   const int horiz = nombreDe(m.NB_PB_Horiz), rangs = nombreDe(m.NB_PB_Horiz + 1), verti = nombreDe(m.NB_PB_Verti);
-  for (int k = 1; k <= horiz; ++k) cadre(x0, y0 + k * espH + (k - 1) * lpb, x1, y0 + k * espH + k * lpb);
+  for (int k = 1; k <= horiz; ++k) barre(x0, y0 + k * espH + (k - 1) * lpb, x1, y0 + k * espH + k * lpb);
   double xpb = x0, ypb = y0;
   for (int r = 1; r <= rangs; ++r) {
     for (int c = 1; c <= verti; ++c) {
-      cadre(xpb + espV, ypb, xpb + espV + lpb, ypb + espH);
+      barre(xpb + espV, ypb, xpb + espV + lpb, ypb + espH);
       xpb += espV + lpb;
     }
     xpb = x0;
@@ -483,16 +511,51 @@ void Trace::grille(double x0, double x1, double y0, double espH, double espV) {
   }
 }
 
+void Trace::barreSousCintre(double x1, double y1, double x2, double y2) {
+  const double r = a.RayonArc[7], cx = g.XAxe, cy = a.YCentreCintre;
+  // The glass's top at x: the arc where it runs, the bar's own top elsewhere.
+  const auto haut = [&](double x) {
+    const double dx = x - cx;
+    return std::fabs(dx) < r ? std::max(y1, cy - std::sqrt(r * r - dx * dx)) : y1;
+  };
+  // The glass's half-width at height y, about the centre line: all of it below the arc's centre,
+  // none at or above the arc's crown (where the glass's top at the centre lies).
+  const auto demi = [&](double y) {
+    if (y >= cy) return r;
+    if (y <= cy - r) return 0.0;
+    return std::sqrt(r * r - (cy - y) * (cy - y));
+  };
+  if (!a.drawable[7] || !(r > 0)) {
+    cadre(x1, y1, x2, y2);
+    return;
+  }
+  const double hg = haut(x1), hd = haut(x2);
+  const double gh = std::max(x1, cx - demi(y1)), dh = std::min(x2, cx + demi(y1));
+  if (hg <= y1 && hd <= y1 && gh <= x1 && dh >= x2) {
+    cadre(x1, y1, x2, y2);
+    return;
+  }
+  // Wholly above the arc: nothing of it is on the glass.
+  if (hg >= y2 && hd >= y2) return;
+  const double gb = std::max(x1, cx - demi(y2)), db = std::min(x2, cx + demi(y2));
+  if (gb >= db) return;
+  // The edges that lie on the glass; where the arc crosses the bar it closes it.
+  if (gh < dh) ligne(gh, y1, dh, y1);
+  ligne(gb, y2, db, y2);
+  if (hg < y2 && gb <= x1) ligne(x1, hg, x1, y2);
+  if (hd < y2 && db >= x2) ligne(x2, hd, x2, y2);
+}
+
 void Trace::petitsBois() {
   role("vitrage");
   if (m.Check_PetitsBois == 1) {
     epais();
-    if ((m.MOD_1P1V == 1 || m.MOD_2P1V == 1 || m.MOD_GJ == 1) && m.GCHG != 1) {
+    if (petitsBoisOuvrant(m)) {
       g.PBDessines = 1;
-      grille(g.XBatG, g.XBatD, g.YTOH, g.EspPBH, g.EspPBV);
+      grille(g.XBatG, g.XBatD, g.YTOH, g.EspPBH, g.EspPBV, m.MOD_CINTRE == 1);
     }
   }
-  if (m.GCHG == 1 && m.GCHGPil == 0 && m.Check_PetitsBois == 1) {
+  if (petitsBoisGrandCadre(m)) {
     g.PBDessines = 1;
     grille(g.XGCIntG, g.XGCIntD, g.YGCHautIntH, g.EspPBH_GC, g.EspPBV_GC);
   }
@@ -536,6 +599,11 @@ void completeCodes(Program& p) {
 }
 
 }  // namespace
+
+void CodesDessin(Program& p) {
+  if (petitsBoisOuvrant(p.m) || petitsBoisGrandCadre(p.m)) p.geo.PBDessines = 1;
+  completeCodes(p);
+}
 
 void DessinPorte(Program& p) {
   DoorModel& m = p.m;

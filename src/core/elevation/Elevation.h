@@ -7,3 +7,7 @@
 class Program;
 
 void DessinPorte(Program& p);
+// The model code's last pieces (frieze, weather bar, grille bars, glazing bars) as the elevation
+// completes them when it draws the door: the fabrication sheet, which draws no elevation, names the
+// door as the elevation's page does.
+void CodesDessin(Program& p);

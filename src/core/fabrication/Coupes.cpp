@@ -3,9 +3,13 @@
 #include "fabrication/Coupes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "drawing/DrawingSurface.h"
 #include "program/Program.h"
@@ -62,34 +66,70 @@ void DefinitionCoupes(Program& p) {
 
 namespace {
 
-// A figure as the sheet prints it: to the tenth of a millimetre at most, without the scale's
-// rounding (902.000000000001 is 902).
-double figure(double mm) { return roundHalfEven(std::round(mm * 1e6) / 1e5) / 10; }
-
 struct Point {
   double x, y;
 };
 
+// What a drawn stroke or a printed figure covers, in twips.
+struct Boite {
+  double g, h, d, b;  // left, top, right, bottom
+  bool touche(const Boite& o, double jeu) const {
+    return g < o.d + jeu && o.g < d + jeu && h < o.b + jeu && o.h < b + jeu;
+  }
+};
+
+// Room kept around a figure: no stroke and no other figure comes nearer.
+constexpr double kJeu = 30;
+// Width of a break in the horizontal section, between the two parts kept.
+constexpr double kCoupure = 480;
+// The inner page frame's right edge from the page's origin; the left edge of the sheet window's
+// band of buttons (design twips, before the layout ratio); the room a figure needs outside a jamb.
+constexpr double kDroitePage = 10540, kBandeFenetre = 11820, kPlaceFigure = 750;
+
 class Croquis {
  public:
-  explicit Croquis(Program& p) : m(p.m), g(p.geo), c(p.coupes), s(*p.m.Surface), E(p.m.Echelle) {}
+  explicit Croquis(Program& p) : m(p.m), g(p.geo), c(p.coupes), s(*p.m.Surface), E(p.m.Echelle) {
+    police = {s.Font, s.FontSize, s.FontBold, s.FontItalic};
+    hauteur = s.lineHeightTw(police);
+  }
 
+  // A part of the page the figures keep clear of (the cut list's table below the sketches).
+  void reserve(const Boite& b) { traits.push_back(b); }
   void coupeVerticale();
   void cotesVerticales();
+  void coupures(double xDroite);
   void coupeHorizontale();
   void cotesHorizontales();
 
  private:
   // A closed outline: a line to the second corner, then on from the current point, back to the first.
-  void contour(std::initializer_list<Point> coins) {
-    const Point* premier = coins.begin();
-    s.Line(DrawingSurface::Given, premier->x, premier->y, premier[1].x, premier[1].y);
-    for (const Point* q = premier + 2; q != coins.end(); ++q) s.Line(0, 0, 0, q->x, q->y);
-    s.Line(0, 0, 0, premier->x, premier->y);
+  void contour(std::initializer_list<Point> coins) { polygone(std::vector<Point>(coins)); }
+  // The same in the horizontal section, whose x are true positions drawn through the breaks.
+  void contourH(std::initializer_list<Point> coins) {
+    std::vector<Point> vus;
+    for (const Point& q : coins) vus.push_back({X(q.x), q.y});
+    polygone(vus);
   }
-  void ligne(double x1, double y1, double x2, double y2) { s.Line(DrawingSurface::Given, x1, y1, x2, y2); }
+  void polygone(const std::vector<Point>& coins) {
+    s.Line(DrawingSurface::Given, coins[0].x, coins[0].y, coins[1].x, coins[1].y);
+    note(coins[0].x, coins[0].y, coins[1].x, coins[1].y);
+    for (size_t i = 2; i < coins.size(); ++i) {
+      s.Line(0, 0, 0, coins[i].x, coins[i].y);
+      note(coins[i - 1].x, coins[i - 1].y, coins[i].x, coins[i].y);
+    }
+    s.Line(0, 0, 0, coins[0].x, coins[0].y);
+    note(coins.back().x, coins.back().y, coins[0].x, coins[0].y);
+  }
+  void note(double x1, double y1, double x2, double y2) {
+    traits.push_back({std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)});
+  }
+  void ligne(double x1, double y1, double x2, double y2) {
+    s.Line(DrawingSurface::Given, x1, y1, x2, y2);
+    note(x1, y1, x2, y2);
+  }
   void trait(double dx, double dy) {
     s.Line(DrawingSurface::Given | DrawingSurface::Relative, c.XPointe, c.YPointe, dx, dy);
+    note(c.XPointe, c.YPointe, c.XPointe + dx, c.YPointe + dy);
   }
   void pointe(double x, double y) {
     c.XPointe = x;
@@ -124,45 +164,146 @@ class Croquis {
     gauche(x1, y);
     droite(x2, y);
   }
-  // A figure in millimetres, from a length in twips.
-  void cote(double x, double y, double longueur) {
-    s.CurrentX = x;
-    s.CurrentY = y;
-    s.Print(figure(longueur / E));
+
+  // A length in twips as its figure gives it: to the tenth of a millimetre at most, without the
+  // scale's rounding (98, not 98.0000000000002; 331.5 stays 331.5).
+  double mm(double longueur) const { return roundHalfEven(std::round(longueur / E * 1e6) / 1e5) / 10; }
+  // A figure's digits, without the blanks a printed number has around it, and their width.
+  std::string chiffres(double longueur) const {
+    const std::string texte = DrawingSurface::numberText(mm(longueur), s.locale.decimal);
+    return texte.substr(texte.front() == ' ' ? 1 : 0, texte.size() - (texte.front() == ' ' ? 2 : 1));
   }
-  // A figure of the vertical section beside its dimension line at xLigne. Where it would stand
-  // across the line (a small scale, a long figure), it moves just clear of it: to its left when it
-  // fits between the line and xMin, else to its right. Its right end is kept for the table.
-  void coteContreLigne(double x, double y, double longueur, double xLigne, double xMin) {
-    const FontSpec police{s.Font, s.FontSize, s.FontBold, s.FontItalic};
-    const std::string texte = DrawingSurface::numberText(figure(longueur / E), s.locale.decimal);
-    const std::string chiffres = texte.substr(1, texte.size() - 2);  // without the two blanks
-    const double blanc = s.textWidthTw(police, " "), largeur = s.textWidthTw(police, chiffres);
-    constexpr double kJeu = 30;
-    const double debut = x + blanc, fin = debut + largeur;
-    if (fin > xLigne - kJeu && debut < xLigne + kJeu) {
-      if (xLigne - kJeu - largeur >= xMin)
-        x = xLigne - kJeu - largeur - blanc;
-      else
-        x = xLigne + kJeu - blanc;
+  double largeur(double longueur) const { return s.textWidthTw(police, chiffres(longueur)); }
+  // What the digits printed with their left edge at x and the top of their line at y cover: a
+  // line's height holds room above the digits and below them.
+  Boite boite(double x, double y, double longueur) const {
+    return {x, y + 0.15 * hauteur, x + largeur(longueur), y + 0.8 * hauteur};
+  }
+  bool libre(const Boite& b) const {
+    for (const Boite& t : traits)
+      if (b.touche(t, kJeu)) return false;
+    for (const Boite& f : figures)
+      if (b.touche(f, kJeu)) return false;
+    return true;
+  }
+  // Prints the figure of `longueur` (twips, printed in millimetres) at the first of `places` (left
+  // edge of the digits, top of the line) where it touches no stroke and no other figure drawn
+  // before it; at the first place when none is free. Returns the index of the place taken.
+  size_t cote(double longueur, std::initializer_list<Point> places) {
+    size_t choix = 0;
+    for (size_t i = 0; i < places.size(); ++i)
+      if (libre(boite(places.begin()[i].x, places.begin()[i].y, longueur))) {
+        choix = i;
+        break;
+      }
+    const Point q = places.begin()[choix];
+    s.CurrentX = q.x - s.textWidthTw(police, " ");
+    s.CurrentY = q.y;
+    s.Print(mm(longueur));
+    figures.push_back(boite(q.x, q.y, longueur));
+    return choix;
+  }
+  // A figure of the vertical section beside its dimension line at xLigne, for the segment from y1
+  // to y2: left of the line between xMin and it, else right of it; where the segment is lower
+  // than a figure, just above or below it. Its right end and its height are kept for the table.
+  void coteVerticale(double longueur, double y1, double y2, double xLigne, double xMin, double xPrefere,
+                     bool droiteDAbord = false) {
+    const double w = largeur(longueur), milieuY = milieu(y1, y2) - hauteur / 2;
+    const double gaucheX = std::max(xMin, std::min(xPrefere, xLigne - c.LargPointe - kJeu - 20 - w));
+    const double droiteX = droiteDAbord ? std::max(xPrefere, xLigne + c.LargPointe + kJeu + 20)
+                                        : xLigne + c.LargPointe + kJeu + 20;
+    const double dessus = y1 - 0.8 * hauteur - kJeu - 10, dessous = y2 - 0.15 * hauteur + kJeu + 10;
+    if (droiteDAbord)
+      cote(longueur, {{droiteX, milieuY},
+                      {gaucheX, milieuY},
+                      {droiteX, dessus},
+                      {droiteX, dessous},
+                      {gaucheX, dessus},
+                      {gaucheX, dessous}});
+    else
+      cote(longueur, {{gaucheX, milieuY},
+                      {droiteX, milieuY},
+                      {gaucheX, dessus},
+                      {gaucheX, dessous},
+                      {droiteX, dessus},
+                      {droiteX, dessous}});
+    const Boite& b = figures.back();
+    c.XFinFigures = std::max(c.XFinFigures, b.d);
+    c.YHautFigures = std::min(c.YHautFigures, b.h - 0.15 * hauteur);
+    c.YBasFigures = std::max(c.YBasFigures, b.h - 0.15 * hauteur + hauteur);
+  }
+  // A figure of a horizontal dimension line at y for the segment from x1 to x2 (drawn positions),
+  // standing above the line: centred on its segment when it fits between the extension lines, else
+  // outside them, on the side given first, with the line carried on under it.
+  void coteHorizontale(double longueur, double x1, double x2, double y, bool gaucheDAbord) {
+    const double w = largeur(longueur), yf = y - 0.8 * hauteur - c.LargPointe - kJeu - 20;
+    const double dehorsG = x1 - c.LongPointe - kJeu - 20 - w, dehorsD = x2 + c.LongPointe + kJeu + 20;
+    const double centre = milieu(x1, x2) - w / 2;
+    const double yHaut = yf - 0.65 * hauteur - kJeu - 20;
+    const double d1 = gaucheDAbord ? dehorsG : dehorsD, d2 = gaucheDAbord ? dehorsD : dehorsG;
+    const size_t choix =
+        cote(longueur, {{centre, yf}, {d1, yf}, {d2, yf}, {centre, yHaut}, {d1, yHaut}, {d2, yHaut}});
+    const Boite b = figures.back();
+    if (choix == 0 || choix == 3) return;
+    if (choix >= 4) {
+      // Raised outside: the leader runs up from the dimension line to under the figure.
+      const double x = b.d < x1 ? b.d : b.g;
+      ligne(b.d < x1 ? x1 : x2, y, x, y);
+      ligne(x, y, x, b.b + kJeu / 2);
+      return;
     }
-    cote(x, y, longueur);
-    c.XFinFigures = std::max(c.XFinFigures, x + blanc + largeur);
-    c.YHautFigures = std::min(c.YHautFigures, y);
-    c.YBasFigures = std::max(c.YBasFigures, y + s.lineHeightTw(police));
+    // The leader: the dimension line carried on under the figure.
+    if (b.d < x1)
+      ligne(b.g, y, x1, y);
+    else
+      ligne(x2, y, b.d, y);
   }
   static double milieu(double a, double b) { return a + (b - a) / 2; }
+  // A side part beside the door, drawn in the horizontal section; a transom above it, drawn in the
+  // vertical one.
+  bool tierce() const { return m.MOD_TIERCE == 1 && m.FXla > 0; }
+  bool imposte() const { return m.Check_IMP == 1 && m.HaImp > 0; }
+
+  // The drawn x of a true x of the horizontal section: the parts removed by the breaks are left out
+  // and each break takes kCoupure twips.
+  double X(double x) const {
+    double decale = 0;
+    for (int i = 0; i < c.NbCoupures; ++i) {
+      const double debut = c.Coupures[i][0], fin = c.Coupures[i][1];
+      if (x <= debut) break;
+      if (x < fin) return debut - decale - recul + (x - debut) / (fin - debut) * kCoupure;
+      decale += fin - debut - kCoupure;
+    }
+    return x - decale - recul;
+  }
 
   DoorModel& m;
   const Geometry& g;
   Coupes& c;
   DrawingSurface& s;
   const double E;
+  FontSpec police;
+  double hauteur = 0;
+  // How far left of its place the horizontal section is drawn.
+  double recul = 0;
+  std::vector<Boite> traits, figures;
 };
 
 void Croquis::coupeVerticale() {
   const double xe = c.xe, xi = c.xi, XCV = c.XCV;
   s.DrawWidth = 2;
+  if (imposte()) {
+    // The transom above the door's head: its head, its rail on the door's head and, between them,
+    // its filling in the middle of the frame's thickness.
+    const double yh = c.YCV - m.HaImp, yb = c.YCV - m.TBimp;
+    contour({{XCV, yh}, {XCV + m.EP, yh}, {XCV + m.EP, yh + m.THimp}, {XCV, yh + m.THimp}});
+    contour({{XCV, yb}, {XCV + m.EP, yb}, {XCV + m.EP, c.YCV}, {XCV, c.YCV}});
+    s.DrawWidth = 1;
+    const double milieuEp = XCV + m.EP / 2, demi = std::min(12 * E, m.EP / 3);
+    contour({{milieuEp - demi, yh + m.THimp}, {milieuEp + demi, yh + m.THimp}, {milieuEp + demi, yb},
+             {milieuEp - demi, yb}});
+    s.DrawWidth = 2;
+  }
   contour({{XCV, c.YCV},
            {XCV + m.EP, c.YCV},
            {XCV + m.EP, c.YFeuilTD},
@@ -212,37 +353,35 @@ void Croquis::coupeVerticale() {
 }
 
 void Croquis::cotesVerticales() {
-  const double xi = c.xi, x1 = c.XCoteTraverses, x2 = c.XCoteOuvrant, x3 = c.XCoteDormant;
+  const double xi = c.xi, x1 = c.XCoteTraverses, x3 = c.XCoteDormant;
+  // A rail figure too wide to stand between the section and the chain's line stands between that
+  // line and the leaf height's, which moves right as far as it needs to.
+  double large = 0;
+  std::vector<double> chaine = {m.TOH, m.TOB};
+  if (m.CheckTOM == 1)
+    chaine.insert(chaine.end(), {c.YTOMb - c.YTOMh, c.YTOMh - c.YTOH, c.YTOB - c.YTOMb});
+  else
+    chaine.push_back(c.YTOB - c.YTOH);
+  for (double v : chaine)
+    if (x1 - c.LargPointe - kJeu - 20 - largeur(v) < xi + 20 * E) large = std::max(large, largeur(v));
+  if (large > 0) c.XCoteOuvrant = std::max(c.XCoteOuvrant, x1 + 2 * (c.LargPointe + kJeu + 20) + large);
+  const double x2 = c.XCoteOuvrant, bout = std::max(xi + 190 * E, x2 + 30 * E);
   s.DrawWidth = 1;
   ligne(x1, c.YHautOuv, x1, c.YBasOuv);
-  ligne(xi + 20 * E, c.YHautOuv, xi + 190 * E, c.YHautOuv);
+  ligne(xi + 20 * E, c.YHautOuv, bout, c.YHautOuv);
   ligne(xi + 20 * E, c.YTOH, xi + 110 * E, c.YTOH);
   ligne(xi + 20 * E, c.YTOB, xi + 110 * E, c.YTOB);
-  ligne(xi + 20 * E, c.YBasOuv, xi + 190 * E, c.YBasOuv);
+  ligne(xi + 20 * E, c.YBasOuv, bout, c.YBasOuv);
   ligne(x2, c.YHautOuv, x2, c.YBasOuv);
   // The frame height's extension lines cross its dimension line by 30 mm, like all the others.
   ligne(c.XCV - 20 * E, c.YFeuilTD, c.XCV - 130 * E, c.YFeuilTD);
   ligne(c.XCV - 20 * E, c.YSeuil, c.XCV - 130 * E, c.YSeuil);
   ligne(x3, c.YFeuilTD, x3, c.YSeuil);
-
-  const double xf = xi + 20 * E + 100, xMin = xi + 20 * E;
-  c.XFinFigures = 0;
-  c.YHautFigures = c.YHautOuv;
-  c.YBasFigures = c.YBasOuv;
-  coteContreLigne(xf, milieu(c.YHautOuv, c.YTOH) - 100, m.TOH, x1, xMin);
-  coteContreLigne(xf, milieu(c.YTOB, c.YBasOuv) - 100, m.TOB, x1, xMin);
-  if (m.CheckTOM == 1) {
-    // The segment between the openings: the middle rail, or the central panel and its two rails.
-    coteContreLigne(xf, milieu(c.YTOMh, c.YTOMb) - 100, c.YTOMb - c.YTOMh, x1, xMin);
-    coteContreLigne(xf, milieu(c.YTOH, c.YTOMh) - 100, c.YTOMh - c.YTOH, x1, xMin);
-    coteContreLigne(xf, milieu(c.YTOMb, c.YTOB) - 100, c.YTOB - c.YTOMb, x1, xMin);
-  } else {
-    coteContreLigne(xi + 20 * E, milieu(c.YHautOuv, c.YBasOuv) - 100, c.YTOB - c.YTOH, x1, xMin);
+  if (imposte()) {
+    ligne(c.XCV - 20 * E, c.YCV - m.HaImp, c.XCV - 130 * E, c.YCV - m.HaImp);
+    ligne(c.XCV - 20 * E, c.YCV, c.XCV - 130 * E, c.YCV);
+    ligne(x3, c.YCV - m.HaImp, x3, c.YCV);
   }
-  coteContreLigne(x2 + 100, milieu(c.YHautOuv, c.YBasOuv) - 100, c.YBasOuv - c.YHautOuv, x2, x1);
-  // Left of the frame height's line when there is room before the page's edge, else between the
-  // line and the section.
-  coteContreLigne(c.XCV - 800, milieu(c.YHautOuv, c.YBasOuv) - 100, c.YSeuil - c.YFeuilTD, x3, 400);
 
   segmentVertical(x1, c.YHautOuv, c.YTOH);
   if (m.CheckTOM == 1) {
@@ -257,97 +396,230 @@ void Croquis::cotesVerticales() {
   segmentVertical(x1, c.YTOB, c.YBasOuv);
   segmentVertical(x2, c.YHautOuv, c.YBasOuv);
   segmentVertical(x3, c.YFeuilTD, c.YSeuil);
+  if (imposte()) segmentVertical(x3, c.YCV - m.HaImp, c.YCV);
+
+  // The figures last, clear of every stroke: the rails' between the section and their chain, the
+  // leaf height's right of its line, the frame height's left of its line when the page has room.
+  const double blanc = s.textWidthTw(police, " "), xf = xi + 20 * E + 100 + blanc, xMin = xi + 20 * E;
+  // The window's table stands clear of the section's extension lines as of its figures.
+  c.XFinFigures = bout;
+  c.YHautFigures = c.YHautOuv;
+  c.YBasFigures = c.YBasOuv;
+  coteVerticale(m.TOH, c.YHautOuv, c.YTOH, x1, xMin, xf);
+  coteVerticale(m.TOB, c.YTOB, c.YBasOuv, x1, xMin, xf);
+  if (m.CheckTOM == 1) {
+    // The segment between the openings: the middle rail, or the central panel and its two rails.
+    coteVerticale(c.YTOMb - c.YTOMh, c.YTOMh, c.YTOMb, x1, xMin, xf);
+    coteVerticale(c.YTOMh - c.YTOH, c.YTOH, c.YTOMh, x1, xMin, xf);
+    coteVerticale(c.YTOB - c.YTOMb, c.YTOMb, c.YTOB, x1, xMin, xf);
+  } else {
+    coteVerticale(c.YTOB - c.YTOH, c.YTOH, c.YTOB, x1, xMin, xi + 20 * E + blanc);
+  }
+  coteVerticale(c.YBasOuv - c.YHautOuv, c.YHautOuv, c.YBasOuv, x2, x1, x2 + 100 + blanc, true);
+  coteVerticale(c.YSeuil - c.YFeuilTD, c.YFeuilTD, c.YSeuil, x3, 400, c.XCV - 800 + blanc);
+  if (imposte()) coteVerticale(m.HaImp, c.YCV - m.HaImp, c.YCV, x3, 400, c.XCV - 800 + blanc);
+}
+
+void Croquis::coupures(double xDroite) {
+  c.NbCoupures = 0;
+  double trop = c.XCH + g.LargDessin + (tierce() ? m.FXla : 0) - xDroite;
+  if (trop <= 0) return;
+  // The section is interrupted in its openings (glass or panel), where it shows nothing: in the
+  // door's opening, or in each one beside the pilette, and in the side part's; the widest first,
+  // as few as will do.
+  std::vector<std::array<double, 2>> jours;
+  if (m.CheckPilB == 1) {
+    jours.push_back({c.XBatIntG, c.XPilCH});
+    jours.push_back({c.XPilCH + m.PilB, c.XBatIntD});
+  } else {
+    jours.push_back({c.XBatIntG, c.XBatIntD});
+  }
+  if (tierce()) jours.push_back({c.XCH + g.LargDessin - m.MD + m.FXpil, c.XCH + g.LargDessin - m.MD + m.FXla});
+  std::stable_sort(jours.begin(), jours.end(), [](const auto& a, const auto& b) { return b[1] - b[0] < a[1] - a[0]; });
+  // Each end of an opening keeps some of it beside its member, for the arrowheads and figures.
+  constexpr double kGarde = 400;
+  for (const auto& j : jours) {
+    if (trop <= 0 || c.NbCoupures == Coupes::kCoupuresMax) break;
+    const double retire = std::min(trop + kCoupure, j[1] - j[0] - 2 * kGarde);
+    if (retire <= kCoupure) continue;
+    const double centre = milieu(j[0], j[1]);
+    c.Coupures[c.NbCoupures][0] = centre - retire / 2;
+    c.Coupures[c.NbCoupures][1] = centre + retire / 2;
+    ++c.NbCoupures;
+    trop -= retire - kCoupure;
+  }
+  std::sort(c.Coupures, c.Coupures + c.NbCoupures, [](const auto& a, const auto& b) { return a[0] < b[0]; });
+  // What the breaks could not take (a side part beside a door with a pilette): the section moves
+  // left, as near the vertical section as its figures allow.
+  if (trop > 0) recul = std::min(trop, std::max(0.0, c.XCH - (c.XFinFigures + 600)));
 }
 
 void Croquis::coupeHorizontale() {
   const double XCH = c.XCH, YCH = c.YCH, L = g.LargDessin, ye = c.ye, yi = c.yi;
   s.DrawWidth = 2;
-  contour({{XCH, YCH},
-           {XCH + m.MD, YCH},
-           {XCH + m.MD, YCH + 13 * E},
-           {XCH + m.MD - m.FV, YCH + 13 * E},
-           {XCH + m.MD - m.FV, YCH + m.EP},
-           {XCH, YCH + m.EP}});
-  contour({{XCH + L - m.MD, YCH},
-           {XCH + L, YCH},
-           {XCH + L, YCH + m.EP},
-           {XCH + L - m.MD + m.FV, YCH + m.EP},
-           {XCH + L - m.MD + m.FV, YCH + 13 * E},
-           {XCH + L - m.MD, YCH + 13 * E}});
-  contour({{c.XBatExtG, yi},
-           {c.XBatExtG, YCH + m.EP + 1 * E},
-           {c.XBatExtG + 13 * E, YCH + m.EP + 1 * E},
-           {c.XBatExtG + 13 * E, ye},
-           {c.XBatIntG, ye},
-           {c.XBatIntG, YCH + 28 * E},
-           {c.XFeuilBatG, YCH + 28 * E},
-           {c.XFeuilBatG, yi}});
-  contour({{c.XBatExtD, yi},
-           {c.XBatExtD, YCH + m.EP + 1 * E},
-           {c.XBatExtD - 13 * E, YCH + m.EP + 1 * E},
-           {c.XBatExtD - 13 * E, ye},
-           {c.XBatIntD, ye},
-           {c.XBatIntD, YCH + 28 * E},
-           {c.XFeuilBatD, YCH + 28 * E},
-           {c.XFeuilBatD, yi}});
+  // Without a frame there is no jamb to draw.
+  if (m.MD > 0) {
+    contourH({{XCH, YCH},
+              {XCH + m.MD, YCH},
+              {XCH + m.MD, YCH + 13 * E},
+              {XCH + m.MD - m.FV, YCH + 13 * E},
+              {XCH + m.MD - m.FV, YCH + m.EP},
+              {XCH, YCH + m.EP}});
+    // With a side part the door's right jamb is the mullion between door and side part.
+    const double droite = tierce() ? XCH + L - m.MD + m.FXpil : XCH + L;
+    contourH({{XCH + L - m.MD, YCH},
+              {droite, YCH},
+              {droite, YCH + m.EP},
+              {XCH + L - m.MD + m.FV, YCH + m.EP},
+              {XCH + L - m.MD + m.FV, YCH + 13 * E},
+              {XCH + L - m.MD, YCH + 13 * E}});
+  }
+  if (tierce()) {
+    // The side part: its filling, held in the middle of the frame's thickness, and its jamb.
+    const double fin = XCH + L + m.FXla, jour = XCH + L - m.MD + m.FXla;
+    contourH({{jour, YCH}, {fin, YCH}, {fin, YCH + m.EP}, {jour, YCH + m.EP}});
+    s.DrawWidth = 1;
+    const double milieuEp = YCH + m.EP / 2, demi = std::min(12 * E, m.EP / 3);
+    contourH({{XCH + L - m.MD + m.FXpil, milieuEp - demi},
+              {jour, milieuEp - demi},
+              {jour, milieuEp + demi},
+              {XCH + L - m.MD + m.FXpil, milieuEp + demi}});
+    s.DrawWidth = 2;
+  }
+  contourH({{c.XBatExtG, yi},
+            {c.XBatExtG, YCH + m.EP + 1 * E},
+            {c.XBatExtG + 13 * E, YCH + m.EP + 1 * E},
+            {c.XBatExtG + 13 * E, ye},
+            {c.XBatIntG, ye},
+            {c.XBatIntG, YCH + 28 * E},
+            {c.XFeuilBatG, YCH + 28 * E},
+            {c.XFeuilBatG, yi}});
+  contourH({{c.XBatExtD, yi},
+            {c.XBatExtD, YCH + m.EP + 1 * E},
+            {c.XBatExtD - 13 * E, YCH + m.EP + 1 * E},
+            {c.XBatExtD - 13 * E, ye},
+            {c.XBatIntD, ye},
+            {c.XBatIntD, YCH + 28 * E},
+            {c.XFeuilBatD, YCH + 28 * E},
+            {c.XFeuilBatD, yi}});
   if (m.CheckPilB == 1)
-    contour({{c.XPilCH, ye},
-             {c.XPilCH + m.PilB, ye},
-             {c.XPilCH + m.PilB, YCH + 28 * E},
-             {c.XPilCH + m.PilB - m.FV, YCH + 28 * E},
-             {c.XPilCH + m.PilB - m.FV, yi},
-             {c.XFeuilPil, yi},
-             {c.XFeuilPil, YCH + 28 * E},
-             {c.XPilCH, YCH + 28 * E}});
+    contourH({{c.XPilCH, ye},
+              {c.XPilCH + m.PilB, ye},
+              {c.XPilCH + m.PilB, YCH + 28 * E},
+              {c.XPilCH + m.PilB - m.FV, YCH + 28 * E},
+              {c.XPilCH + m.PilB - m.FV, yi},
+              {c.XFeuilPil, yi},
+              {c.XFeuilPil, YCH + 28 * E},
+              {c.XPilCH, YCH + 28 * E}});
+  // Each break: a pair of break lines across the section's thickness.
+  s.DrawWidth = 1;
+  const double haut = YCH - 10 * E, bas = yi + 10 * E, ym = milieu(haut, bas), z = std::min(80.0, (bas - haut) / 4);
+  for (int i = 0; i < c.NbCoupures; ++i) {
+    const double debut = X(c.Coupures[i][0]);
+    for (double x : {debut + kCoupure / 3, debut + 2 * kCoupure / 3}) {
+      ligne(x, haut, x, ym - z);
+      s.Line(0, 0, 0, x + 0.6 * z, ym - 0.3 * z);
+      note(x, ym - z, x + 0.6 * z, ym - 0.3 * z);
+      s.Line(0, 0, 0, x - 0.6 * z, ym + 0.3 * z);
+      note(x + 0.6 * z, ym - 0.3 * z, x - 0.6 * z, ym + 0.3 * z);
+      s.Line(0, 0, 0, x, ym + z);
+      note(x - 0.6 * z, ym + 0.3 * z, x, ym + z);
+      ligne(x, ym + z, x, bas);
+    }
+  }
 }
 
 void Croquis::cotesHorizontales() {
-  const double XCH = c.XCH, YCH = c.YCH, L = g.LargDessin, yi = c.yi, xm = milieu(XCH, XCH + L) - 200;
+  const double XCH = c.XCH, YCH = c.YCH, L = g.LargDessin, yi = c.yi, Lt = L + (tierce() ? m.FXla : 0);
   s.DrawWidth = 1;
 
-  ligne(XCH, YCH - 20 * E, XCH, YCH - 190 * E);
-  ligne(XCH + L, YCH - 20 * E, XCH + L, YCH - 190 * E);
-  ligne(XCH, c.YCoteLargeur, XCH + L, c.YCoteLargeur);
-  segmentHorizontal(c.YCoteLargeur, XCH, XCH + L);
-  cote(xm, c.YCoteLargeur - 300, L);
+  // Above the section, the chain of what the elevation shows across the door, closing on its overall
+  // width: jamb, the stile's visible width, the opening (or openings and pilette), stile, jamb. A
+  // member the door has not (no frame) has no segment rather than a 0.
+  std::vector<double> chaine = {XCH, XCH + m.MD, c.XBatIntG};
+  if (m.CheckPilB == 1) {
+    chaine.push_back(c.XPilCH);
+    chaine.push_back(c.XPilCH + m.PilB);
+  }
+  for (double x : {c.XBatIntD, XCH + L - m.MD, XCH + L})
+    if (x > chaine.back() + 0.5) chaine.push_back(x);
+  if (tierce()) {
+    // Mullion, the side part's opening and its jamb, in place of the door's right jamb.
+    chaine.pop_back();
+    for (double x : {XCH + L - m.MD + m.FXpil, XCH + L - m.MD + m.FXla, XCH + L + m.FXla}) chaine.push_back(x);
+  }
+  for (size_t i = 1; i < chaine.size();)
+    if (chaine[i] <= chaine[i - 1] + 0.5)
+      chaine.erase(chaine.begin() + static_cast<std::ptrdiff_t>(i));
+    else
+      ++i;
 
+  // The member chain's figures stand between it and the overall width's line, which keeps room
+  // for them at any scale; the lines below the section likewise.
+  const double dessus = 0.65 * hauteur + 2 * kJeu + 40 + 2 * c.LargPointe;
   const double y2 = c.YCoteMontants;
-  ligne(XCH + m.MD, YCH - 20 * E, XCH + m.MD, YCH - 110 * E);
-  ligne(c.XBatIntG, YCH - 20 * E, c.XBatIntG, YCH - 110 * E);
-  ligne(XCH, y2, XCH + m.MD, y2);
-  segmentHorizontal(y2, XCH, XCH + m.MD);
-  cote(XCH, y2 - 350, m.MD);
+  // Two rows of room above the chain: a short member's figure that cannot stand beside its
+  // neighbours stands above them.
+  c.YCoteLargeur = std::min(YCH - 160 * E, y2 - dessus - 0.65 * hauteur - 2 * kJeu);
+  const double y1 = c.YCoteLargeur;
+  c.YCotePilette = std::max(yi + 80 * E, yi + 20 * E + dessus);
+  const double yp = c.YCotePilette;
+  c.YCoteFeuillures = std::max(yi + 160 * E, (m.CheckPilB == 1 ? yp : yi + 20 * E) + dessus);
+  const double yf = c.YCoteFeuillures;
 
-  ligne(c.XBatIntD, YCH - 20 * E, c.XBatIntD, YCH - 110 * E);
-  ligne(c.XBatExtD, YCH - 20 * E, c.XBatExtD, YCH - 110 * E);
-  ligne(c.XBatIntG, y2, c.XBatExtD, y2);
-  segmentHorizontal(y2, c.XBatIntG, c.XBatIntD);
-  segmentHorizontal(y2, c.XBatIntD, c.XBatExtD);
-  cote(xm, y2 - 350, c.XBatIntD - c.XBatIntG);
-  cote(c.XBatIntD + 100, y2 - 350, m.Bat);
+  ligne(X(XCH), YCH - 20 * E, X(XCH), y1 - 30 * E);
+  ligne(X(XCH + Lt), YCH - 20 * E, X(XCH + Lt), y1 - 30 * E);
+  for (size_t i = 1; i + 1 < chaine.size(); ++i) ligne(X(chaine[i]), YCH - 20 * E, X(chaine[i]), y2 - 30 * E);
+  ligne(X(XCH), y1, X(XCH + Lt), y1);
+  segmentHorizontal(y1, X(XCH), X(XCH + Lt));
+  ligne(X(chaine.front()), y2, X(chaine.back()), y2);
+  for (size_t i = 1; i < chaine.size(); ++i) segmentHorizontal(y2, X(chaine[i - 1]), X(chaine[i]));
 
   if (m.CheckPilB == 1) {
-    cote(xm, YCH - 20 * E - 150, m.PilB);
-    ligne(c.XFeuilPil, yi + 20 * E, c.XFeuilPil, yi + 110 * E);
-    ligne(c.XFeuilBatG, c.YCotePilette, c.XFeuilPil, c.YCotePilette);
-    segmentHorizontal(c.YCotePilette, c.XFeuilBatG, c.XFeuilPil);
-    cote(milieu(c.XFeuilBatG, c.XFeuilPil) - 300, c.YCotePilette - 300, c.XFeuilPil - c.XFeuilBatG);
+    ligne(X(c.XFeuilPil), yi + 20 * E, X(c.XFeuilPil), yp + 30 * E);
+    ligne(X(c.XFeuilBatG), yp, X(c.XFeuilPil), yp);
+    segmentHorizontal(yp, X(c.XFeuilBatG), X(c.XFeuilPil));
   }
+  ligne(X(c.XFeuilBatG), yi + 20 * E, X(c.XFeuilBatG), yf + 30 * E);
+  ligne(X(c.XFeuilBatD), yi + 20 * E, X(c.XFeuilBatD), yf + 30 * E);
+  ligne(X(c.XFeuilBatG), yf, X(c.XFeuilBatD), yf);
+  segmentHorizontal(yf, X(c.XFeuilBatG), X(c.XFeuilBatD));
 
-  ligne(c.XFeuilBatG, yi + 20 * E, c.XFeuilBatG, yi + 190 * E);
-  ligne(c.XFeuilBatD, yi + 20 * E, c.XFeuilBatD, yi + 190 * E);
-  ligne(c.XFeuilBatG, c.YCoteFeuillures, c.XFeuilBatD, c.YCoteFeuillures);
-  segmentHorizontal(c.YCoteFeuillures, c.XFeuilBatG, c.XFeuilBatD);
-  cote(xm, c.YCoteFeuillures - 300, c.XFeuilBatD - c.XFeuilBatG);
+  // The figures, once every stroke is down: the overall width, the chain's from the middle outwards
+  // so that a short member's figure moving out finds its neighbours in place, then below.
+  coteHorizontale(Lt, X(XCH), X(XCH + Lt), y1, true);
+  const double centre = X(XCH + Lt / 2);
+  std::vector<size_t> ordre;
+  for (size_t i = 1; i < chaine.size(); ++i) ordre.push_back(i);
+  std::stable_sort(ordre.begin(), ordre.end(), [&](size_t a, size_t b) {
+    return std::fabs(milieu(X(chaine[a - 1]), X(chaine[a])) - centre) <
+           std::fabs(milieu(X(chaine[b - 1]), X(chaine[b])) - centre);
+  });
+  for (size_t i : ordre) {
+    const double xa = X(chaine[i - 1]), xb = X(chaine[i]);
+    coteHorizontale(chaine[i] - chaine[i - 1], xa, xb, y2, milieu(xa, xb) < centre);
+  }
+  if (m.CheckPilB == 1) coteHorizontale(c.XFeuilPil - c.XFeuilBatG, X(c.XFeuilBatG), X(c.XFeuilPil), yp, true);
+  coteHorizontale(c.XFeuilBatD - c.XFeuilBatG, X(c.XFeuilBatG), X(c.XFeuilBatD), yf, true);
 }
 
 }  // namespace
 
-void DessinCoupes(Program& p) {
+void DessinCoupes(Program& p, double xTableau, double yTableau) {
   if (!p.m.Surface) return;
+  DrawingSurface& s = *p.m.Surface;
+  // The right edge the horizontal section must keep within, room left for a figure outside its
+  // right jamb: the page frame on paper, the window's band of buttons (or its edge) on screen.
+  double droite = 300 + kDroitePage;
+  if (p.m.DessinEcran == 1) {
+    if (p.m.RatioLargeur > 0) droite = kBandeFenetre * p.m.RatioLargeur;
+    if (s.shownWidthTw() > 0) droite = std::min(droite, s.userX(s.shownWidthTw()));
+  }
   Croquis croquis(p);
+  if (xTableau > 0) croquis.reserve({xTableau, yTableau, 300 + kDroitePage, yTableau + 1e5});
   croquis.coupeVerticale();
   croquis.cotesVerticales();
+  croquis.coupures(droite - kPlaceFigure);
   croquis.coupeHorizontale();
   croquis.cotesHorizontales();
 }

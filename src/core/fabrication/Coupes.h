@@ -8,5 +8,7 @@ class Program;
 // geometry refused leaves everything as it was.
 void DefinitionCoupes(Program& p);
 // Draws on the current surface the vertical section (frame head, rails, threshold) with its rail
-// chain and heights, then the horizontal section (jambs, stiles, pilette) with its widths.
-void DessinCoupes(Program& p);
+// chain and heights, then the horizontal section (jambs, stiles, pilette) with its widths. A
+// section too long for its page is interrupted by breaks. Given the top-left corner of the cut
+// list's table (twips), the figures keep clear of the part of the page below and right of it.
+void DessinCoupes(Program& p, double xTableau = 0, double yTableau = 0);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "elevation/Cartouche.h"
+#include "elevation/Elevation.h"
 #include "drawing/DrawingSurface.h"
 #include "fabrication/Coupes.h"
 #include "fabrication/Debits.h"
@@ -297,8 +298,15 @@ void DessinFiche(Program& p) {
   const double px = static_cast<int16_t>(s.CurrentX), py = static_cast<int16_t>(s.CurrentY);
   s.setScaleMode(ecran ? 1 : 0);
   s.Print();
-  if (!ecran) Cartouche(p, kTitreFiche, false, {px, py});
-  DessinCoupes(p);
+  if (!ecran) {
+    CodesDessin(p);
+    Cartouche(p, kTitreFiche, false, {px, py});
+  }
+  // On paper the table cannot move aside: the figures keep clear of it instead.
+  if (ecran)
+    DessinCoupes(p);
+  else
+    DessinCoupes(p, px + 2700, py + 8500);
   CalculDebits(p);
   // On the window the sketches are small and the leaf height's figure can reach the table's left
   // edge: the table then stands a little to the right, where the window has room.

@@ -91,6 +91,18 @@ double espacement(double portee, double nombre, double largeur) {
   return e;
 }
 
+// How far a drawing centred on its page, whose foot is at `pied` and left edge at `gauche`, must
+// rise so that its foot clears the line "Représentation non contractuelle" at the zone's bottom:
+// only a drawing that reaches under that line moves; the zone leaves room for it at every scale.
+double debordSousZone(double pied, double gauche, double yPage, double xPage, double k) {
+  const double limite = yPage + (kZoneBas - kZoneMarge) * k;
+  if (pied <= limite) return 0;
+  // The line's text, 6 points italic, is shorter than this.
+  constexpr double kFinMention = 2200;
+  if (gauche > xPage + kFinMention * k) return 0;
+  return pied - limite;
+}
+
 void coordonnees(Program& p) {
   DoorModel& m = p.m;
   Geometry& g = p.geo;
@@ -171,7 +183,7 @@ void coordonnees(Program& p) {
 
 }  // namespace
 
-EchellesImpression echellesImpression(double hauteurTotale) {
+EchellesImpression echellesImpression(double hauteurTotale, double largeurTotale) {
   EchellesImpression e;
   if (hauteurTotale > kHautUnOnzieme) {
     e.Echelle = e.Echelle * 0.909;
@@ -184,6 +196,17 @@ EchellesImpression echellesImpression(double hauteurTotale) {
     e.Echelle = e.Echelle * 0.8;
     e.EchelleTitre = 13.75;
   }
+  // A drawing that would run over the page frame or the title block (a wide door, a side part, a
+  // tall transom) takes the next smaller scale of the page at which it fits; the others keep theirs.
+  const auto tient = [&](double E) {
+    return largeurTotale * E <= kZoneDroite - kZoneGauche - 2 * kZoneMarge &&
+           hauteurTotale * E <= kZoneBas - kZoneHaut - 2 * kZoneMarge;
+  };
+  for (double titre : kTitresPage) {
+    if (titre <= e.EchelleTitre || tient(e.Echelle)) continue;
+    e.EchelleTitre = titre;
+    e.Echelle = 5.67 * 10 / titre;
+  }
   return e;
 }
 
@@ -192,7 +215,9 @@ EchellesImpression echellesImpression(const Program& p) {
   const char decimal = p.platform.locale().decimal;
   double hauteur = parseNumber(f.text("Hautw"), decimal).value_or(0);
   if (f.check("Check_IMPw") != 0) hauteur += parseNumber(f.text("HaImpw"), decimal).value_or(0);
-  return echellesImpression(hauteur);
+  double largeur = parseNumber(f.text("Largw"), decimal).value_or(0);
+  if (f.check("MOD_TIERCEw") != 0) largeur += parseNumber(f.text("FXlaw"), decimal).value_or(0);
+  return echellesImpression(hauteur, largeur);
 }
 
 void MISE_ECHELLE(Program& p) {
@@ -260,22 +285,17 @@ void DefinitionDessin(Program& p) {
       // The whole page as it will print. The transom belongs to the elevation as on paper: it
       // counts in the page scale and in the centring, so it never runs over the title band.
       const double hauteurTotale = g.HautDessin + m.HaImp;
-      g.EchelleTitre = 10;
       g.EchellePage = arrondi3(m.Echelle / 5.67 * hauteurTotale / 2615);
-      m.Echelle = arrondi3(m.Echelle * 0.872);
-      if (hauteurTotale > kHautUnOnzieme) {
-        m.Echelle = m.Echelle * 0.909;
-        g.EchelleTitre = 11;
-      }
-      if (hauteurTotale > kHautUnTreizieme) {
-        m.Echelle = m.Echelle * 0.8;
-        g.EchelleTitre = 13.75;  // as the printed page: 5.67 x 0.909 x 0.8 is 1/13.75
-      }
+      // The printed page made smaller by k: the same scale, so the same title and the same room.
+      const EchellesImpression e = echellesImpression(hauteurTotale, g.LargDessin + m.FXla);
+      g.EchelleTitre = e.EchelleTitre;
+      m.Echelle = g.EchellePage * e.Echelle;
       const double k = g.EchellePage;
       g.YPage = 2 * m.Echelle;
       g.XPage = (largeurZone - 10600 * k) / 2;
       g.XDorm = g.XPage + 10600 * k / 2 - (g.LargDessin + m.FXla) * m.Echelle / 2;
       g.YDorm = g.YPage + 840 * k + (13230 * k - (g.HautDessin - m.HaImp) * m.Echelle) / 2;
+      g.YDorm -= debordSousZone(g.YDorm + g.HautDessin * m.Echelle, g.XDorm, g.YPage, g.XPage, k);
     }
   }
 
@@ -298,7 +318,8 @@ void DefinitionDessin(Program& p) {
 
   if (m.Check_IMP == 0) m.HaImp = 0;
   if (m.DessinEcran == 0) {
-    EchellesImpression e = echellesImpression(g.HautDessin + m.HaImp);
+    EchellesImpression e =
+        echellesImpression(g.HautDessin + m.HaImp, g.LargDessin + (m.MOD_TIERCE == 1 ? m.FXla : 0));
     m.Echelle = e.Echelle;
     g.EchelleTitre = e.EchelleTitre;
   }
@@ -309,6 +330,7 @@ void DefinitionDessin(Program& p) {
     // The centre of the printed drawing zone; the transom is part of the centred elevation.
     g.XDorm = 5600 - (g.LargDessin + m.FXla) / 2;
     g.YDorm = 7955 - g.HautDessin / 2 + m.HaImp / 2;
+    g.YDorm -= debordSousZone(g.YDorm + g.HautDessin, g.XDorm, 500, 300, 1);
   }
   coordonnees(p);
 }

@@ -13,13 +13,23 @@ void DefinitionDessin(Program& p);
 // Multiplies the model's lengths in place by Echelle: they hold twips until the next transfer.
 void MISE_ECHELLE(Program& p);
 
-// The scale of the printed elevation and the denominator of its title, 1/10 reduced for tall doors.
+// The scale of the printed elevation and the denominator of its title, 1/10 reduced for tall doors,
+// and further for a drawing that does not fit its page at that scale.
 struct EchellesImpression {
   double Echelle = 5.67;
   double EchelleTitre = 10;
 };
-// From the height of door and transom together, in millimetres.
-EchellesImpression echellesImpression(double hauteurTotale);
+// The page's scales, largest first: the height of door and transom picks the first one tried, and
+// a drawing that does not fit the page at it takes the next smaller one at which it does.
+inline constexpr double kTitresPage[] = {10, 11, 13.75, 15, 20};
+// The part of the printed page an elevation may take, in twips from the page frame's corner: inside
+// the inner frame, below the title band and above the line "Représentation non contractuelle".
+inline constexpr double kZoneGauche = 60, kZoneDroite = 10540, kZoneHaut = 840, kZoneBas = 13900;
+// Room kept between the drawing and the zone's edges (a thick stroke is 19 twips wide on paper).
+inline constexpr double kZoneMarge = 5;
+// From the height and width of the whole drawing (door with transom, door with side part), in
+// millimetres; a width of 0 is not checked.
+EchellesImpression echellesImpression(double hauteurTotale, double largeurTotale = 0);
 // What printing the design shown in the main window would use, read from its fields as a print
 // reads them; nothing of the model or the pass is touched.
 EchellesImpression echellesImpression(const Program& p);

@@ -87,6 +87,11 @@ struct Coupes {
   // below it the rebate-to-rebate widths.
   double XCoteTraverses = 0, XCoteOuvrant = 0, XCoteDormant = 0;
   double YCoteLargeur = 0, YCoteMontants = 0, YCotePilette = 0, YCoteFeuillures = 0;
+  // The breaks of a horizontal section too long for its page: the true x (twips, as above) where
+  // each part left out begins and ends, left to right.
+  static constexpr int kCoupuresMax = 3;
+  int NbCoupures = 0;
+  std::array<double, 2> Coupures[kCoupuresMax] = {};
   // Half-width, length and tip of the arrowhead being drawn.
   double LargPointe = 0, LongPointe = 0, XPointe = 0, YPointe = 0;
   // Right end of the vertical section's figures as drawn, and the height they span: the table of
