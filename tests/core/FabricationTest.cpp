@@ -207,6 +207,37 @@ TEST(CutList, EachFamilyHasItsRows) {
   EXPECT_EQ(v.ligne(8), (Ligne{kVitre, 1, 909 + 40, 628, 0, 0, 0}));
 }
 
+TEST(CutList, FrameMouldingIsListedWhereItIsDrawn) {
+  // Mitred round the grand-jour opening (1784 x 588), Mb (10) wider on every side; an arched door
+  // and the other families draw no moulding frame.
+  struct Case {
+    const char* famille;
+    bool cintre;
+    bool listee;
+  } cases[] = {{"MOD_GJx", false, true}, {"MOD_GJx", true, false}, {"MOD_1P1Vx", false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.famille << (c.cintre ? " cintrée" : ""));
+    Fiche b;
+    b.exemple();
+    b.f.select(c.famille);
+    b.valeur("Mbw", "10");
+    b.coche({"Check_Mbw"});
+    if (c.cintre) b.coche({"MOD_CINTREw"});
+    b.ouvre();
+    const std::vector<std::string> d = b.designations();
+    const auto at = std::find(d.begin(), d.end(), "MOULURES BATI VERTICALES");
+    if (!c.listee) {
+      EXPECT_EQ(at, d.end());
+      continue;
+    }
+    ASSERT_NE(at, d.end());
+    const int i = int(at - d.begin()) + 1;
+    EXPECT_EQ(d[i - 2], kTOB) << "after the leaf's members";
+    EXPECT_EQ(b.ligne(i), (Ligne{"MOULURES BATI VERTICALES", 2, 1804 + 40, 10, 1804, 0, 0}));
+    EXPECT_EQ(b.ligne(i + 1), (Ligne{"MOULURES BATI HORIZONTALES", 2, 608 + 40, 10, 608, 0, 0}));
+  }
+}
+
 TEST(CutList, HalfMillimetresRoundToTheEvenNeighbour) {
   // A width of 899.5 or 900.5 makes the clear width 587.5 or 588.5: both round to 588, the rail's
   // finished length 737.5 and 738.5 both to 738, the frame head 899.5 and 900.5 both to 900.

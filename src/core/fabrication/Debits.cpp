@@ -208,6 +208,13 @@ void CalculDebits(Program& p) {
   // Stacked bottom rails share the bottom rail's height between them.
   const int rails = std::clamp<int>(m.NB_TRbas, 1, 10);
   r.ligne("TRAVERSE OUVRANTE BASSE", rails, J + 180, TOB / rails, Nature::Bois, EP).fini(J + 150).ar(J).arfp(Jr);
+  // The frame moulding of a straight grand-jour leaf: four members mitred round its opening, Mb
+  // wider than it on every side, finished at their long points.
+  if (m.Check_Mb == 1 && !cintre && m.MOD_GJ == 1) {
+    const double Mb = mm(m.Mb), hauteur = Ho + 2 * Mb, largeur = J + 2 * Mb;
+    r.ligne("MOULURES BATI VERTICALES", 2, hauteur + 40, Mb).fini(hauteur);
+    r.ligne("MOULURES BATI HORIZONTALES", 2, largeur + 40, Mb).fini(largeur);
+  }
 
   const bool tierce = m.MOD_TIERCE == 1;
   const auto traversesFixes = [&] {
