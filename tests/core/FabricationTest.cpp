@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -386,6 +388,11 @@ TEST(CutList, HandCheckedDoors) {
         {"TRAVERSES GRAND CADRE HAUT", 2, 658, 60, 618, 0, 0},
         {"PILETTE GRAND CADRE BAS", 1, 705, 80, 0, 635, 0},
         {"PILETTE GRAND CADRE HAUT", 1, 889, 80, 0, 819, 0},
+        // The 10 mm moulding on each grand cadre's members, as long as they are.
+        {"MOULURES VERT. GC BAS", 2, 795, 10, 755, 0, 0},
+        {"MOULURES HORIZ. GC BAS", 2, 658, 10, 618, 0, 0},
+        {"MOULURES VERT. GC HAUT", 2, 979, 10, 939, 0, 0},
+        {"MOULURES HORIZ. GC HAUT", 2, 658, 10, 618, 0, 0},
         // Each grand cadre's two panels: its inner height, and half its inner width less the
         // pilette, with the grooves (2 x 20).
         {"PANNEAUX GRAND CADRE BAS", 2, 675, 249, 0, 0, 0},
@@ -446,11 +453,12 @@ struct Livree {
   ScriptedPlatform fp{VANTORA_DATA_DIR};
   Vantora p{fp};
   RecordingSurface feuille;
+  // A shipped sheet by its name, or a variant written elsewhere by its full path.
   explicit Livree(const std::string& sheet) {
     fp.dirs.userData.clear();
     p.start();
     p.cotationsCanvas = &feuille;
-    EXPECT_TRUE(OuvrirFichier(p, std::string(VANTORA_DATA_DIR) + "/" + sheet));
+    EXPECT_TRUE(OuvrirFichier(p, sheet.starts_with('/') ? sheet : std::string(VANTORA_DATA_DIR) + "/" + sheet));
     FicheEcran(p, {});
   }
   const LigneDebit* ligne(const std::string& designation) const {
@@ -490,6 +498,10 @@ TEST(CutList, ShippedDesignsListWhatTheirElevationDraws) {
       {"demo07.des", "BARREAUX", 3, 1822, 40, 1782},
       {"demo06.des", "PETITS BOIS HORIZONTAUX", 3, 664, 25, 624},
       {"demo06.des", "PETITS BOIS VERTICAUX", 8, 419, 25, 379},
+      // The moulding on the grand cadres' members, 10 wide, as long as they are.
+      {"demo01.des", "MOULURES VERT. GC BAS", 2, 800, 10, 760},
+      {"demo01.des", "MOULURES HORIZ. GC HAUT", 2, 674, 10, 634},
+      {"demo05.des", "MOULURES VERT. GC HAUT", 2, 952, 10, 912},
       // Beads round each glass of the side part (its two units either side of the middle rail)
       // and of the transom (either side of its pilette), FV wide, the opening plus 40.
       {"demo12.des", "PARCLOSES VERT. TIERCE HAUT", 2, 1110, 20, 1070},
@@ -530,6 +542,47 @@ TEST(CutList, ShippedDesignsListWhatTheirElevationDraws) {
   EXPECT_NEAR(parclose->cintre.rayonExt, verre->cintre.rayonExt - 20, 0.1);
   EXPECT_NEAR(parclose->cintre.rayonInt, parclose->cintre.rayonExt - 20, 0.1);
   EXPECT_NEAR(parclose->cintre.fleche, verre->cintre.fleche, 0.1);
+}
+
+TEST(CutList, ArchedGrilleGrandCadreHasItsCurvedHead) {
+  // demo02's door under demo10's arch: the upper grand cadre follows the arch.
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vantora-gc-cintre";
+  std::filesystem::create_directories(dir);
+  std::ifstream in(std::string(VANTORA_DATA_DIR) + "/demo02.des", std::ios::binary);
+  std::string texte((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The arch and its radius are the 11th line.
+  size_t debut = 0;
+  for (int i = 0; i < 10; ++i) debut = texte.find('\n', debut) + 1;
+  texte.replace(debut, texte.find('\r', debut) - debut, "1,1050");
+  const std::string sheet = (dir / "gc-cintre.des").string();
+  std::ofstream(sheet, std::ios::binary) << texte;
+  Livree d(sheet);
+  ASSERT_EQ(d.p.m.MOD_CINTRE, 1);
+  using Attendu = std::tuple<const char*, int, int, int, int>;
+  // (designation, NB, DEBIT, LARG, FINI): the stiles stop where the outer arc springs, one
+  // straight member at the foot, the head from a blank holding the curve; the moulding likewise.
+  const Attendu attendus[] = {
+      {"MONTANTS GRAND CADRE HAUT", 2, 918, 70, 878},
+      {"TRAVERSES GRAND CADRE HAUT", 1, 644, 70, 604},
+      {"TRAVERSE CINTREE GRAND CADRE HAUT", 1, 644, 110, 604},
+      {"MOULURES VERT. GC HAUT", 2, 918, 10, 878},
+      {"MOULURES HORIZ. GC HAUT", 1, 644, 10, 604},
+      {"MOULURE CINTREE GC HAUT", 1, 544, 49, 504},
+  };
+  for (const auto& [designation, nb, debit, larg, fini] : attendus) {
+    SCOPED_TRACE(designation);
+    const LigneDebit* l = d.ligne(designation);
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ((std::tuple<int, int, int, int>{l->nb, l->debit, l->larg, l->fini}),
+              (std::tuple<int, int, int, int>{nb, debit, larg, fini}));
+  }
+  // The curved head holds the grand cadre's arcs: outer one of the chord of its straight members.
+  const LigneDebit* tete = d.ligne("TRAVERSE CINTREE GRAND CADRE HAUT");
+  ASSERT_NE(tete, nullptr);
+  EXPECT_TRUE(tete->cintre.cintre);
+  EXPECT_NEAR(tete->cintre.corde, 604, 0.5);
+  EXPECT_NEAR(tete->cintre.rayonExt - tete->cintre.rayonInt, 60, 0.5);
+  std::filesystem::remove_all(dir);
 }
 
 TEST(CutList, EveryShippedListIsWholeAndAddsUp) {

@@ -264,13 +264,43 @@ void CalculDebits(Program& p) {
     if (sansVitrage && m.CheckPilH == 1) r.ligne("PANNEAUX HAUTS FINIS A PLEIN", 2, Hh + 2 * FV, Jp, Nature::Panneau);
     // The grand cadres' members are drawn GCplein wide, above as below, and their pilettes
     // PilGCplein: the list gives the widths that are drawn.
+    // Under an arch only the grille's grand cadre is drawn above, its head bent to the arch: its
+    // stiles stop where the outer arc springs, and its top member is cut from a curved blank.
+    const bool gcHaut = cintre ? gcGrille : (m.GCHP == 1 || m.GCHG == 1);
+    const double gh = cintre ? Gh - mm(a.FlecheArc[8]) : Gh;
     if (m.GCBP == 1) r.ligne("MONTANTS GRAND CADRE BAS", 2, Gb + 40, GCplein).fini(Gb);
-    if (m.GCHP == 1 || m.GCHG == 1) r.ligne("MONTANTS GRAND CADRE HAUT", 2, Gh + 40, GCplein).fini(Gh);
+    if (gcHaut) r.ligne("MONTANTS GRAND CADRE HAUT", 2, gh + 40, GCplein).fini(gh);
     if (m.GCBP == 1) r.ligne("TRAVERSES GRAND CADRE BAS", 2, Gl + 40, GCplein).fini(Gl);
-    if (m.GCHP == 1 || m.GCHG == 1) r.ligne("TRAVERSES GRAND CADRE HAUT", 2, Gl + 40, GCplein).fini(Gl);
+    if (gcHaut) r.ligne("TRAVERSES GRAND CADRE HAUT", cintre ? 1 : 2, Gl + 40, GCplein).fini(Gl);
+    if (gcHaut && cintre) {
+      const double ext = mm(a.RayonArc[8]), inter = mm(a.RayonArc[9]), corde = mm(a.Corde[8]);
+      const Ebauche e = ebauche(ext, inter, corde);
+      r.ligne("TRAVERSE CINTREE GRAND CADRE HAUT", 1, e.longueur + 40, e.largeur)
+          .fini(e.longueur)
+          .cintre(inter, ext, corde, mm(a.FlecheArc[8]));
+    }
     if (m.GCSansPil != 1 && m.GCBP == 1) r.ligne("PILETTE GRAND CADRE BAS", 1, Pb + 70, PilGCplein).ar(Pb);
-    if (m.GCSansPil != 1 && (m.GCHP == 1 || (m.GCHG == 1 && m.GCHGPil == 1)))
+    if (m.GCSansPil != 1 && gcHaut && (m.GCHP == 1 || m.GCHGPil == 1))
       r.ligne("PILETTE GRAND CADRE HAUT", 1, Ph + 70, PilGCplein).ar(Ph);
+    // The moulding run round each grand cadre's opening, on its members: four mitred pieces each,
+    // as long as the members they sit on, as wide as the moulding the elevation draws.
+    const double moulure = mm(g.MoulGC);
+    if (m.GCBP == 1) {
+      r.ligne("MOULURES VERT. GC BAS", 2, Gb + 40, moulure).fini(Gb);
+      r.ligne("MOULURES HORIZ. GC BAS", 2, Gl + 40, moulure).fini(Gl);
+    }
+    if (gcHaut) {
+      r.ligne("MOULURES VERT. GC HAUT", 2, gh + 40, moulure).fini(gh);
+      r.ligne("MOULURES HORIZ. GC HAUT", cintre ? 1 : 2, Gl + 40, moulure).fini(Gl);
+      if (cintre) {
+        // Bent along the inner arc of the curved member, where the elevation draws it.
+        const double ext = mm(a.RayonArc[10]), inter = mm(a.RayonArc[9]), corde = mm(a.Corde[10]);
+        const Ebauche e = ebauche(ext, inter, corde);
+        r.ligne("MOULURE CINTREE GC HAUT", 1, e.longueur + 40, e.largeur)
+            .fini(e.longueur)
+            .cintre(inter, ext, corde, mm(a.FlecheArc[10]));
+      }
+    }
   } else {
     traversesFixes();
   }
