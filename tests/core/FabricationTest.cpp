@@ -545,18 +545,23 @@ TEST(CutList, ShippedDesignsListWhatTheirElevationDraws) {
 }
 
 TEST(CutList, ArchedGrilleGrandCadreHasItsCurvedHead) {
-  // demo02's door under demo10's arch: the upper grand cadre follows the arch.
+  // demo02's door with some of its lines replaced (numbered from 1), written beside the others.
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vantora-gc-cintre";
   std::filesystem::create_directories(dir);
-  std::ifstream in(std::string(VANTORA_DATA_DIR) + "/demo02.des", std::ios::binary);
-  std::string texte((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  // The arch and its radius are the 11th line.
-  size_t debut = 0;
-  for (int i = 0; i < 10; ++i) debut = texte.find('\n', debut) + 1;
-  texte.replace(debut, texte.find('\r', debut) - debut, "1,1050");
-  const std::string sheet = (dir / "gc-cintre.des").string();
-  std::ofstream(sheet, std::ios::binary) << texte;
-  Livree d(sheet);
+  const auto variante = [&dir](const char* nom, std::map<int, std::string> lignes) {
+    std::ifstream in(std::string(VANTORA_DATA_DIR) + "/demo02.des", std::ios::binary);
+    std::string texte((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const auto& [n, valeur] : lignes) {
+      size_t debut = 0;
+      for (int i = 1; i < n; ++i) debut = texte.find('\n', debut) + 1;
+      texte.replace(debut, texte.find('\r', debut) - debut, valeur);
+    }
+    const std::string sheet = (dir / nom).string();
+    std::ofstream(sheet, std::ios::binary) << texte;
+    return sheet;
+  };
+  // Line 11: the arch and its radius; line 17: the grand cadres without pilette.
+  Livree d(variante("gc-cintre.des", {{11, "1,1050"}}));
   ASSERT_EQ(d.p.m.MOD_CINTRE, 1);
   using Attendu = std::tuple<const char*, int, int, int, int>;
   // (designation, NB, DEBIT, LARG, FINI): the stiles stop where the outer arc springs, one
@@ -582,6 +587,24 @@ TEST(CutList, ArchedGrilleGrandCadreHasItsCurvedHead) {
   EXPECT_TRUE(tete->cintre.cintre);
   EXPECT_NEAR(tete->cintre.corde, 604, 0.5);
   EXPECT_NEAR(tete->cintre.rayonExt - tete->cintre.rayonInt, 60, 0.5);
+
+  // Without pilette the grille's grand cadre holds one panel: straight, or under the arch with the
+  // shape of the grand cadre's inner arc, into its grooves.
+  Livree droit(variante("gc-panneau.des", {{17, "1,1"}}));
+  const LigneDebit* panneau = droit.ligne("PANNEAUX GRAND CADRE HAUT");
+  ASSERT_NE(panneau, nullptr);
+  EXPECT_EQ((std::tuple<int, int, int>{panneau->nb, panneau->debit, panneau->larg}),
+            (std::tuple<int, int, int>{1, 832, 504}));
+  EXPECT_FALSE(panneau->cintre.cintre);
+  Livree arque(variante("gc-cintre-panneau.des", {{11, "1,1050"}, {17, "1,1"}}));
+  panneau = arque.ligne("PANNEAUX GRAND CADRE HAUT");
+  ASSERT_NE(panneau, nullptr);
+  EXPECT_EQ((std::tuple<int, int, int>{panneau->nb, panneau->debit, panneau->larg}),
+            (std::tuple<int, int, int>{1, 832, 504}));
+  EXPECT_TRUE(panneau->cintre.cintre);
+  EXPECT_NEAR(panneau->cintre.rayonExt, tete->cintre.rayonInt + 20, 0.5);
+  EXPECT_NEAR(panneau->debit - panneau->cintre.naissance, panneau->cintre.fleche, 1);
+  EXPECT_EQ(arque.ligne("PILETTE GRAND CADRE HAUT"), nullptr);
   std::filesystem::remove_all(dir);
 }
 

@@ -347,7 +347,19 @@ void CalculDebits(Program& p) {
         r.ligne(nom, 2, hauteur + 2 * FV, demiGC + 2 * FV, Nature::Panneau);
     };
     if (m.GCBP == 1) panneauxGC("PANNEAUX GRAND CADRE BAS", Pb);
-    if (m.GCHP == 1 && !cintre) panneauxGC("PANNEAUX GRAND CADRE HAUT", Ph);
+    if (m.GCHP == 1 && !cintre) {
+      panneauxGC("PANNEAUX GRAND CADRE HAUT", Ph);
+    } else if (gcGrille && m.GCHGPil == 1 && m.GCSansPil == 1) {
+      // A grille's grand cadre may hold one panel instead of its pilette; under the arch the panel
+      // takes the shape of the grand cadre's inner arc, into its grooves.
+      if (cintre) {
+        const double fleche = mm(a.FlecheArc[9]), naissance = Ph - fleche, rayon = mm(a.RayonArc[9]);
+        r.ligne("PANNEAUX GRAND CADRE HAUT", 1, Ph + 2 * FV, largeurGC + 2 * FV, Nature::Panneau)
+            .cintre(rayon + FV, rayon + FV, largeurGC + 2 * FV, fleche, naissance + 2 * FV);
+      } else {
+        panneauxGC("PANNEAUX GRAND CADRE HAUT", Ph);
+      }
+    }
   }
   if (tierce) {
     // The side part is glazed between its fixed rails and the frame head.
