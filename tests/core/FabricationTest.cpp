@@ -860,7 +860,7 @@ TEST(SheetLayout, OnPaperALongListClosesUpThenGoesOnOverASecondPage) {
     int lignes;    // rows of the list, the total line aside
     double pas;    // row pitch on the first page
     int premiere;  // rows and total line on the first page
-  } cases[] = {{"side part", 15, 280, 16}, {"and transom", 19, 256, 20}, {"and grand cadres", 28, 280, 18}};
+  } cases[] = {{"side part", 18, 270, 19}, {"and transom", 24, 280, 18}, {"and grand cadres", 37, 280, 18}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Fiche b;
