@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -207,6 +209,37 @@ TEST(CutList, EachFamilyHasItsRows) {
   EXPECT_EQ(v.ligne(8), (Ligne{kVitre, 1, 909 + 40, 628, 0, 0, 0}));
 }
 
+TEST(CutList, FrameMouldingIsListedWhereItIsDrawn) {
+  // Mitred round the grand-jour opening (1784 x 588), Mb (10) wider on every side; an arched door
+  // and the other families draw no moulding frame.
+  struct Case {
+    const char* famille;
+    bool cintre;
+    bool listee;
+  } cases[] = {{"MOD_GJx", false, true}, {"MOD_GJx", true, false}, {"MOD_1P1Vx", false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.famille << (c.cintre ? " cintrée" : ""));
+    Fiche b;
+    b.exemple();
+    b.f.select(c.famille);
+    b.valeur("Mbw", "10");
+    b.coche({"Check_Mbw"});
+    if (c.cintre) b.coche({"MOD_CINTREw"});
+    b.ouvre();
+    const std::vector<std::string> d = b.designations();
+    const auto at = std::find(d.begin(), d.end(), "MOULURES BATI VERTICALES");
+    if (!c.listee) {
+      EXPECT_EQ(at, d.end());
+      continue;
+    }
+    ASSERT_NE(at, d.end());
+    const int i = int(at - d.begin()) + 1;
+    EXPECT_EQ(d[i - 2], kTOB) << "after the leaf's members";
+    EXPECT_EQ(b.ligne(i), (Ligne{"MOULURES BATI VERTICALES", 2, 1804 + 40, 10, 1804, 0, 0}));
+    EXPECT_EQ(b.ligne(i + 1), (Ligne{"MOULURES BATI HORIZONTALES", 2, 608 + 40, 10, 608, 0, 0}));
+  }
+}
+
 TEST(CutList, HalfMillimetresRoundToTheEvenNeighbour) {
   // A width of 899.5 or 900.5 makes the clear width 587.5 or 588.5: both round to 588, the rail's
   // finished length 737.5 and 738.5 both to 738, the frame head 899.5 and 900.5 both to 900.
@@ -355,6 +388,11 @@ TEST(CutList, HandCheckedDoors) {
         {"TRAVERSES GRAND CADRE HAUT", 2, 658, 60, 618, 0, 0},
         {"PILETTE GRAND CADRE BAS", 1, 705, 80, 0, 635, 0},
         {"PILETTE GRAND CADRE HAUT", 1, 889, 80, 0, 819, 0},
+        // The 10 mm moulding on each grand cadre's members, as long as they are.
+        {"MOULURES VERT. GC BAS", 2, 795, 10, 755, 0, 0},
+        {"MOULURES HORIZ. GC BAS", 2, 658, 10, 618, 0, 0},
+        {"MOULURES VERT. GC HAUT", 2, 979, 10, 939, 0, 0},
+        {"MOULURES HORIZ. GC HAUT", 2, 658, 10, 618, 0, 0},
         // Each grand cadre's two panels: its inner height, and half its inner width less the
         // pilette, with the grooves (2 x 20).
         {"PANNEAUX GRAND CADRE BAS", 2, 675, 249, 0, 0, 0},
@@ -415,11 +453,12 @@ struct Livree {
   ScriptedPlatform fp{VANTORA_DATA_DIR};
   Vantora p{fp};
   RecordingSurface feuille;
+  // A shipped sheet by its name, or a variant written elsewhere by its full path.
   explicit Livree(const std::string& sheet) {
     fp.dirs.userData.clear();
     p.start();
     p.cotationsCanvas = &feuille;
-    EXPECT_TRUE(OuvrirFichier(p, std::string(VANTORA_DATA_DIR) + "/" + sheet));
+    EXPECT_TRUE(OuvrirFichier(p, sheet.starts_with('/') ? sheet : std::string(VANTORA_DATA_DIR) + "/" + sheet));
     FicheEcran(p, {});
   }
   const LigneDebit* ligne(const std::string& designation) const {
@@ -459,6 +498,10 @@ TEST(CutList, ShippedDesignsListWhatTheirElevationDraws) {
       {"demo07.des", "BARREAUX", 3, 1822, 40, 1782},
       {"demo06.des", "PETITS BOIS HORIZONTAUX", 3, 664, 25, 624},
       {"demo06.des", "PETITS BOIS VERTICAUX", 8, 419, 25, 379},
+      // The moulding on the grand cadres' members, 10 wide, as long as they are.
+      {"demo01.des", "MOULURES VERT. GC BAS", 2, 800, 10, 760},
+      {"demo01.des", "MOULURES HORIZ. GC HAUT", 2, 674, 10, 634},
+      {"demo05.des", "MOULURES VERT. GC HAUT", 2, 952, 10, 912},
       // Beads round each glass of the side part (its two units either side of the middle rail)
       // and of the transom (either side of its pilette), FV wide, the opening plus 40.
       {"demo12.des", "PARCLOSES VERT. TIERCE HAUT", 2, 1110, 20, 1070},
@@ -499,6 +542,70 @@ TEST(CutList, ShippedDesignsListWhatTheirElevationDraws) {
   EXPECT_NEAR(parclose->cintre.rayonExt, verre->cintre.rayonExt - 20, 0.1);
   EXPECT_NEAR(parclose->cintre.rayonInt, parclose->cintre.rayonExt - 20, 0.1);
   EXPECT_NEAR(parclose->cintre.fleche, verre->cintre.fleche, 0.1);
+}
+
+TEST(CutList, ArchedGrilleGrandCadreHasItsCurvedHead) {
+  // demo02's door with some of its lines replaced (numbered from 1), written beside the others.
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vantora-gc-cintre";
+  std::filesystem::create_directories(dir);
+  const auto variante = [&dir](const char* nom, std::map<int, std::string> lignes) {
+    std::ifstream in(std::string(VANTORA_DATA_DIR) + "/demo02.des", std::ios::binary);
+    std::string texte((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const auto& [n, valeur] : lignes) {
+      size_t debut = 0;
+      for (int i = 1; i < n; ++i) debut = texte.find('\n', debut) + 1;
+      texte.replace(debut, texte.find('\r', debut) - debut, valeur);
+    }
+    const std::string sheet = (dir / nom).string();
+    std::ofstream(sheet, std::ios::binary) << texte;
+    return sheet;
+  };
+  // Line 11: the arch and its radius; line 17: the grand cadres without pilette.
+  Livree d(variante("gc-cintre.des", {{11, "1,1050"}}));
+  ASSERT_EQ(d.p.m.MOD_CINTRE, 1);
+  using Attendu = std::tuple<const char*, int, int, int, int>;
+  // (designation, NB, DEBIT, LARG, FINI): the stiles stop where the outer arc springs, one
+  // straight member at the foot, the head from a blank holding the curve; the moulding likewise.
+  const Attendu attendus[] = {
+      {"MONTANTS GRAND CADRE HAUT", 2, 918, 70, 878},
+      {"TRAVERSES GRAND CADRE HAUT", 1, 644, 70, 604},
+      {"TRAVERSE CINTREE GRAND CADRE HAUT", 1, 644, 110, 604},
+      {"MOULURES VERT. GC HAUT", 2, 918, 10, 878},
+      {"MOULURES HORIZ. GC HAUT", 1, 644, 10, 604},
+      {"MOULURE CINTREE GC HAUT", 1, 544, 49, 504},
+  };
+  for (const auto& [designation, nb, debit, larg, fini] : attendus) {
+    SCOPED_TRACE(designation);
+    const LigneDebit* l = d.ligne(designation);
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ((std::tuple<int, int, int, int>{l->nb, l->debit, l->larg, l->fini}),
+              (std::tuple<int, int, int, int>{nb, debit, larg, fini}));
+  }
+  // The curved head holds the grand cadre's arcs: outer one of the chord of its straight members.
+  const LigneDebit* tete = d.ligne("TRAVERSE CINTREE GRAND CADRE HAUT");
+  ASSERT_NE(tete, nullptr);
+  EXPECT_TRUE(tete->cintre.cintre);
+  EXPECT_NEAR(tete->cintre.corde, 604, 0.5);
+  EXPECT_NEAR(tete->cintre.rayonExt - tete->cintre.rayonInt, 60, 0.5);
+
+  // Without pilette the grille's grand cadre holds one panel: straight, or under the arch with the
+  // shape of the grand cadre's inner arc, into its grooves.
+  Livree droit(variante("gc-panneau.des", {{17, "1,1"}}));
+  const LigneDebit* panneau = droit.ligne("PANNEAUX GRAND CADRE HAUT");
+  ASSERT_NE(panneau, nullptr);
+  EXPECT_EQ((std::tuple<int, int, int>{panneau->nb, panneau->debit, panneau->larg}),
+            (std::tuple<int, int, int>{1, 832, 504}));
+  EXPECT_FALSE(panneau->cintre.cintre);
+  Livree arque(variante("gc-cintre-panneau.des", {{11, "1,1050"}, {17, "1,1"}}));
+  panneau = arque.ligne("PANNEAUX GRAND CADRE HAUT");
+  ASSERT_NE(panneau, nullptr);
+  EXPECT_EQ((std::tuple<int, int, int>{panneau->nb, panneau->debit, panneau->larg}),
+            (std::tuple<int, int, int>{1, 832, 504}));
+  EXPECT_TRUE(panneau->cintre.cintre);
+  EXPECT_NEAR(panneau->cintre.rayonExt, tete->cintre.rayonInt + 20, 0.5);
+  EXPECT_NEAR(panneau->debit - panneau->cintre.naissance, panneau->cintre.fleche, 1);
+  EXPECT_EQ(arque.ligne("PILETTE GRAND CADRE HAUT"), nullptr);
+  std::filesystem::remove_all(dir);
 }
 
 TEST(CutList, EveryShippedListIsWholeAndAddsUp) {
@@ -757,7 +864,7 @@ TEST(SheetLayout, OnPaperALongListClosesUpThenGoesOnOverASecondPage) {
     int lignes;    // rows of the list, the total line aside
     double pas;    // row pitch on the first page
     int premiere;  // rows and total line on the first page
-  } cases[] = {{"side part", 15, 280, 16}, {"and transom", 19, 256, 20}, {"and grand cadres", 28, 280, 18}};
+  } cases[] = {{"side part", 18, 270, 19}, {"and transom", 24, 280, 18}, {"and grand cadres", 37, 280, 18}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Fiche b;

@@ -208,6 +208,13 @@ void CalculDebits(Program& p) {
   // Stacked bottom rails share the bottom rail's height between them.
   const int rails = std::clamp<int>(m.NB_TRbas, 1, 10);
   r.ligne("TRAVERSE OUVRANTE BASSE", rails, J + 180, TOB / rails, Nature::Bois, EP).fini(J + 150).ar(J).arfp(Jr);
+  // The frame moulding of a straight grand-jour leaf: four members mitred round its opening, Mb
+  // wider than it on every side, finished at their long points.
+  if (m.Check_Mb == 1 && !cintre && m.MOD_GJ == 1) {
+    const double Mb = mm(m.Mb), hauteur = Ho + 2 * Mb, largeur = J + 2 * Mb;
+    r.ligne("MOULURES BATI VERTICALES", 2, hauteur + 40, Mb).fini(hauteur);
+    r.ligne("MOULURES BATI HORIZONTALES", 2, largeur + 40, Mb).fini(largeur);
+  }
 
   const bool tierce = m.MOD_TIERCE == 1;
   const auto traversesFixes = [&] {
@@ -257,13 +264,43 @@ void CalculDebits(Program& p) {
     if (sansVitrage && m.CheckPilH == 1) r.ligne("PANNEAUX HAUTS FINIS A PLEIN", 2, Hh + 2 * FV, Jp, Nature::Panneau);
     // The grand cadres' members are drawn GCplein wide, above as below, and their pilettes
     // PilGCplein: the list gives the widths that are drawn.
+    // Under an arch only the grille's grand cadre is drawn above, its head bent to the arch: its
+    // stiles stop where the outer arc springs, and its top member is cut from a curved blank.
+    const bool gcHaut = cintre ? gcGrille : (m.GCHP == 1 || m.GCHG == 1);
+    const double gh = cintre ? Gh - mm(a.FlecheArc[8]) : Gh;
     if (m.GCBP == 1) r.ligne("MONTANTS GRAND CADRE BAS", 2, Gb + 40, GCplein).fini(Gb);
-    if (m.GCHP == 1 || m.GCHG == 1) r.ligne("MONTANTS GRAND CADRE HAUT", 2, Gh + 40, GCplein).fini(Gh);
+    if (gcHaut) r.ligne("MONTANTS GRAND CADRE HAUT", 2, gh + 40, GCplein).fini(gh);
     if (m.GCBP == 1) r.ligne("TRAVERSES GRAND CADRE BAS", 2, Gl + 40, GCplein).fini(Gl);
-    if (m.GCHP == 1 || m.GCHG == 1) r.ligne("TRAVERSES GRAND CADRE HAUT", 2, Gl + 40, GCplein).fini(Gl);
+    if (gcHaut) r.ligne("TRAVERSES GRAND CADRE HAUT", cintre ? 1 : 2, Gl + 40, GCplein).fini(Gl);
+    if (gcHaut && cintre) {
+      const double ext = mm(a.RayonArc[8]), inter = mm(a.RayonArc[9]), corde = mm(a.Corde[8]);
+      const Ebauche e = ebauche(ext, inter, corde);
+      r.ligne("TRAVERSE CINTREE GRAND CADRE HAUT", 1, e.longueur + 40, e.largeur)
+          .fini(e.longueur)
+          .cintre(inter, ext, corde, mm(a.FlecheArc[8]));
+    }
     if (m.GCSansPil != 1 && m.GCBP == 1) r.ligne("PILETTE GRAND CADRE BAS", 1, Pb + 70, PilGCplein).ar(Pb);
-    if (m.GCSansPil != 1 && (m.GCHP == 1 || (m.GCHG == 1 && m.GCHGPil == 1)))
+    if (m.GCSansPil != 1 && gcHaut && (m.GCHP == 1 || m.GCHGPil == 1))
       r.ligne("PILETTE GRAND CADRE HAUT", 1, Ph + 70, PilGCplein).ar(Ph);
+    // The moulding run round each grand cadre's opening, on its members: four mitred pieces each,
+    // as long as the members they sit on, as wide as the moulding the elevation draws.
+    const double moulure = mm(g.MoulGC);
+    if (m.GCBP == 1) {
+      r.ligne("MOULURES VERT. GC BAS", 2, Gb + 40, moulure).fini(Gb);
+      r.ligne("MOULURES HORIZ. GC BAS", 2, Gl + 40, moulure).fini(Gl);
+    }
+    if (gcHaut) {
+      r.ligne("MOULURES VERT. GC HAUT", 2, gh + 40, moulure).fini(gh);
+      r.ligne("MOULURES HORIZ. GC HAUT", cintre ? 1 : 2, Gl + 40, moulure).fini(Gl);
+      if (cintre) {
+        // Bent along the inner arc of the curved member, where the elevation draws it.
+        const double ext = mm(a.RayonArc[10]), inter = mm(a.RayonArc[9]), corde = mm(a.Corde[10]);
+        const Ebauche e = ebauche(ext, inter, corde);
+        r.ligne("MOULURE CINTREE GC HAUT", 1, e.longueur + 40, e.largeur)
+            .fini(e.longueur)
+            .cintre(inter, ext, corde, mm(a.FlecheArc[10]));
+      }
+    }
   } else {
     traversesFixes();
   }
@@ -310,7 +347,19 @@ void CalculDebits(Program& p) {
         r.ligne(nom, 2, hauteur + 2 * FV, demiGC + 2 * FV, Nature::Panneau);
     };
     if (m.GCBP == 1) panneauxGC("PANNEAUX GRAND CADRE BAS", Pb);
-    if (m.GCHP == 1 && !cintre) panneauxGC("PANNEAUX GRAND CADRE HAUT", Ph);
+    if (m.GCHP == 1 && !cintre) {
+      panneauxGC("PANNEAUX GRAND CADRE HAUT", Ph);
+    } else if (gcGrille && m.GCHGPil == 1 && m.GCSansPil == 1) {
+      // A grille's grand cadre may hold one panel instead of its pilette; under the arch the panel
+      // takes the shape of the grand cadre's inner arc, into its grooves.
+      if (cintre) {
+        const double fleche = mm(a.FlecheArc[9]), naissance = Ph - fleche, rayon = mm(a.RayonArc[9]);
+        r.ligne("PANNEAUX GRAND CADRE HAUT", 1, Ph + 2 * FV, largeurGC + 2 * FV, Nature::Panneau)
+            .cintre(rayon + FV, rayon + FV, largeurGC + 2 * FV, fleche, naissance + 2 * FV);
+      } else {
+        panneauxGC("PANNEAUX GRAND CADRE HAUT", Ph);
+      }
+    }
   }
   if (tierce) {
     // The side part is glazed between its fixed rails and the frame head.
