@@ -3,11 +3,13 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "qt/Application.h"
 #include "qt/Export.h"
+#include "qt/QtPlatform.h"
 #include "report/Report.h"
 #include "sheets/AtomicFile.h"
 
@@ -28,6 +30,7 @@ void usage(std::ostream& out) {
          "  cutlist FICHE.des [--csv]\n"
          "                          affiche la liste de débit de la fiche de fabrication (DESIGNATION, NB, DEBIT,\n"
          "                          LARG, FINI, AR, AR_FP) en colonnes alignées, ou en CSV avec --csv\n"
+         "                          (--csv=tableur : le CSV des menus, séparé selon la langue du système)\n"
          "  export FICHE.des --elevation SORTIE.pdf|.svg|.png|.dxf\n"
          "                          écrit la page que la commande IMPRESSION imprime (A4 en PDF, SVG ou PNG à\n"
          "                          300 dpi), ou en DXF la porte en vraie grandeur (millimètres), sans dialogue\n"
@@ -59,10 +62,15 @@ std::string programDataFolder(const char* argv0) {
 int cutListCommand(int argc, char** argv, int first) {
   std::string sheet;
   bool csv = false;
+  std::optional<Tableur> tableur;
   for (int i = first; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--csv") {
       csv = true;
+    } else if (a == "--csv=tableur") {
+      // The spreadsheet's form, as the windows export it, in this system's locale.
+      csv = true;
+      tableur = Tableur{systemNumberLocale().decimal, systemShortDate()};
     } else if (!a.empty() && a[0] == '-') {
       std::cerr << "vantora cutlist : option inconnue : " << a << "\n";
       return 2;
@@ -77,7 +85,7 @@ int cutListCommand(int argc, char** argv, int first) {
     std::cerr << "vantora cutlist : indiquez la fiche à lire.\n";
     return 2;
   }
-  return runCutList(sheet, programDataFolder(argv[0]), csv, std::cout, std::cerr);
+  return runCutList(sheet, programDataFolder(argv[0]), csv, std::cout, std::cerr, tableur ? &*tableur : nullptr);
 }
 
 // `export FICHE.des --elevation|--sheet|--dossier SORTIE`, the sheet and the option in either
