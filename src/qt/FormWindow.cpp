@@ -178,6 +178,9 @@ QRect captionRoom(const QWidget* w, const Control& c) {
     r.setLeft(indicator + s->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, w));
   } else if (c.kind == ControlKind::Button) {
     r.adjust(3, 1, -3, -1);
+  } else if (c.kind == ControlKind::Frame) {
+    // A box's title is written along its top, inside its border.
+    r.adjust(6, 2, -6, 0);
   }
   return r;
 }
@@ -190,6 +193,7 @@ QString oneLineCaption(const Control& c) {
     case ControlKind::Label:
       if (c.wrap || c.caption.find('\n') != std::string::npos) return {};
       [[fallthrough]];
+    case ControlKind::Frame:
     case ControlKind::CheckBox:
     case ControlKind::OptionButton:
     case ControlKind::Button: return QString::fromStdString(c.caption).remove('&');

@@ -66,7 +66,7 @@ void maximiseOn(FormWindow& window, int width, int height) {
 QString shownCaption(const Control& c) {
   if (c.kind == ControlKind::Label && (c.wrap || c.caption.find('\n') != std::string::npos)) return {};
   if (c.kind != ControlKind::Label && c.kind != ControlKind::CheckBox && c.kind != ControlKind::OptionButton &&
-      c.kind != ControlKind::Button)
+      c.kind != ControlKind::Button && c.kind != ControlKind::Frame)
     return {};
   return QString::fromStdString(c.caption).remove('&');
 }
