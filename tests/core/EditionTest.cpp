@@ -372,6 +372,27 @@ TEST(Status, APrintThatWentOutIsConfirmedACancelledOneIsNot) {
   EXPECT_EQ(b.f.text("Statut"), "Porte envoyée à l'imprimante.");
 }
 
+TEST(Status, EveryWindowSaysWhatWasDoneAndTheNextChangeClearsIt) {
+  Drawn b;
+  TempDir user;
+  b.fp.dirs.userData = user.path.string();
+  b.f.click("Cmd_Config");
+  ASSERT_NE(b.p.config, nullptr);
+  Form& config = b.p.config->CONFIG;
+  config.click("Cmd_Confirmer");
+  const std::string written = "Profils confirmés : enregistrés dans « " + (user / kProfileFile) + " ».";
+  EXPECT_EQ(config.text("Statut"), written);
+  EXPECT_EQ(b.f.text("Statut"), written);
+  config.click("Cmd_Sortir");
+
+  // A message about the door as it was is gone once the door changes.
+  b.fp.printAnswers = {true};
+  b.f.click("Cmd_Impression");
+  ASSERT_EQ(b.f.text("Statut"), "Porte envoyée à l'imprimante.");
+  b.type("Hautw", "2150");
+  EXPECT_EQ(b.f.text("Statut"), "");
+}
+
 TEST(Fields, EnterRedrawsWithTheTypedValue) {
   Drawn b;
   b.f.setText("Rayonw", "950");
