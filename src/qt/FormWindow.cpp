@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QBackingStore>
 #include <QSignalBlocker>
@@ -332,7 +333,16 @@ FormWindow::FormWindow(Form& form, QColor background, int widthPx, int heightPx,
   QPalette pal = canvasWidget_->palette();
   pal.setColor(QPalette::Window, background);
   canvasWidget_->setPalette(pal);
-  setCentralWidget(canvasWidget_);
+  // A window made smaller than the screen its controls were laid out for scrolls instead of
+  // cutting them off; as large as that layout, it shows no scroll bar and nothing moves.
+  auto* scroll = new QScrollArea(this);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setPalette(pal);
+  // The focus stays with the controls: Tab never stops on the scroll area.
+  scroll->setFocusPolicy(Qt::NoFocus);
+  scroll->setWidget(canvasWidget_);
+  setCentralWidget(scroll);
   canvas_->changed = [w = QPointer<CanvasWidget>(canvasWidget_)](const QRect& part) {
     if (w) w->updateCanvas(part);
   };
@@ -341,6 +351,7 @@ FormWindow::FormWindow(Form& form, QColor background, int widthPx, int heightPx,
   };
   canvasWidget_->resized = [this] { form_.resized(); };
   build();
+  keepControlsReachable();
   std::weak_ptr<bool> alive = alive_;
   form_.observe([this, alive](const Control& c, Change what) {
     if (auto a = alive.lock(); a && *a) mirror(c, what);
@@ -424,6 +435,24 @@ void FormWindow::enableZoom(const std::string& roomEdge) {
       QWidget* edge = widgetFor(roomEdge);
       return edge && edge->isVisible() ? edge->x() : 0;
     };
+}
+
+void FormWindow::keepControlsReachable() {
+  // The panels' coloured backgrounds run down to the screen's bottom, under the task bar: they
+  // need no reaching, and counting them would scroll a maximised window for nothing.
+  QRect extent;
+  for (const Control& c : form_.controls()) {
+    if (c.kind == ControlKind::Shape || c.kind == ControlKind::Menu || c.kind == ControlKind::StatusLine || !c.visible)
+      continue;
+    if (QWidget* w = widgetFor(c.name)) extent |= w->geometry();
+  }
+  const QSize least(std::max(0, extent.right() + 1), std::max(0, extent.bottom() + 1));
+  if (canvasWidget_->minimumSize() == least) return;
+  canvasWidget_->setMinimumSize(least);
+  // At its new size at once, not when the scroll area next lays out: the door drawn just after
+  // fits the canvas it is shown on, and is not drawn a second time a moment later.
+  if (auto* scroll = qobject_cast<QScrollArea*>(centralWidget()))
+    canvasWidget_->resize(scroll->viewport()->size().expandedTo(least));
 }
 
 QWidget* FormWindow::widgetFor(const std::string& name) const {
@@ -647,9 +676,15 @@ void FormWindow::mirror(const Control& c, Change what) {
   switch (what) {
     case Change::Value:
     case Change::Items: applyValue(w, c); break;
-    case Change::Visible: w->setVisible(c.visible); break;
+    case Change::Visible:
+      w->setVisible(c.visible);
+      keepControlsReachable();
+      break;
     case Change::Enabled: w->setEnabled(c.enabled); break;
-    case Change::Place: applyPlace(w, c); break;
+    case Change::Place:
+      applyPlace(w, c);
+      keepControlsReachable();
+      break;
     case Change::Caption:
       if (auto* l = qobject_cast<QLabel*>(w)) l->setText(QString::fromStdString(c.caption));
       else if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(QString::fromStdString(c.caption));

@@ -84,6 +84,9 @@ class FormWindow : public QMainWindow {
   void mirror(const Control& c, Change what);
   void applyPlace(QWidget* w, const Control& c);
   void applyValue(QWidget* w, const Control& c);
+  // Keeps the canvas at least as large as its visible controls reach, so that a window made
+  // smaller than them scrolls to them.
+  void keepControlsReachable();
   // Runs a control's reaction once the event that asked for it is over: it may close this window.
   void clickLater(const std::string& name);
 

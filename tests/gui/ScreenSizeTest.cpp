@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTest>
 #include <QWheelEvent>
@@ -130,6 +132,71 @@ TEST(ScreenSize, EveryControlInsideTheWindowAndEveryCaptionWhole) {
     Command1_Click(program);
     QApplication::processEvents();
   }
+}
+
+// The scroll area that holds a window's canvas reaches the whole of it: every control inside the
+// canvas is inside the visible area or a scroll away.
+void expectCanvasReachable(FormWindow& window, const std::string& where) {
+  auto* scroll = qobject_cast<QScrollArea*>(window.centralWidget());
+  ASSERT_NE(scroll, nullptr) << where;
+  const QSize canvas = window.canvasWidget()->size();
+  const QSize shown = scroll->viewport()->size();
+  EXPECT_GE(shown.width() + scroll->horizontalScrollBar()->maximum(), canvas.width()) << where;
+  EXPECT_GE(shown.height() + scroll->verticalScrollBar()->maximum(), canvas.height()) << where;
+}
+
+TEST(ScreenSize, AWindowMadeSmallerThanItsScreenKeepsEveryControlWithinReach) {
+  On on(1920, 1080);
+  Vantora& program = *on.program;
+  FormWindow* main = on.main;
+  maximiseOn(*main, 1920, 1080);
+  program.start();
+  QApplication::processEvents();
+  // Full screen: laid out as always, nothing to scroll.
+  auto* scroll = qobject_cast<QScrollArea*>(main->centralWidget());
+  ASSERT_NE(scroll, nullptr);
+  EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
+  EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
+  const QRect fullPanel = main->widgetFor("Cmd_Redessine")->geometry();
+
+  program.DESSIN.click("Cmd_Cotations");
+  QApplication::processEvents();
+  FormWindow* sheet = on.platform.window(*program.COTATIONS);
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_NE(program.config, nullptr);
+  FormWindow* profile = on.platform.window(program.config->CONFIG);
+  ASSERT_NE(profile, nullptr);
+  on.platform.showWindow(program.config->CONFIG, true);
+  const struct {
+    FormWindow* window;
+    Form* form;
+    const char* name;
+  } windows[] = {{main, &program.DESSIN, "principale"},
+                 {sheet, program.COTATIONS.get(), "fiche"},
+                 {profile, &program.config->CONFIG, "profils"}};
+  for (QSize size : {QSize(1024, 600), QSize(1000, 600)})
+    for (const auto& w : windows) {
+      const std::string where =
+          std::string(w.name) + ", " + std::to_string(size.width()) + " x " + std::to_string(size.height());
+      w.window->showNormal();
+      w.window->resize(size);
+      QApplication::processEvents();
+      expectLaidOut(*w.window, *w.form, where);
+      expectCanvasReachable(*w.window, where);
+      // Something is out of sight at that size: the window scrolls to it.
+      auto* area = qobject_cast<QScrollArea*>(w.window->centralWidget());
+      if (w.window->canvasWidget()->width() > area->viewport()->width())
+        EXPECT_GT(area->horizontalScrollBar()->maximum(), 0) << where;
+    }
+
+  // Back to full screen, the panel is where it was.
+  maximiseOn(*main, 1920, 1080);
+  EXPECT_EQ(main->widgetFor("Cmd_Redessine")->geometry(), fullPanel);
+  EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
+  EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
+  on.platform.showWindow(program.config->CONFIG, false);
+  Command1_Click(program);
+  QApplication::processEvents();
 }
 
 TEST(ScreenSize, TheDrawingZoomsAndRedessineFitsItAgain) {
