@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "qt/CutPlanPdf.h"
 #include "qt/Export.h"
 #include "report/CutPlan.h"
+#include "qt/QtPlatform.h"
 #include "report/Report.h"
 #include "sheets/AtomicFile.h"
 
@@ -46,12 +48,17 @@ int cutListCommand(int argc, char** argv, int first) {
   std::string sheet;
   bool csv = false;
   bool optionsEnded = false;
+  std::optional<Tableur> tableur;
   for (int i = first; i < argc; ++i) {
     std::string a = argv[i];
     if (!optionsEnded && a == "--") {
       optionsEnded = true;  // what follows is a file name, even "-x.des"
     } else if (!optionsEnded && a == "--csv") {
       csv = true;
+    } else if (a == "--csv=tableur") {
+      // The spreadsheet's form, as the windows export it, in this system's locale.
+      csv = true;
+      tableur = Tableur{systemNumberLocale().decimal, systemShortDate()};
     } else if (!optionsEnded && !a.empty() && a[0] == '-') {
       std::cerr << "vantora cutlist : option inconnue : " << a << "\n";
       return 2;
@@ -66,7 +73,7 @@ int cutListCommand(int argc, char** argv, int first) {
     std::cerr << "vantora cutlist : indiquez la fiche à lire.\n";
     return 2;
   }
-  return runCutList(sheet, programDataFolder(argv[0]), csv, std::cout, std::cerr);
+  return runCutList(sheet, programDataFolder(argv[0]), csv, std::cout, std::cerr, tableur ? &*tableur : nullptr);
 }
 
 // One output per sheet in `folder`, named after the sheet. Two sheets of one name (from two

@@ -15,10 +15,12 @@
 #include <QPainter>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QBackingStore>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -167,8 +169,63 @@ void fitList(QListWidget* l) {
 
 }  // namespace
 
-CanvasWidget::CanvasWidget(CanvasSurface& surface, QWidget* parent)
-    : QWidget(parent), surface_(surface), settle_(new QTimer(this)) {
+QRect captionRoom(const QWidget* w, const Control& c) {
+  QRect r = w->rect();
+  if (c.kind == ControlKind::CheckBox || c.kind == ControlKind::OptionButton) {
+    // The box or the circle comes first, then a little space.
+    const QStyle* s = w->style();
+    const int indicator = c.kind == ControlKind::CheckBox ? s->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, w)
+                                                          : s->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, w);
+    r.setLeft(indicator + s->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, w));
+  } else if (c.kind == ControlKind::Button) {
+    r.adjust(3, 1, -3, -1);
+  } else if (c.kind == ControlKind::Frame) {
+    // A box's title is written along its top, inside its border.
+    r.adjust(6, 2, -6, 0);
+  }
+  return r;
+}
+
+namespace {
+
+// The text a control shows in one line; empty when it shows none or wraps it.
+QString oneLineCaption(const Control& c) {
+  switch (c.kind) {
+    case ControlKind::Label:
+      if (c.wrap || c.caption.find('\n') != std::string::npos) return {};
+      [[fallthrough]];
+    case ControlKind::Frame:
+    case ControlKind::CheckBox:
+    case ControlKind::OptionButton:
+    case ControlKind::Button: return QString::fromStdString(c.caption).remove('&');
+    default: return {};
+  }
+}
+
+// A control laid out smaller than its text (a small screen shrinks the boxes, not the fonts) gets
+// a smaller font, down to one still read at arm's length, so that its text reads whole.
+void fitCaption(QWidget* w, const Control& c) {
+  const QString text = oneLineCaption(c);
+  QFont font = qtFont(c.font);
+  if (!text.isEmpty()) {
+    const QRect room = captionRoom(w, c);
+    while (font.pointSizeF() > kSmallestFont) {
+      const QFontMetricsF fm(font);
+      // A button's caption may take two lines, as it does at full screen.
+      const QSizeF needs = c.kind == ControlKind::Button
+                               ? fm.boundingRect(QRectF(room), Qt::AlignCenter | Qt::TextWordWrap, text).size()
+                               : QSizeF(fm.horizontalAdvance(text), fm.height());
+      if (needs.width() <= room.width() && needs.height() <= room.height() + 1) break;
+      font.setPointSizeF(std::max(kSmallestFont, font.pointSizeF() - 0.25));
+    }
+  }
+  if (w->font() != font) w->setFont(font);
+}
+
+}  // namespace
+
+CanvasWidget::CanvasWidget(CanvasSurface& surface, QSize pixels, QWidget* parent)
+    : QWidget(parent), surface_(surface), settle_(new QTimer(this)), pixels_(pixels) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   // A window dragged to a new size goes through many: the drawing follows the last one.
   settle_->setSingleShot(true);
@@ -184,26 +241,117 @@ void CanvasWidget::resizeEvent(QResizeEvent* e) {
   settle_->start();
 }
 
+QTransform CanvasWidget::view() const {
+  if (!fitted_) return QTransform(zoom_, 0, 0, zoom_, offset_.x(), offset_.y());
+  // Fitted: as drawn, unless the drawing runs past its room; then smaller, from the top-left
+  // corner, so that all of it shows (a small screen's fabrication sheet shows its whole table).
+  const QRect drawn = surface_.drawnPixels();
+  const int right = room ? room() : 0;
+  if (right <= 0 || drawn.isEmpty()) return {};
+  const double margin = 8;
+  double k = 1;
+  if (drawn.right() + margin > right) k = std::min(k, (right - margin) / (drawn.right() + margin));
+  if (drawn.bottom() + margin > height()) k = std::min(k, (height() - margin) / (drawn.bottom() + margin));
+  // Never so small that nothing reads: a window that small scrolls its drawing with a drag.
+  k = std::max(k, 0.25);
+  return QTransform::fromScale(k, k);
+}
+
+void CanvasWidget::updateCanvas(const QRect& part) {
+  if (fitted_ && (!room || view().isIdentity())) {
+    update(part);
+    return;
+  }
+  // A zoomed or shrunk view: the whole widget, since a fitted scale follows what is drawn.
+  update();
+}
+
+void CanvasWidget::zoomBy(double factor, QPointF around) {
+  const QTransform before = view();
+  const double zoom = std::clamp(before.m11() * factor, 0.25, 16.0);
+  // The point under `around` stays where it is.
+  const QPointF at = before.inverted().map(around);
+  zoom_ = zoom;
+  offset_ = around - at * zoom;
+  fitted_ = false;
+  update();
+}
+
+void CanvasWidget::fitView() {
+  fitted_ = true;
+  update();
+}
+
+void CanvasWidget::wheelEvent(QWheelEvent* e) {
+  const double notches = e->angleDelta().y() / 120.0;
+  if (notches == 0) return;
+  zoomBy(std::pow(1.25, notches), e->position());
+  e->accept();
+}
+
+void CanvasWidget::mousePressEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton || e->button() == Qt::MiddleButton) {
+    dragFrom_ = e->position();
+    setCursor(Qt::ClosedHandCursor);
+  }
+}
+
+void CanvasWidget::mouseMoveEvent(QMouseEvent* e) {
+  if (!dragFrom_) return;
+  const QTransform v = view();
+  zoom_ = v.m11();
+  offset_ = QPointF(v.dx(), v.dy()) + (e->position() - *dragFrom_);
+  fitted_ = false;
+  dragFrom_ = e->position();
+  update();
+}
+
+void CanvasWidget::mouseReleaseEvent(QMouseEvent*) {
+  dragFrom_.reset();
+  unsetCursor();
+}
+
 void CanvasWidget::paintEvent(QPaintEvent* e) {
   // Painted from what the canvas keeps: an uncovered window shows the same drawing again.
   QPainter p(this);
-  surface_.paint(p, e->rect());
+  const QTransform v = view();
+  if (v.isIdentity()) {
+    surface_.paint(p, e->rect());
+    return;
+  }
+  p.fillRect(e->rect(), palette().color(QPalette::Window));
+  p.setTransform(v);
+  const QRect part = v.inverted().mapRect(QRectF(e->rect())).toAlignedRect().intersected(QRect(QPoint(0, 0), pixels_));
+  if (!part.isEmpty()) surface_.paint(p, part);
 }
 
 FormWindow::FormWindow(Form& form, QColor background, int widthPx, int heightPx, double tpp, std::string closeCommand)
     : form_(form), tpp_(tpp), closeCommand_(std::move(closeCommand)) {
   setWindowTitle(QString::fromStdString(form.caption.empty() ? form.name() : form.caption));
   canvas_ = std::make_unique<CanvasSurface>(widthPx, heightPx, tpp, background);
-  canvasWidget_ = new CanvasWidget(*canvas_, this);
+  canvasWidget_ = new CanvasWidget(*canvas_, QSize(widthPx, heightPx), this);
   QPalette pal = canvasWidget_->palette();
   pal.setColor(QPalette::Window, background);
   canvasWidget_->setPalette(pal);
-  setCentralWidget(canvasWidget_);
-  canvas_->changed = [w = QPointer<QWidget>(canvasWidget_)](const QRect& part) {
-    if (w) w->update(part);
+  // A window made smaller than the screen its controls were laid out for scrolls instead of
+  // cutting them off; as large as that layout, it shows no scroll bar and nothing moves.
+  auto* scroll = new QScrollArea(this);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setPalette(pal);
+  // The focus stays with the controls: Tab never stops on the scroll area.
+  scroll->setFocusPolicy(Qt::NoFocus);
+  scroll->setWidget(canvasWidget_);
+  setCentralWidget(scroll);
+  canvas_->changed = [w = QPointer<CanvasWidget>(canvasWidget_)](const QRect& part) {
+    if (w) w->updateCanvas(part);
+  };
+  canvas_->viewReset = [w = QPointer<CanvasWidget>(canvasWidget_)] {
+    if (w) w->fitView();
   };
   canvasWidget_->resized = [this] { form_.resized(); };
   build();
+  keepControlsReachable();
   std::weak_ptr<bool> alive = alive_;
   form_.observe([this, alive](const Control& c, Change what) {
     if (auto a = alive.lock(); a && *a) mirror(c, what);
@@ -270,6 +418,42 @@ void FormWindow::clickLater(const std::string& name) {
 }
 
 FormWindow::~FormWindow() { *alive_ = false; }
+
+void FormWindow::enableZoom(const std::string& roomEdge) {
+  CanvasWidget* canvas = canvasWidget_;
+  auto key = [this](const QKeySequence& k, std::function<void()> action) {
+    auto* s = new QShortcut(k, this);
+    connect(s, &QShortcut::activated, this, std::move(action));
+  };
+  // Ctrl + is also Ctrl = where "+" needs the shift key.
+  for (const QKeySequence& k : {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)})
+    key(k, [canvas] { canvas->zoomBy(1.25, QPointF(canvas->width(), canvas->height()) / 2); });
+  key(QKeySequence(Qt::CTRL | Qt::Key_Minus), [canvas] { canvas->zoomBy(1 / 1.25, QPointF(canvas->width(), canvas->height()) / 2); });
+  key(QKeySequence(Qt::CTRL | Qt::Key_0), [canvas] { canvas->fitView(); });
+  if (!roomEdge.empty())
+    canvas->room = [this, roomEdge] {
+      QWidget* edge = widgetFor(roomEdge);
+      return edge && edge->isVisible() ? edge->x() : 0;
+    };
+}
+
+void FormWindow::keepControlsReachable() {
+  // The panels' coloured backgrounds run down to the screen's bottom, under the task bar: they
+  // need no reaching, and counting them would scroll a maximised window for nothing.
+  QRect extent;
+  for (const Control& c : form_.controls()) {
+    if (c.kind == ControlKind::Shape || c.kind == ControlKind::Menu || c.kind == ControlKind::StatusLine || !c.visible)
+      continue;
+    if (QWidget* w = widgetFor(c.name)) extent |= w->geometry();
+  }
+  const QSize least(std::max(0, extent.right() + 1), std::max(0, extent.bottom() + 1));
+  if (canvasWidget_->minimumSize() == least) return;
+  canvasWidget_->setMinimumSize(least);
+  // At its new size at once, not when the scroll area next lays out: the door drawn just after
+  // fits the canvas it is shown on, and is not drawn a second time a moment later.
+  if (auto* scroll = qobject_cast<QScrollArea*>(centralWidget()))
+    canvasWidget_->resize(scroll->viewport()->size().expandedTo(least));
+}
 
 QWidget* FormWindow::widgetFor(const std::string& name) const {
   auto it = widgets_.find(name);
@@ -442,6 +626,7 @@ void FormWindow::applyPlace(QWidget* w, const Control& c) {
   w->setGeometry(int(std::lround(r.left / tpp_)), int(std::lround(r.top / tpp_)),
                  std::max(1, int(std::lround(r.width / tpp_))), std::max(1, int(std::lround(r.height / tpp_))));
   if (c.kind == ControlKind::ListBox) fitList(static_cast<QListWidget*>(w));
+  fitCaption(w, c);
 }
 
 void FormWindow::applyValue(QWidget* w, const Control& c) {
@@ -491,15 +676,25 @@ void FormWindow::mirror(const Control& c, Change what) {
   switch (what) {
     case Change::Value:
     case Change::Items: applyValue(w, c); break;
-    case Change::Visible: w->setVisible(c.visible); break;
+    case Change::Visible:
+      w->setVisible(c.visible);
+      keepControlsReachable();
+      break;
     case Change::Enabled: w->setEnabled(c.enabled); break;
-    case Change::Place: applyPlace(w, c); break;
+    case Change::Place:
+      applyPlace(w, c);
+      keepControlsReachable();
+      break;
     case Change::Caption:
       if (auto* l = qobject_cast<QLabel*>(w)) l->setText(QString::fromStdString(c.caption));
       else if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(QString::fromStdString(c.caption));
       else w->update();
+      fitCaption(w, c);
       break;
-    case Change::Font: w->setFont(qtFont(c.font)); break;
+    case Change::Font:
+      w->setFont(qtFont(c.font));
+      fitCaption(w, c);
+      break;
   }
 }
 

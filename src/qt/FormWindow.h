@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <QTransform>
 #include <unordered_map>
 
 #include "form/Form.h"
@@ -13,17 +15,40 @@
 
 class CanvasWidget : public QWidget {
  public:
-  CanvasWidget(CanvasSurface& surface, QWidget* parent);
+  // `pixels`: the size of the canvas.
+  CanvasWidget(CanvasSurface& surface, QSize pixels, QWidget* parent);
   // Told once the size of the part shown has settled after a resize.
   std::function<void()> resized;
+
+  // The view of the drawing: the user zooms (wheel, Ctrl + and Ctrl -) and moves it (a drag) to
+  // read a detail; the fitted view shows it as drawn, or smaller when `room` says so.
+  void zoomBy(double factor, QPointF around);
+  void fitView();
+  bool fitted() const { return fitted_; }
+  // The right edge of the drawing's room in pixels (a panel's left edge), or none: a fitted view
+  // shrinks a drawing that runs past it, so that the whole of it shows beside the panel.
+  std::function<int()> room;
+  // The view's transform, from canvas pixels to the widget's.
+  QTransform view() const;
+  // Repaints the part of the canvas given, in canvas pixels, where the view shows it.
+  void updateCanvas(const QRect& part);
 
  protected:
   void paintEvent(QPaintEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
+  void wheelEvent(QWheelEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
 
  private:
   CanvasSurface& surface_;
   QTimer* settle_;
+  bool fitted_ = true;
+  double zoom_ = 1;
+  QPointF offset_;
+  std::optional<QPointF> dragFrom_;
+  QSize pixels_;
 };
 
 class FormWindow : public QMainWindow {
@@ -46,6 +71,9 @@ class FormWindow : public QMainWindow {
   void setKeys(const std::string& defaultButton, const std::string& cancelButton);
   // The name of the control that has the focus; empty when none.
   std::string focusedControl() const;
+  // The keys that zoom the drawing and fit it again; `roomEdge` names the control whose left edge
+  // ends the drawing's room (none: the whole canvas).
+  void enableZoom(const std::string& roomEdge);
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -56,6 +84,9 @@ class FormWindow : public QMainWindow {
   void mirror(const Control& c, Change what);
   void applyPlace(QWidget* w, const Control& c);
   void applyValue(QWidget* w, const Control& c);
+  // Keeps the canvas at least as large as its visible controls reach, so that a window made
+  // smaller than them scrolls to them.
+  void keepControlsReachable();
   // Runs a control's reaction once the event that asked for it is over: it may close this window.
   void clickLater(const std::string& name);
 
@@ -69,6 +100,13 @@ class FormWindow : public QMainWindow {
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   bool dialog_ = false;
 };
+
+// The smallest font, in points, that a caption shrinks to on a small screen: still read at arm's length.
+inline constexpr double kSmallestFont = 5.5;
+// What a window manager's frame may take around a window, in pixels (its title bar twice).
+inline constexpr int kFrameAllowance = 16;
+// Where a control's caption is written, in its own pixels: a box's or a circle's text after them.
+QRect captionRoom(const QWidget* w, const Control& c);
 
 // A window's picture as it was last painted for the screen: the image its backing store already
 // holds when the platform keeps one (no second screen-sized picture made just to be saved), else

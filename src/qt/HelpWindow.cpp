@@ -3,6 +3,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QShortcut>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -36,7 +39,17 @@ QString topicOf(const SectionAide& s) {
 HelpWindow::HelpWindow(const QString& folder, QWidget* parent) : QWidget(parent), folder_(folder) {
   setWindowTitle("Aide de VANTORA");
   setWindowIcon(QIcon(":/vantora.svg"));
-  resize(1150, 780);
+  // Never larger than the screen it opens on (a laptop's 1024 x 600).
+  QSize size(1150, 780);
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    size = size.boundedTo(screen->availableGeometry().size() * 0.95);
+  resize(size);
+  // Escape closes the help, as it closes a dialog; in the search box it first clears the words.
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(escape, &QShortcut::activated, this, [this] {
+    if (search_->hasFocus() && !search_->text().isEmpty()) search_->clear();
+    else close();
+  });
 
   auto* back = new QToolButton;
   back->setText("◀ Précédent");

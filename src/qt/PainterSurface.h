@@ -78,6 +78,13 @@ class CanvasSurface : public PainterSurface {
   // Asks the view to repaint the part of the canvas given, in pixels: what was drawn since the last
   // clear and what that clear erased. Only that part is repainted, with the controls lying on it.
   std::function<void(const QRect&)> changed;
+  // Puts the window's view of the canvas back to fitted (its zoom and pan are the window's).
+  std::function<void()> viewReset;
+  void resetView() override {
+    if (viewReset) viewReset();
+  }
+  // The part of the canvas drawn on since the last clear, in pixels.
+  QRect drawnPixels() const { return drawn_; }
 
   double canvasWidthTw() const override { return widthPx_ * tpp_; }
   double canvasHeightTw() const override { return heightPx_ * tpp_; }

@@ -13,6 +13,10 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStyle>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -63,9 +67,10 @@ Answer QtPlatform::ask(const std::string& title, const std::string& text, bool c
   }
   QMessageBox box(QMessageBox::Question, QString::fromStdString(title), QString::fromStdString(text),
                   QMessageBox::NoButton, QApplication::activeWindow());
-  QPushButton* yes = box.addButton("Oui", QMessageBox::YesRole);
-  QPushButton* no = box.addButton("Non", QMessageBox::NoRole);
-  QPushButton* withdraw = cancel ? box.addButton("Annuler", QMessageBox::RejectRole) : nullptr;
+  // Alt+O and Alt+N answer from the keyboard, Escape withdraws (or says no).
+  QPushButton* yes = box.addButton("&Oui", QMessageBox::YesRole);
+  QPushButton* no = box.addButton("&Non", QMessageBox::NoRole);
+  QPushButton* withdraw = cancel ? box.addButton("&Annuler", QMessageBox::RejectRole) : nullptr;
   box.setDefaultButton(yes);
   box.setEscapeButton(withdraw ? static_cast<QAbstractButton*>(withdraw) : no);
   box.exec();
@@ -146,6 +151,12 @@ bool QtPlatform::showPrinter(const PrintDialogSettings& s) {
   printer();
   QPrinter& qp = printer_->printer();
   qp.setCopyCount(s.Copies);
+  // Printing to a file proposes the customer's name (Qt's dialog takes it from the document's
+  // name), in the folder of the last file printed to when there was one.
+  const QString name = QString::fromStdString(s.DocName);
+  qp.setDocName(name.isEmpty() ? QStringLiteral("VANTORA") : name);
+  if (!qp.outputFileName().isEmpty() && !name.isEmpty())
+    qp.setOutputFileName(QFileInfo(qp.outputFileName()).dir().filePath(name + ".pdf"));
   QPrintDialog dlg(&qp, QApplication::activeWindow());
   dlg.setWindowTitle("Impression");
   return dlg.exec() == QDialog::Accepted;
@@ -208,6 +219,20 @@ void QtPlatform::processEvents() {
   loop.exec();
 }
 
+int QtPlatform::windowChrome() {
+  if (chromePx_ < 0) {
+    // A menu bar and a status line as the working windows have them, and the title bar a window
+    // manager draws above a maximised window.
+    QMenuBar bar;
+    bar.addMenu("&Fichier");
+    QStatusBar status;
+    status.addWidget(new QLabel("VANTORA"));
+    chromePx_ = bar.sizeHint().height() + status.sizeHint().height() +
+                QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  }
+  return chromePx_;
+}
+
 ScreenMetrics QtPlatform::screen() {
   ScreenMetrics m;
   QScreen* s = QGuiApplication::primaryScreen();
@@ -221,6 +246,7 @@ ScreenMetrics QtPlatform::screen() {
   m.bottom = full.height();
   m.twipsPerPixelX = m.twipsPerPixelY = 1440.0 / dpi;
   m.screenHeightPx = full.height();
+  m.chromePx = windowChrome();
   return m;
 }
 
@@ -293,8 +319,13 @@ DrawingSurface* QtPlatform::createWindow(const WindowSpec& windowSpec) {
   auto* win = new FormWindow(*windowSpec.form, QColor(windowSpec.background.r, windowSpec.background.g, windowSpec.background.b), w, h, tpp,
                              windowSpec.closeCommand);
   windows_[windowSpec.form] = win;
+  // The canvas takes the whole usable screen; with its menu bar and status line a working window
+  // would open taller than the screen once it is not maximised. Its frame is left room too.
+  if (!windowSpec.dialog)
+    win->resize(win->size().boundedTo(QSize(m.right - m.left - kFrameAllowance, m.top - 2 * kFrameAllowance)));
   if (windowSpec.dialog) win->makeDialog();
   win->setKeys(windowSpec.defaultButton, windowSpec.cancelButton);
+  if (!windowSpec.dialog) win->enableZoom(windowSpec.roomEdge);
   win->canvas().locale = locale();
   return &win->canvas();
 }

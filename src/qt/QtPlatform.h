@@ -26,6 +26,7 @@ class QtPlatform : public Platform {
   DrawingSurface& printer() override;
   std::unique_ptr<DrawingSurface> pageFile(const PageFileSettings& settings) override;
   bool showPrinter(const PrintDialogSettings& settings) override;
+  void printPreview(const std::string& title, const std::function<void(DrawingSurface&)>& draw) override;
   double seconds() override;
   void every(double seconds, std::function<void()> tick) override;
   std::string setting(const std::string& key) override;
@@ -54,6 +55,9 @@ class QtPlatform : public Platform {
   std::string helpFolder;
 
  private:
+  // The height a maximised working window keeps for its title, menu bar and status line.
+  int windowChrome();
+  int chromePx_ = -1;
   QElapsedTimer clock_;
   std::unique_ptr<PrinterSurface> printer_;
   std::map<const Form*, QPointer<FormWindow>> windows_;

@@ -138,6 +138,28 @@ got = [{k: value(k, v) for k, v in r.items()} for r in rows]
 assert want and got == want, (got[:2], want[:2])
 PY
 
+# The spreadsheet form: in French, semicolons and a decimal comma after the mark of UTF-8 and the
+# line naming the customer; the same rows as the plain CSV. In English, commas.
+for lang in fr_FR.UTF-8 en_US.UTF-8; do
+  LC_ALL=$lang LANG=$lang "$vantora" cutlist "$data/demo12.des" --csv=tableur >"$work/tableur.csv" 2>"$work/err.txt" ||
+    fail "cutlist --csv=tableur ($lang) : $(cat "$work/err.txt")"
+  $py - "$work/tableur.csv" "$work/debit.csv" "$lang" <<'PY' || fail "le CSV pour tableur ($lang) ne redonne pas la liste de débit"
+import csv, re, sys
+raw = open(sys.argv[1], "rb").read()
+assert raw.startswith(b"\xef\xbb\xbf"), raw[:10]
+sep = ";" if sys.argv[3].startswith("fr") else ","
+lines = raw[3:].decode("utf-8").split("\r\n")
+head = next(csv.reader([lines[0]], delimiter=sep))
+assert head[0].startswith("Client : ") and head[1] == "Fiche : demo12.des" and head[2].startswith("Date : "), head
+# A decimal comma in French; the plain CSV has a point.
+number = re.compile(r"-?[0-9]+(,[0-9]+)?")
+rows = [[c.replace(",", ".") if sep == ";" and number.fullmatch(c) else c for c in r]
+        for r in csv.reader(lines[1:-1], delimiter=sep)]
+plain = list(csv.reader(open(sys.argv[2], encoding="utf-8", newline="")))
+assert rows == plain, (rows[:2], plain[:2])
+PY
+done
+
 # Several sheets, one bad: the others are written, one line each, and the status says it failed.
 if "$vantora" export --sheet-dir "$work/fiches" "$data/demo01.des" "$work/absente.des" "$data/demo02.des" \
   >"$work/out.txt" 2>"$work/err.txt"; then

@@ -238,6 +238,49 @@ TEST(Unsaved, TheFabricationSheetsQuitterAsksAndAWithdrawnQuitKeepsTheRecoveryCo
   }
 }
 
+TEST(Unsaved, EnregistrerWritesTheSheetsOwnFileAndAsksANameOnlyWithoutOne) {
+  Unsaved b;
+  const std::string sheet = b.docs / "Dupont.des";
+  // The default design has no file of the user's: "Enregistrer" asks as "SAUVEGARDER" does.
+  b.fp.saveAnswers.push_back(FileChoice{sheet, "Dupont.des"});
+  b.f.click("Mnu_Enregistrer");
+  ASSERT_EQ(b.fp.saveDialogs.size(), 1u);
+  ASSERT_TRUE(fs::exists(sheet));
+
+  // Then it writes that file again, without a dialog, and the design is saved.
+  b.type("Essencew", "Sapelli");
+  EXPECT_EQ(b.f.caption, "VANTORA - Dupont.des *");
+  b.f.click("Mnu_Enregistrer");
+  EXPECT_EQ(b.fp.saveDialogs.size(), 1u);
+  EXPECT_NE(readFile(sheet).find("\"Sapelli\""), std::string::npos);
+  EXPECT_EQ(b.f.caption, "VANTORA - Dupont.des");
+  EXPECT_EQ(b.f.text("Statut"), "Fiche « Dupont.des » enregistrée dans « " + b.docs.path.string() + " ».");
+  // Written through a temporary file renamed over it: nothing else is left in the folder.
+  EXPECT_EQ(std::distance(fs::directory_iterator(b.docs.path), fs::directory_iterator()), 1);
+
+  // "Oui" to the question before quitting saves there too.
+  b.type("Essencew", "Chêne");
+  b.fp.answers.push_back(Answer::Yes);
+  b.f.click("Cmd_Quitter");
+  EXPECT_EQ(b.fp.saveDialogs.size(), 1u);
+  EXPECT_TRUE(b.fp.quitCalled);
+  EXPECT_NE(readFile(sheet).find("Ch"), std::string::npos);
+  EXPECT_EQ(readFile(sheet).find("\"Sapelli\""), std::string::npos);
+
+  // A sheet opened is its own file; a demonstration's door has none of the user's.
+  const std::string other = b.docs / "Martin.des";
+  fs::copy_file(kData + "/demo04.des", other);
+  ASSERT_TRUE(ouvrirChemin(b.p, other));
+  b.type("Essencew", "Sapelli");
+  b.f.click("Mnu_Enregistrer");
+  EXPECT_EQ(b.fp.saveDialogs.size(), 1u);
+  EXPECT_NE(readFile(other).find("\"Sapelli\""), std::string::npos);
+  b.p.stopDemonstration = true;
+  b.f.click("Mnu_Demo");
+  b.f.click("Mnu_Enregistrer");
+  EXPECT_EQ(b.fp.saveDialogs.size(), 2u);
+}
+
 TEST(Unsaved, NothingIsAskedWhenEverythingIsSaved) {
   Drawn b;
   b.f.click("Cmd_Quitter");
@@ -369,6 +412,27 @@ TEST(Status, APrintThatWentOutIsConfirmedACancelledOneIsNot) {
   b.fp.printAnswers = {true};
   b.f.click("Cmd_Impression");
   EXPECT_EQ(b.f.text("Statut"), "Porte envoyée à l'imprimante.");
+}
+
+TEST(Status, EveryWindowSaysWhatWasDoneAndTheNextChangeClearsIt) {
+  Drawn b;
+  TempDir user;
+  b.fp.dirs.userData = user.path.string();
+  b.f.click("Cmd_Config");
+  ASSERT_NE(b.p.config, nullptr);
+  Form& config = b.p.config->CONFIG;
+  config.click("Cmd_Confirmer");
+  const std::string written = "Profils confirmés : enregistrés dans « " + (user / kProfileFile) + " ».";
+  EXPECT_EQ(config.text("Statut"), written);
+  EXPECT_EQ(b.f.text("Statut"), written);
+  config.click("Cmd_Sortir");
+
+  // A message about the door as it was is gone once the door changes.
+  b.fp.printAnswers = {true};
+  b.f.click("Cmd_Impression");
+  ASSERT_EQ(b.f.text("Statut"), "Porte envoyée à l'imprimante.");
+  b.type("Hautw", "2150");
+  EXPECT_EQ(b.f.text("Statut"), "");
 }
 
 TEST(Fields, EnterRedrawsWithTheTypedValue) {

@@ -28,7 +28,9 @@ struct Exports {
   Vantora p{fp};
   fs::path dir = fs::temp_directory_path() / ("vantora-exports-" + std::to_string(getpid()));
 
-  explicit Exports(const std::string& sheet = "demo04.des") {
+  explicit Exports(const std::string& sheet = "demo04.des", char decimal = '.') {
+    fp.numberLocale = NumberLocale{decimal};
+    p.canvas->locale = fp.numberLocale;
     fs::remove_all(dir);
     fs::create_directories(dir);
     fp.dirs.documents = dir.string();
@@ -100,8 +102,8 @@ TEST(ExportMenus, EachEntryWritesItsFileUnderTheCustomersName) {
     const std::string written = read(e.dir / "sortie");
     for (const char* text : c.shows) EXPECT_NE(written.find(text), std::string::npos) << text;
     EXPECT_EQ(e.fp.printDialogs.size(), 0u) << "an export asks for no printer";
-    // The main window's status line confirms its own exports.
-    if (!c.fabrication) EXPECT_EQ(e.p.DESSIN.text("Statut"), "Exporté dans « sortie ».");
+    // The status line of the window the menu belongs to confirms the export.
+    EXPECT_EQ(form.text("Statut"), "Exporté dans « sortie ».");
   }
 }
 
@@ -113,14 +115,44 @@ TEST(ExportMenus, TheDrawingAndTheCutListAreWrittenAsTheCommandLineWritesThem) {
   for (const char* layer : {"DORMANT", "OUVRANT", "REMPLISSAGE", "QUINCAILLERIE"})
     EXPECT_NE(dxf.find(std::string("\n  8\n") + layer + "\n"), std::string::npos) << layer;
   EXPECT_EQ(e.fp.saveDialogs.back().FileName, e.p.m.Client + ".dxf");
-
-  e.exportAs(e.p.DESSIN, "Mnu_ExportCsv", e.dir / "debit.csv");
-  const std::string csv = read(e.dir / "debit.csv");
-  EXPECT_EQ(csv, listeDebitTexte(listeDebitFiche(e.p), true));
-  EXPECT_EQ(csv.rfind("DESIGNATION,NB,DEBIT,LARG,FINI,AR,AR_FP,EP,REPERE,VOLUME\n\"MONTANTS DORMANTS\",2,", 0), 0u);
-  EXPECT_TRUE(e.fp.messages.empty());
+  e.exportAs(e.p.DESSIN, "Mnu_ExportSvg", e.dir / "porte.svg");
   // The second dialog started where the first export went.
   EXPECT_EQ(e.fp.saveDialogs.back().InitDir, e.dir.string());
+}
+
+TEST(ExportMenus, TheCutListIsWrittenForTheUsersSpreadsheet) {
+  // The cut list is written for the user's spreadsheet: a French one reads semicolons and a
+  // decimal comma, another commas and a decimal point; both take the mark of UTF-8 and a first
+  // line saying whose door it is.
+  for (char decimal : {',', '.'}) {
+    SCOPED_TRACE(decimal);
+    Exports e("demo12.des", decimal);
+    e.exportAs(e.p.DESSIN, "Mnu_ExportCsv", e.dir / "debit.csv");
+    const std::string csv = read(e.dir / "debit.csv");
+    const std::string sep = decimal == ',' ? ";" : ",";
+    const std::string debut = "\xEF\xBB\xBF\"Client : " + e.p.m.Client + "\"" + sep + "\"Fiche : demo12.des\"" + sep +
+                              "\"Date : " + e.fp.shortDate() + "\"\r\nDESIGNATION" + sep + "NB" + sep + "DEBIT" + sep +
+                              "LARG" + sep + "FINI" + sep + "AR" + sep + "AR_FP\r\n\"MONTANTS DORMANTS\"" + sep + "2" + sep;
+    EXPECT_EQ(csv.rfind(debut, 0), 0u) << csv.substr(0, 200);
+    // Every row of the plain CSV, no more.
+    const std::string plain = listeDebitTexte(listeDebitFiche(e.p), true);
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), std::count(plain.begin(), plain.end(), '\n') + 1);
+    EXPECT_TRUE(e.fp.messages.empty());
+  }
+}
+
+TEST(ExportMenus, ASpreadsheetCellKeepsTheSeparatorsAndQuotesOfItsText) {
+  // A designation is the user's text: a semicolon or a quote in it stays inside its one cell.
+  std::vector<LigneDebit> lignes(1);
+  lignes[0].designation = "PANNEAU \"A\"; CHENE, 2 FACES";
+  lignes[0].nb = 1;
+  lignes[0].debit = 980;
+  lignes[0].larg = 420;
+  const std::string csv = listeDebitTableur(lignes, {"Dupont; fils", "dupont.des", "13/12/2026"}, ',');
+  EXPECT_EQ(csv,
+            "\xEF\xBB\xBF\"Client : Dupont; fils\";\"Fiche : dupont.des\";\"Date : 13/12/2026\"\r\n"
+            "DESIGNATION;NB;DEBIT;LARG;FINI;AR;AR_FP\r\n"
+            "\"PANNEAU \"\"A\"\"; CHENE, 2 FACES\";1;980;420;;;\r\n");
 }
 
 TEST(ExportMenus, AFailureIsToldAndLeavesThePreviousFileAsItWas) {
@@ -150,4 +182,36 @@ TEST(ExportMenus, AFailureIsToldAndLeavesThePreviousFileAsItWas) {
   e.p.DESSIN.click("Mnu_ExportPng");
   EXPECT_TRUE(e.fp.messages.empty());
   EXPECT_EQ(e.files(), std::vector<std::string>{"porte"});
+}
+
+TEST(PrintPreview, ShowsThePageAsItPrintsAndARefusedDoorNot) {
+  for (bool fiche : {false, true}) {
+    SCOPED_TRACE(fiche ? "fiche" : "elevation");
+    Exports e;
+    if (fiche) e.p.DESSIN.click("Mnu_Fabrication");
+    Form& form = fiche ? *e.p.COTATIONS : e.p.DESSIN;
+    // The page the printer gets.
+    e.fp.printAnswers = {true};
+    form.click(fiche ? "CmdDessinImpression" : "Cmd_Impression");
+    const std::string printed = e.fp.printerPage.dump();
+    ASSERT_FALSE(printed.empty());
+    EXPECT_EQ(form.text("Statut"), fiche ? "Fiche de fabrication envoyée à l'imprimante." : "Porte envoyée à l'imprimante.");
+    // Printing to a file proposes the customer's name.
+    EXPECT_EQ(e.fp.printDialogs.back().DocName, e.p.m.Client);
+
+    form.click("Mnu_Apercu");
+    ASSERT_EQ(e.fp.previewPages.size(), 1u);
+    EXPECT_EQ(e.fp.previewPages[0]->dump(), printed);
+    EXPECT_EQ(e.fp.printDialogs.size(), 1u) << "a preview asks for no printer";
+    EXPECT_EQ(e.p.m.Surface, fiche ? e.p.cotationsCanvas : e.p.canvas);
+  }
+
+  // A door the drawing refuses is said once, and no empty page is shown.
+  Exports e;
+  e.p.DESSIN.setText("Hautw", "900");
+  e.fp.messages.clear();
+  e.p.DESSIN.click("Mnu_Apercu");
+  EXPECT_TRUE(e.fp.previewPages.empty());
+  EXPECT_EQ(e.fp.messages.size(), 1u);
+  EXPECT_EQ(e.p.DESSIN.text("Statut"), "Aperçu impossible : la porte est refusée, corrigez-la dans la fenêtre DESSIN.");
 }

@@ -676,9 +676,12 @@ TEST(GeometryDessin, TheReportGivesTheScalesAPrintWouldUse) {
 // ---------------------------------------------------------------------------------------------
 // Arched top and frieze arcs.
 
-std::string rayonTropPetit(const char* mini, const char* pleinCintre) {
-  return std::string("Veuillez augmenter la valeur du rayon !\r\rValeur MINI = ") + mini +
-         "\r\rRentrez la valeur suivante pour une porte PLEIN CINTRE : " + pleinCintre;
+// The minimum is a segmental arch's; the semicircle's radius, below it, holds only exactly. A
+// radius between the two is to be changed, not increased.
+std::string rayonTropPetit(const char* mini, const char* pleinCintre, bool augmenter) {
+  return std::string(augmenter ? "Veuillez augmenter" : "Veuillez changer") + " la valeur du rayon !\r\rValeur MINI = " +
+         mini + " pour une porte cintrée surbaissée.\r\rPour une porte PLEIN CINTRE, le rayon est exactement la " +
+         "moitié de la largeur : " + pleinCintre + ".";
 }
 
 TEST(GeometryCintre, ArchedExamples) {
@@ -727,7 +730,7 @@ TEST(GeometryCintre, ArchedExamples) {
       } else {
         ASSERT_EQ(b.fp.messages.size(), 1u);
         EXPECT_EQ(b.fp.messages[0].title, "Rayon trop petit");
-        EXPECT_EQ(b.fp.messages[0].text, rayonTropPetit(c.mini, c.pleinCintre));
+        EXPECT_EQ(b.fp.messages[0].text, rayonTropPetit(c.mini, c.pleinCintre, c.rayon * 2 < c.larg));
         EXPECT_EQ(b.fp.messages[0].style, MessageStyle::Exclamation);
         EXPECT_EQ(b.p.m.EtatDessin, 2);
         EXPECT_EQ(b.p.DESSIN.text("Flechew"), "avant");
@@ -754,7 +757,7 @@ TEST(GeometryCintre, RefusedDimensionsStillGiveTheRiseInMillimetres) {
     ASSERT_EQ(b.fp.messages.size(), c.alerte ? 2u : 1u);
     EXPECT_EQ(b.fp.messages[0].text, kDimensions);
     if (c.alerte) {
-      EXPECT_EQ(b.fp.messages[1].text, rayonTropPetit("571", "500"));
+      EXPECT_EQ(b.fp.messages[1].text, rayonTropPetit("571", "500", false));
     }
     EXPECT_EQ(b.p.DESSIN.text("Flechew"), c.fleche);
   }
@@ -972,7 +975,7 @@ TEST(GeometryRedraw, ArchedDoorRefusedThenAcceptedThroughTheWindow) {
     w.f->setCheck("MOD_CINTREw", 1);
     w.f->setText("Rayonw", "570");
     w.f->click("Cmd_Redessine");
-    EXPECT_EQ(w.textes(), std::vector<std::string>{rayonTropPetit("571", "500")});
+    EXPECT_EQ(w.textes(), std::vector<std::string>{rayonTropPetit("571", "500", false)});
     EXPECT_EQ(w.p().m.EtatDessin, 2);
     w.fp.messages.clear();
     w.f->setText("Rayonw", "571");

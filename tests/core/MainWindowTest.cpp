@@ -3,9 +3,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 
 #include "drawing/RecordingSurface.h"
+#include "main_window/FileCommands.h"
 #include "main_window/MainWindow.h"
 #include "main_window/Redessin.h"
 #include "program/Program.h"
@@ -106,6 +108,31 @@ TEST(Commands, EveryMenuEntryAndButtonReachesItsAction) {
   }
 }
 
+TEST(Commands, EveryMenuEntryHasAKeyOfItsOwnInItsMenu) {
+  ScriptedPlatform fp(VANTORA_DATA_DIR);
+  Vantora p(fp);
+  p.start();
+  p.DESSIN.click("Mnu_Fabrication");
+  ASSERT_NE(p.COTATIONS, nullptr);
+  for (Form* form : {&p.DESSIN, p.COTATIONS.get()}) {
+    std::map<std::string, std::map<char, std::string>> letters;  // menu, letter, entry
+    for (const Control& c : form->controls()) {
+      if (c.kind != ControlKind::Menu) continue;
+      const size_t amp = c.caption.find('&');
+      // The recent sheets' entries are numbered when they show.
+      if (amp == std::string::npos || amp + 1 >= c.caption.size()) continue;
+      const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(c.caption[amp + 1])));
+      auto [it, fresh] = letters[c.parent].emplace(letter, c.name);
+      EXPECT_TRUE(fresh) << form->name() << ": " << c.name << " and " << it->second << " share the letter " << letter;
+    }
+  }
+  // The keys every editor has.
+  EXPECT_EQ(p.DESSIN.at("Mnu_Ouvrir").shortcut, "Ctrl+O");
+  EXPECT_EQ(p.DESSIN.at("Mnu_Enregistrer").shortcut, "Ctrl+S");
+  EXPECT_EQ(p.DESSIN.at("Mnu_Impression").shortcut, "Ctrl+P");
+  EXPECT_EQ(p.COTATIONS->at("Mnu_Impression").shortcut, "Ctrl+P");
+}
+
 TEST(Commands, ReducedViewIsResetAfterItsRedraw) {
   ScriptedPlatform fp(VANTORA_DATA_DIR);
   Vantora p(fp);
@@ -113,6 +140,42 @@ TEST(Commands, ReducedViewIsResetAfterItsRedraw) {
   p.DESSIN.click("CmdVueReduite");
   EXPECT_EQ(p.m.VueReduite, 0);
   EXPECT_EQ(fp.canvasOf(p.DESSIN).ops.front().kind, DrawOp::Clear);
+}
+
+TEST(Commands, EveryRedrawOfOneDesignDrawsTheSamePicture) {
+  // A window shorter than the screen (menu bar, status line, frame): the door's foot is fitted
+  // to the part shown, where a scale left on the canvas by a command once moved it.
+  for (const char* sheet : {"ParamQMB01.des", "demo10.des"}) {
+    ScriptedPlatform fp(VANTORA_DATA_DIR);
+    Vantora p(fp);
+    p.start();
+    ASSERT_TRUE(ouvrirChemin(p, std::string(VANTORA_DATA_DIR) + "/" + sheet));
+    Form& f = p.DESSIN;
+    RecordingSurface& canvas = fp.canvasOf(f);
+    canvas.setShownSize(canvas.canvasWidthTw() * 0.9, canvas.canvasHeightTw() * 0.9);
+    const std::string hauteur = f.text("Hautw");
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"&Dessin", [&] { f.click("Mnu_dessin"); }},
+        {"REDESSINE", [&] { f.click("Cmd_Redessine"); }},
+        {"+", [&] { f.click("CmdVueNormal"); }},
+        {"Entrée", [&] { f.endEdit("Hautw", true); }},
+        {"saisie", [&] {
+           f.setText("Hautw", "2000");
+           canvas.ops.clear();
+           f.setText("Hautw", hauteur);
+         }},
+        {"&Dessin again", [&] { f.click("Mnu_dessin"); }},
+    };
+    std::string first;
+    for (const auto& [name, way] : ways) {
+      canvas.ops.clear();
+      way();
+      const std::string drawn = canvas.dump();
+      ASSERT_FALSE(drawn.empty()) << sheet << ", " << name;
+      if (first.empty()) first = drawn;
+      EXPECT_EQ(drawn, first) << sheet << ": " << name << " draws another picture than \"&Dessin\"";
+    }
+  }
 }
 
 TEST(Architecture, AFreshProgramInOneLineSharesNothing) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "main_window/MainWindow.h"
 #include "main_window/Redessin.h"
 #include "program/Program.h"
@@ -85,7 +87,9 @@ TEST(ShippedSheets, EachIsTwentyOneCrLfLinesReadWholeAndWrittenBackByteForByte) 
 
 TEST(ShippedSheets, OpenedTheyDrawWithoutAMessageAndSaveBackUnchanged) {
   // The stored flags are the ones the family rules leave, so a redraw changes nothing in them.
-  const auto saved = std::filesystem::temp_directory_path() / "vantora-shipped-sheet.des";
+  // Named after this run: another build's tests may save the same sheet at the same time.
+  const auto saved =
+      std::filesystem::temp_directory_path() / ("vantora-shipped-sheet-" + std::to_string(getpid()) + ".des");
   for (const std::string& name : shippedNames()) {
     SCOPED_TRACE(name);
     ScriptedPlatform fp(VANTORA_DATA_DIR);

@@ -63,9 +63,10 @@ const std::vector<CommandeLigne>& commandesLigne() {
        "ouvre aussi la fiche de fabrication ; avec --screenshot, c'est sa fenêtre qui est dessinée."},
       {"report", "report", "vantora report FICHE.des",
        "affiche en JSON les valeurs de la fiche et le résultat du dessin (accepté ou refusé, et pourquoi)."},
-      {"cutlist", "cutlist", "vantora cutlist FICHE.des [--csv]",
-       "affiche la liste de débit de la fiche de fabrication (DESIGNATION, NB, DEBIT, LARG, FINI, AR, AR_FP) en "
-       "colonnes alignées, ou en CSV avec --csv."},
+      {"cutlist", "cutlist", "vantora cutlist FICHE.des [--csv | --csv=tableur]",
+       "affiche la liste de débit de la fiche de fabrication (DESIGNATION, NB, DEBIT, LARG, FINI, AR, AR_FP, EP, "
+       "REPERE, VOLUME, puis le total) en colonnes alignées, ou en CSV avec --csv ; avec --csv=tableur, le CSV que "
+       "les fenêtres exportent, pour un tableur, séparé selon la langue du système."},
       {"cutplan", "cutplan",
        "vantora cutplan A.des [B.des …] [--stock 2400,3000,4000] [--kerf 4] [--trim 20] [--allowance 5] "
        "[--json | --csv] [--pdf SORTIE.pdf]",
@@ -97,7 +98,7 @@ std::string aideTerminal(const std::string& commande) {
   if (commande.empty()) {
     out += "Usage : vantora [OPTIONS] [FICHE.des]\n"
            "        vantora report FICHE.des\n"
-           "        vantora cutlist FICHE.des [--csv]\n"
+           "        vantora cutlist FICHE.des [--csv | --csv=tableur]\n"
            "        vantora cutplan A.des [B.des …] [OPTIONS]\n"
            "        vantora export FICHE.des --elevation|--sheet|--dossier|--pieces SORTIE\n"
            "        vantora export --elevation-dir|--sheet-dir|--dossier-dir DOSSIER [--format F] A.des B.des …\n\n"

@@ -82,16 +82,6 @@ void DrawingSurface::setShownSize(double widthTw, double heightTw) {
   shownHeight_ = heightTw;
 }
 
-double DrawingSurface::userX(double twips) const {
-  if (scaleMode_ == 1 || !scaleKnown_ || canvasWidthTw() <= 0) return twips;
-  return scaleLeft_ + twips * scaleWidth_ / canvasWidthTw();
-}
-
-double DrawingSurface::userY(double twips) const {
-  if (scaleMode_ == 1 || !scaleKnown_ || canvasHeightTw() <= 0) return twips;
-  return scaleTop_ + twips * scaleHeight_ / canvasHeightTw();
-}
-
 double DrawingSurface::lengthToTwipsX(double v) const {
   if (scaleMode_ == 1 || !scaleKnown_ || scaleWidth_ == 0) return v;
   return v * canvasWidthTw() / std::fabs(scaleWidth_);

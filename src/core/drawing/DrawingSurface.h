@@ -86,12 +86,11 @@ class DrawingSurface {
   // The part of the canvas its window shows, from its top-left corner, in twips: all of it unless
   // told otherwise (a window made smaller than the screen its canvas was sized for).
   void setShownSize(double widthTw, double heightTw);
+  // A window's canvas can be zoomed and moved by the user; this puts it back to the fitted view.
+  // Nothing for the other surfaces.
+  virtual void resetView() {}
   double shownWidthTw() const { return shownWidth_ > 0 ? std::min(shownWidth_, canvasWidthTw()) : canvasWidthTw(); }
   double shownHeightTw() const { return shownHeight_ > 0 ? std::min(shownHeight_, canvasHeightTw()) : canvasHeightTw(); }
-  // A distance from the canvas's left or top edge, in twips, in the coordinates of the current
-  // scale.
-  double userX(double twips) const;
-  double userY(double twips) const;
 
   // Canvas size in twips (what ScaleMode 1 spans).
   virtual double canvasWidthTw() const = 0;

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "program/Program.h"
+#include "sheets/SheetFile.h"
 #include "util/Numbers.h"
 
 namespace {
@@ -110,6 +111,7 @@ bool preparePrinter(Program& p) {
   dlg.CancelError = true;
   dlg.Copies = 1;
   dlg.PrinterDefault = true;
+  dlg.DocName = nomDeFichierClient(p.m.Client, p.m.NomModele);
   // An export to a file has nothing to ask: its page is the file.
   if (!p.exportPage && !p.platform.showPrinter(dlg)) return false;
   DrawingSurface& printer = *p.m.Surface;

@@ -613,7 +613,7 @@ void DessinCoupes(Program& p, double xTableau, double yTableau) {
   double droite = 300 + kDroitePage;
   if (p.m.DessinEcran == 1) {
     if (p.m.RatioLargeur > 0) droite = kBandeFenetre * p.m.RatioLargeur;
-    if (s.shownWidthTw() > 0) droite = std::min(droite, s.userX(s.shownWidthTw()));
+    if (s.shownWidthTw() > 0) droite = std::min(droite, s.shownWidthTw());
   }
   Croquis croquis(p);
   if (xTableau > 0) croquis.reserve({xTableau, yTableau, 300 + kDroitePage, yTableau + 1e5});

@@ -107,3 +107,59 @@ std::string listeDebitTexte(const std::vector<LigneDebit>& lignes, bool csv) {
   }
   return out;
 }
+
+namespace {
+
+// The cells of one line of the plain CSV, quotes kept: a quoted cell stays text in the spreadsheet.
+std::vector<std::string> cellulesCsv(const std::string& ligne) {
+  std::vector<std::string> out(1);
+  bool entreGuillemets = false;
+  for (char c : ligne) {
+    if (c == '"') entreGuillemets = !entreGuillemets;
+    if (c == ',' && !entreGuillemets) out.emplace_back();
+    else out.back() += c;
+  }
+  return out;
+}
+
+bool nombre(const std::string& t) {
+  size_t i = t.size() > 1 && t[0] == '-' ? 1 : 0;
+  if (i == t.size()) return false;
+  bool chiffre = false, point = false;
+  for (; i < t.size(); ++i) {
+    if (t[i] >= '0' && t[i] <= '9') chiffre = true;
+    else if (t[i] == '.' && !point) point = true;
+    else return false;
+  }
+  return chiffre;
+}
+
+}  // namespace
+
+std::string listeDebitTableur(const std::vector<LigneDebit>& lignes, const EnteteTableur& entete, char decimal) {
+  // A spreadsheet reads the separator and the decimal mark of its locale: a French one takes a
+  // comma for the decimal mark, so its cells are separated by semicolons.
+  const char separateur = decimal == ',' ? ';' : ',';
+  const std::string sep(1, separateur);
+  // The byte-order mark tells the spreadsheet the text is UTF-8 (the accents of the designations).
+  std::string out = "\xEF\xBB\xBF";
+  out += guillemets("Client : " + entete.client) + sep + guillemets("Fiche : " + entete.fiche) + sep +
+         guillemets("Date : " + entete.date) + "\r\n";
+  const std::string csv = listeDebitTexte(lignes, true);
+  size_t debut = 0;
+  while (debut < csv.size()) {
+    size_t fin = csv.find('\n', debut);
+    if (fin == std::string::npos) fin = csv.size();
+    const std::vector<std::string> cellules = cellulesCsv(csv.substr(debut, fin - debut));
+    for (size_t k = 0; k < cellules.size(); ++k) {
+      std::string c = cellules[k];
+      if (nombre(c)) std::replace(c.begin(), c.end(), '.', decimal);
+      // A text of the user's that holds the separator stays one cell.
+      else if (!c.empty() && c.front() != '"' && c.find(separateur) != std::string::npos) c = guillemets(c);
+      out += (k ? sep : std::string()) + c;
+    }
+    out += "\r\n";
+    debut = fin + 1;
+  }
+  return out;
+}

@@ -16,3 +16,14 @@ std::vector<LigneDebit> listeDebitFiche(Program& p, std::string* refus = nullptr
 // The rows as text under the sheet's column headers: aligned columns, or CSV (comma-separated,
 // designations quoted). As on the sheet, a FINI, AR or AR_FP of 0 is left blank.
 std::string listeDebitTexte(const std::vector<LigneDebit>& lignes, bool csv);
+
+// What heads a cut list written for a spreadsheet: the customer, the sheet, today's date.
+struct EnteteTableur {
+  std::string client, fiche, date;
+};
+// The CSV of listeDebitTexte, every column and row of it, made to open in columns when
+// double-clicked in a spreadsheet of the user's locale (`decimal`): a UTF-8 byte-order mark, a
+// first line naming the customer, the sheet and the date, then the table with a semicolon between
+// cells and a decimal comma where the locale writes a comma (a comma and a period elsewhere);
+// lines end in CR LF.
+std::string listeDebitTableur(const std::vector<LigneDebit>& lignes, const EnteteTableur& entete, char decimal);

@@ -10,6 +10,7 @@
 #include "main_window/Exports.h"
 #include "main_window/FileCommands.h"
 #include "main_window/Redessin.h"
+#include "main_window/Status.h"
 #include "program/Layout.h"
 #include "program/Program.h"
 
@@ -49,6 +50,8 @@ void wireCotations(Program& p, Form& f) {
   f.on("CmdDessinImpression", [&p] { CmdDessinImpression_Click(p); });
   f.on("Command1", [&p] { Command1_Click(p); });
   f.on("mnu_Dessin", [&p] { p.platform.showWindow(p.DESSIN, true); });
+  f.on("Mnu_Impression", [&p] { CmdDessinImpression_Click(p); });
+  f.on("Mnu_Apercu", [&p] { Apercu(p, true); });
   // Every way out of the program asks before unsaved changes are lost.
   f.on("Mnu_Quitter", [&p] { QuitterApresQuestion(p); });
   f.on("Mnu_PlanDebit", [&p] { AffichePlanDebit(p); });
@@ -78,6 +81,9 @@ void chargeCotations(Program& p) {
   windowSpec.heightTw = p.m.HautFenetre;
   // Closing through the frame unloads the window as "Retour DESSIN" does.
   windowSpec.closeCommand = "Command1";
+  // On a small screen the band of buttons would hide the table's last columns: the fitted view
+  // shows the sheet smaller beside it.
+  windowSpec.roomEdge = "Shape2";
   p.cotationsCanvas = p.platform.createWindow(windowSpec);
   if (p.cotationsCanvas) p.cotationsCanvas->locale = p.platform.locale();
   FicheEcran(p, [&p] { AjusteFenetre(p); });
@@ -95,7 +101,11 @@ void buildCotations(Form& f) {
   f.add(button("CmdDessinImpression", "IMPRESSION", {12480, 2940, 1995, 405}));
   f.add(button("Command1", "Retour DESSIN", {12480, 4200, 1995, 405}));
   f.add(menu("Mnu_Fichier", "&Fichier"));
-  f.add(menu("Mnu_PlanDebit", "&Plan de débit…", "Mnu_Fichier"));
+  Control print = menu("Mnu_Impression", "&Impression", "Mnu_Fichier");
+  print.shortcut = "Ctrl+P";
+  f.add(print);
+  f.add(menu("Mnu_Apercu", "&Aperçu avant impression", "Mnu_Fichier"));
+  f.add(menu("Mnu_PlanDebit", "Plan de &débit…", "Mnu_Fichier"));
   f.add(menu("Mnu_Quitter", "&Quitter", "Mnu_Fichier"));
   f.add(menu("mnu_Edition", "&Edition"));
   f.add(menu("mnu_Dessin", "&Fiche de dessin", "mnu_Edition"));
@@ -104,6 +114,10 @@ void buildCotations(Form& f) {
   f.add(menu("Mnu_ExportSvg", "La fiche en &SVG...", "Mnu_Exporter"));
   f.add(menu("Mnu_ExportPng", "La fiche en P&NG...", "Mnu_Exporter"));
   f.add(menu("Mnu_ExportCsv", "La &liste de débit (CSV)...", "Mnu_Exporter"));
+  // Exports, prints and refusals are confirmed here as in the main window.
+  Control status = base(kStatusLine, ControlKind::StatusLine, {});
+  status.font = {"Arial", 9, false, false};
+  f.add(status);
 }
 
 void AjusteFenetre(Program& p) {
@@ -118,7 +132,14 @@ void AfficheCotations(Program& p) {
   if (p.COTATIONS) p.platform.showWindow(*p.COTATIONS, true);
 }
 
-void CmdDessinImpression_Click(Program& p) { FicheImpression(p); }
+void CmdDessinImpression_Click(Program& p) {
+  FicheImpression(p);
+  // A cancelled dialog leaves the printer page selected and says nothing.
+  if (p.m.DessinEcran != 1) return;
+  if (const std::string refus = refusFiche(p); !refus.empty()) setStatus(p, refus);
+  else if (const std::string why = p.platform.printer().printFailure(); !why.empty()) setStatus(p, why);
+  else setStatus(p, "Fiche de fabrication envoyée à l'imprimante.");
+}
 
 void Command1_Click(Program& p) {
   if (!p.COTATIONS) return;

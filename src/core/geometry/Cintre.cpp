@@ -82,9 +82,17 @@ void AlerteRayon(Program& p) {
   // quotient is cleaned of the scale's rounding so that 570.0000000001 stays 570.
   double mini = (g.LargDessin / 2 + p.m.TD) / u;
   mini = std::round(mini * 1e6) / 1e6;
+  // Two radii are accepted, each for its own arch: the minimum holds for a segmental arch, the
+  // semicircle's radius (below that minimum) only exactly. Saying which is which keeps the user
+  // from reading the second as a value under the first that the minimum forbids; and a radius
+  // between the two is not "increased" to the semicircle.
+  const double demi = g.LargDessin / 2 / u;
+  const bool sousLeDemiCercle = p.m.Rayon / u < demi - 1e-9;
   const std::string texte =
-      "Veuillez augmenter la valeur du rayon !\r\rValeur MINI = " + formatNumber(std::floor(mini + 1), decimal) +
-      "\r\rRentrez la valeur suivante pour une porte PLEIN CINTRE : " + formatNumber(g.LargDessin / 2 / u, decimal);
+      std::string(sousLeDemiCercle ? "Veuillez augmenter la valeur du rayon !" : "Veuillez changer la valeur du rayon !") +
+      "\r\rValeur MINI = " + formatNumber(std::floor(mini + 1), decimal) + " pour une porte cintrée surbaissée." +
+      "\r\rPour une porte PLEIN CINTRE, le rayon est exactement la moitié de la largeur : " +
+      formatNumber(demi, decimal) + ".";
   p.refusal("Rayon trop petit", texte, MessageStyle::Exclamation);
   p.m.EtatDessin = 2;
 }

@@ -261,13 +261,15 @@ void DefinitionDessin(Program& p) {
     // zone's bottom; the reduced view's page reaches it) four pixels above the window's bottom.
     // However small the window, the zone keeps a fifth of its size, so that a scale is found.
     const double ecran = H;
+    // The door is drawn in twips whatever scale a command left on the canvas ("REDESSINE" sets
+    // one), so the part shown is measured in twips too: every redraw of one design fits alike.
     double libre = kPanneauPrincipal * m.RatioLargeur;
-    if (m.Surface) libre = std::min(libre, m.Surface->userX(m.Surface->shownWidthTw()));
+    if (m.Surface) libre = std::min(libre, m.Surface->shownWidthTw());
     if (libre > 0 && std::floor(H * 0.8652734) > libre) H *= libre / std::floor(H * 0.8652734);
     const double hauteurTotale = g.HautDessin + m.HaImp;
     if (m.Surface && hauteurTotale > 0 && std::isfinite(hauteurTotale)) {
       const double pied = m.VueReduite == 1 ? H : H * (1 - 40 / (hauteurTotale + 80));
-      const double bas = m.Surface->userY(m.Surface->shownHeightTw() - 60);
+      const double bas = m.Surface->shownHeightTw() - 60;
       if (pied > bas && pied > 0) H *= bas / pied;
     }
     H = std::max(H, ecran / 5);

@@ -215,6 +215,11 @@ bool EnregistreFiche(Program& p) {
     if (!choice || choice->path.empty()) return false;
     path = withSheetExtension(choice->path);
     remember(p, path);
+  } else if (m.ModeSauvegarde == 2) {
+    // Never the default sheet in place of a file the design does not have.
+    if (p.CMD.sheetPath.empty()) return false;
+    path = p.CMD.sheetPath;
+    remember(p, path);
   } else {
     std::string folder = p.platform.folders().userData;
     std::error_code ec;

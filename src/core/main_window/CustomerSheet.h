@@ -12,7 +12,8 @@ class Program;
 // is then as it was, and the user was told unless the dialog was cancelled. The default sheet
 // always loads something: without one, the built-in design.
 bool ChargeFiche(Program& p);
-// Saves the design: under the customer's name when `ModeSauvegarde` is 1, else as the default sheet.
+// Saves the design: under the customer's name when `ModeSauvegarde` is 1, to the sheet's own file
+// (`CMD.sheetPath`) when it is 2, else as the default sheet.
 // True when the sheet was written; false when the dialog was cancelled or the user was told why not.
 bool EnregistreFiche(Program& p);
 // Puts a sheet into the window and redraws, without making it the dialogs' last file (a recovered

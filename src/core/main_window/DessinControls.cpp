@@ -114,10 +114,14 @@ class Table {
 
 void menus(Table& t) {
   t.menu("Mnu_Fichier", "&Fichier");
-  t.menu("Mnu_Ouvrir", "&Ouvrir une fiche client", "Mnu_Fichier");
-  t.menu("Mnu_EnregistreSous", "&Enregistrer ce modèle sous le nom du client", "Mnu_Fichier");
-  t.menu("Mnu_EnregistreConfig", "&Enregistrer ce modèle pour l'exécution du programme", "Mnu_Fichier");
-  t.menu("Mnu_PlanDebit", "&Plan de débit…", "Mnu_Fichier");
+  t.menu("Mnu_Ouvrir", "&Ouvrir une fiche client", "Mnu_Fichier").shortcut = "Ctrl+O";
+  t.menu("Mnu_Enregistrer", "&Enregistrer", "Mnu_Fichier").shortcut = "Ctrl+S";
+  // Each entry its own letter: the menu's keyboard reaches every one in one key.
+  t.menu("Mnu_EnregistreSous", "Enregistrer ce modèle &sous le nom du client", "Mnu_Fichier").shortcut =
+      "Ctrl+Shift+S";
+  t.menu("Mnu_EnregistreConfig", "Enregistrer ce modèle pour l'exécution du &programme", "Mnu_Fichier");
+  t.menu("Mnu_Apercu", "&Aperçu avant impression", "Mnu_Fichier");
+  t.menu("Mnu_PlanDebit", "Plan de &débit…", "Mnu_Fichier");
   t.menu("Mnu_Demo", "&Lancer la démonstration", "Mnu_Fichier");
   Control& stop = t.menu("Mnu_ArretDemo", "A&rrêter la démonstration", "Mnu_Fichier");
   stop.shortcut = "Esc";
@@ -129,10 +133,11 @@ void menus(Table& t) {
   t.menu("Mnu_Annuler", "&Annuler", "Mnu_Edition").shortcut = "Ctrl+Z";
   t.menu("Mnu_Retablir", "&Rétablir", "Mnu_Edition").shortcut = "Ctrl+Y;Ctrl+Shift+Z";
   t.menu("Mnu_Fabrication", "&Fiche de fabrication", "Mnu_Edition");
-  t.menu("Mnu_Impression", "&Impression", "Mnu_Edition");
+  t.menu("Mnu_Impression", "&Impression", "Mnu_Edition").shortcut = "Ctrl+P";
   t.menu("Mnu_dessin", "&Dessin", "Mnu_Edition");
   t.menu("Mnu_Cotation", "&Cotations", "Mnu_Edition");
-  t.menu("Mnu_apropos_de", "&A propos de", "Mnu_Edition");
+  // Its own letter: "&Annuler" has the A of this menu.
+  t.menu("Mnu_apropos_de", "A &propos de", "Mnu_Edition");
   t.menu("Mnu_Exporter", "E&xporter");
   t.menu("Mnu_ExportPdf", "L'élévation en &PDF...", "Mnu_Exporter");
   t.menu("Mnu_ExportSvg", "L'élévation en &SVG...", "Mnu_Exporter");
@@ -186,8 +191,9 @@ void mainPanel(Table& t) {
   // Arched top.
   t.label("LbMOD_CINTREw", "PORTE CINTRE  :", {9000, 4350, 1700, 240});
   t.check("MOD_CINTREw", "", {10760, 4330, 300, 250});
-  t.field("Rayonw", "RAYON :", 11200, 4320, 1000, 1000);
-  t.box("Flechew", {13350, 4320, 1000, kBoxH}, "FLECHE DU CINTRE").enabled = false;
+  t.field("Rayonw", "RAYON :", 11100, 4320, 800, 900);
+  // The rise the program computes, read-only, named like every other field of the row.
+  t.field("Flechew", "FLECHE :", 12850, 4320, 900, 900, "FLECHE DU CINTRE").enabled = false;
 
   // Tierce door and transom; opening direction; frame drawing.
   t.frame("FrameTierce", "", {9000, 4740, 2300, 820}, false);

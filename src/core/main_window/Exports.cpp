@@ -6,12 +6,14 @@
 
 #include "drawing/DxfSurface.h"
 #include "elevation/Cotes.h"
+#include "drawing/RecordingSurface.h"
 #include "fabrication/Fiche.h"
 #include "fabrication/ListeDebit.h"
 #include "main_window/Redessin.h"
 #include "main_window/Status.h"
 #include "program/Program.h"
 #include "sheets/AtomicFile.h"
+#include "sheets/SheetFile.h"
 
 namespace {
 
@@ -32,7 +34,7 @@ Sorte sorte(Exportation what) {
     case Exportation::Dossier:
       return {"Exporter le dossier client", "Document PDF (*.pdf)|*.pdf", "pdf", " - dossier"};
     case Exportation::ListeDebitCsv:
-      return {"Exporter la liste de débit", "Tableau CSV (*.csv)|*.csv", "csv", " - liste de débit"};
+      return {"Exporter la liste de débit", "Tableau CSV pour tableur (*.csv)|*.csv", "csv", " - liste de débit"};
     case Exportation::FichePdf:
       return {"Exporter la fiche de fabrication en PDF", "Document PDF (*.pdf)|*.pdf", "pdf", " - fiche"};
     case Exportation::FicheSvg:
@@ -45,20 +47,10 @@ Sorte sorte(Exportation what) {
 
 // The customer's name as a file name: what a file name cannot hold becomes a blank. Without a
 // customer, the sheet's own name; without either, "porte".
-std::string nomPropose(const Program& p) {
-  std::string nom;
-  for (char c : p.m.Client) nom += (c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' ||
-                                    c == '<' || c == '>' || c == '|' || static_cast<unsigned char>(c) < 32)
-                                       ? ' '
-                                       : c;
-  while (!nom.empty() && (nom.back() == ' ' || nom.back() == '.')) nom.pop_back();
-  while (!nom.empty() && nom.front() == ' ') nom.erase(0, 1);
-  if (nom.empty()) nom = std::filesystem::path(p.m.NomModele).stem().string();
-  return nom.empty() ? "porte" : nom;
-}
+std::string nomPropose(const Program& p) { return nomDeFichierClient(p.m.Client, p.m.NomModele); }
 
-// Runs the print command of the elevation or of the sheet on `page` instead of the printer.
-// True when the design was drawn (a refused design has told the user why).
+}  // namespace
+
 bool imprimeSur(Program& p, DrawingSurface& page, bool fiche) {
   DrawingSurface* avant = p.exportPage;
   DrawingSurface* ecran = p.m.Surface;
@@ -73,6 +65,8 @@ bool imprimeSur(Program& p, DrawingSurface& page, bool fiche) {
   return p.m.DessinEcran == 1 && p.m.EtatDessin == 0;
 }
 
+namespace {
+
 // Writes the export to `path`; false with `erreur` set when it failed. A design the drawing
 // refused leaves `erreur` empty: the user has already been told why.
 bool ecrit(Program& p, Exportation what, const std::string& path, std::string& erreur) {
@@ -85,7 +79,9 @@ bool ecrit(Program& p, Exportation what, const std::string& path, std::string& e
       erreur = refus.empty() ? "La liste de débit est vide." : refus;
       return false;
     }
-    if (!writeFileAtomically(path, listeDebitTexte(lignes, true), erreur)) {
+    // The file is opened by a double-click in the joiner's spreadsheet: its form follows his locale.
+    const EnteteTableur entete{p.m.Client, p.m.NomModele, p.platform.shortDate()};
+    if (!writeFileAtomically(path, listeDebitTableur(lignes, entete, p.platform.locale().decimal), erreur)) {
       erreur = "Impossible d'écrire le fichier « " + path + " » : " + erreur + ".";
       return false;
     }
@@ -165,4 +161,16 @@ void Exporter(Program& p, Exportation what) {
     setStatus(p, "Exporté dans « " + std::filesystem::path(choix->path).filename().string() + " ».");
   else if (!erreur.empty())
     p.platform.message("Exportation impossible", erreur, MessageStyle::Exclamation);
+}
+
+void Apercu(Program& p, bool fiche) {
+  // A refused design says why once, here, rather than from inside the preview each time it
+  // draws its page; and no empty page is shown.
+  RecordingSurface essai(11906, 16838);
+  if (!imprimeSur(p, essai, fiche)) {
+    setStatus(p, "Aperçu impossible : la porte est refusée, corrigez-la dans la fenêtre DESSIN.");
+    return;
+  }
+  p.platform.printPreview(fiche ? "Aperçu de la fiche de fabrication" : "Aperçu avant impression",
+                          [&p, fiche](DrawingSurface& page) { imprimeSur(p, page, fiche); });
 }

@@ -50,6 +50,7 @@ void rememberRecent(Program& p, const std::string& given) {
 
 // The design now is the sheet just opened: nothing unsaved, nothing left to recover.
 void opened(Program& p) {
+  p.CMD.sheetPath = lastSheetPath(p);
   setSaved(p, p.CMD.FileTitle);
   rememberRecent(p, lastSheetPath(p));
   removeRecovery(p);
@@ -63,7 +64,7 @@ bool askToSave(Program& p) {
   const std::string& name = p.history.name;
   const std::string what = name.empty() ? "la porte en cours" : "« " + name + " »";
   switch (p.platform.ask("VANTORA", "Enregistrer les modifications de " + what + " ?", true)) {
-    case Answer::Yes: return SauvegarderSous(p);
+    case Answer::Yes: return Enregistrer(p);
     case Answer::No: return true;
     case Answer::Cancel: break;
   }
@@ -94,8 +95,12 @@ bool ouvrirChemin(Program& p, const std::string& path) {
   return loaded;
 }
 
-bool SauvegarderSous(Program& p) {
-  p.m.ModeSauvegarde = 1;
+namespace {
+
+// Writes the sheet as `mode` says (1 a name chosen in the dialog, 2 the sheet's own file); the
+// design is then saved, under that file's name.
+bool sauvegarde(Program& p, int16_t mode) {
+  p.m.ModeSauvegarde = mode;
   bool saved = false;
   {
     History::Pause quiet(p.history);
@@ -103,12 +108,19 @@ bool SauvegarderSous(Program& p) {
   }
   p.m.ModeSauvegarde = 0;
   if (!saved) return false;
+  p.CMD.sheetPath = lastSheetPath(p);
   setSaved(p, p.CMD.FileTitle);
   rememberRecent(p, lastSheetPath(p));
   removeRecovery(p);
   setStatus(p, "Fiche « " + p.CMD.FileTitle + " » enregistrée dans « " + p.CMD.folder + " ».");
   return true;
 }
+
+}  // namespace
+
+bool SauvegarderSous(Program& p) { return sauvegarde(p, 1); }
+
+bool Enregistrer(Program& p) { return p.CMD.sheetPath.empty() ? sauvegarde(p, 1) : sauvegarde(p, 2); }
 
 void QuitterApresQuestion(Program& p) {
   if (!askToSave(p)) return;
@@ -204,6 +216,7 @@ void offerRecovery(Program& p) {
     if (restored) {
       // Still unsaved: the file stays until the design is saved or dropped.
       p.history.name.clear();
+      p.CMD.sheetPath.clear();
       setModified(p);
       setStatus(p, "Conception retrouvée : enregistrez-la pour la garder.");
       return;

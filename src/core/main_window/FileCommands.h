@@ -16,6 +16,9 @@ void Ouvrir(Program& p);
 bool ouvrirChemin(Program& p, const std::string& path);
 // "SAUVEGARDER": under a name the user chooses; true when the sheet was written.
 bool SauvegarderSous(Program& p);
+// "Enregistrer": over the sheet's own file, without a dialog; a design without a file of its own
+// asks for a name as "SAUVEGARDER" does. True when the sheet was written.
+bool Enregistrer(Program& p);
 // "QUITTER" and the window's close button: the question, then the end of the program.
 void QuitterApresQuestion(Program& p);
 

@@ -119,6 +119,8 @@ void wireDessin(Program& p) {
     }
     if (!askToSave(p)) return;
     removeRecovery(p);
+    // The demonstration's sheets are the program's: saving afterwards asks for a name.
+    p.CMD.sheetPath.clear();
     setSaved(p, "démonstration");
     asOneStep(p, [&p] {
       History::Pause quiet(p.history);
@@ -131,11 +133,13 @@ void wireDessin(Program& p) {
   auto quit = [&p] { QuitterApresQuestion(p); };
 
   f.on("Mnu_Ouvrir", open);
+  f.on("Mnu_Enregistrer", [&p] { Enregistrer(p); });
   f.on("Mnu_EnregistreSous", saveAs);
   f.on("Mnu_EnregistreConfig", [&p] {
     if (EnregistreFiche(p)) setStatus(p, "Modèle enregistré : le programme démarrera avec cette porte.");
   });
   f.on("Mnu_PlanDebit", [&p] { AffichePlanDebit(p); });
+  f.on("Mnu_Apercu", [&p] { Apercu(p, false); });
   f.on("Mnu_Demo", demo);
   f.on("Mnu_ArretDemo", [&p] {
     if (p.demonstrations > 0) p.stopDemonstration = true;

@@ -1,6 +1,7 @@
 // The main window's procedures: layout, redraw and print sequences, views, options panel, reset.
 #include "main_window/Redessin.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -53,11 +54,28 @@ void DispositionEcran(Program& p) {
   m.LargFenetre = to16(double(widthPx) * tppX);
   m.RatioLargeur = m.LargFenetre / 15350.0;
   m.RatioEcran = m.HautFenetre / 10800.0;
+  // The window's title, menu bar and status line take their share of the usable height. A tall
+  // screen leaves room to spare under the lowest field; a short one (768 or 600 pixels) would put
+  // the price line under the status line: there the panel is pressed just enough to stay above it.
+  // Text boxes keep their height, the rest scales; a pixel is left for the rounding of each.
+  const double room = (double(heightPx) - s.chromePx - 1) * tppY;
+  if (s.chromePx > 0 && room > 0)
+    for (const Control& c : p.DESSIN.controls()) {
+      if (c.tag == "3" || c.kind == ControlKind::Shape || c.kind == ControlKind::Menu ||
+          c.kind == ControlKind::StatusLine)
+        continue;
+      const bool keepsHeight = c.kind == ControlKind::TextBox;
+      const double scaled = keepsHeight ? c.design.top : c.design.top + c.design.height;
+      const double fixed = keepsHeight ? c.design.height : 0;
+      if (scaled > 0 && scaled * m.RatioEcran + fixed > room) m.RatioEcran = std::max(0.0, room - fixed) / scaled;
+    }
   rescaleControls(p.DESSIN, m);
 }
 
 void Cmd_Redessine_Click(Program& p) {
   DrawingSurface& c = *p.canvas;
+  // "REDESSINE" shows the whole door again, whatever the user zoomed into.
+  c.resetView();
   c.setScaleLeft(0);
   c.setScaleTop(1315);
   c.setScaleHeight(13265);

@@ -38,7 +38,12 @@ std::string reason(const Form& f, const std::string& box, bool ticked) {
 
 }  // namespace
 
-void setStatus(Program& p, const std::string& text) { p.DESSIN.setText(kStatusLine, text); }
+void setStatus(Program& p, const std::string& text) {
+  // Every working window on screen says it: the user reads it in the one he is working in.
+  p.DESSIN.setText(kStatusLine, text);
+  if (p.COTATIONS && p.COTATIONS->has(kStatusLine)) p.COTATIONS->setText(kStatusLine, text);
+  if (p.config && p.config->CONFIG.has(kStatusLine)) p.config->CONFIG.setText(kStatusLine, text);
+}
 
 void explainRefusal(Program& p, const Control& wanted) {
   const Form& f = p.DESSIN;

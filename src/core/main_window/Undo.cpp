@@ -49,16 +49,20 @@ void keep(Program& p, DesignState before, const std::string& run) {
   if (!p.history.inRun(run) && captureDesign(p) == before) return;
   p.history.push(std::move(before), run);
   setModified(p);
+  // What the status line said was about the design before this change: it no longer holds. A
+  // command that has something to say about its own step says it after.
+  setStatus(p, {});
 }
 
 }  // namespace
 
 void wireUndo(Program& p) {
   auto pending = std::make_shared<std::optional<DesignState>>();
+  // The status line is what the program says, no change of the design's: a message written from
+  // another window's command, or outside any command (the recovery copy's timer), must not be taken
+  // for a step, nor cleared as one.
   p.DESSIN.watch({[&p, pending](const Control& c) {
-                    // The status line is the program's own voice, written outside any command too
-                    // (the recovery copy's timer): no step, and no reason to clear it.
-                    if (!p.history.paused() && c.name != kStatusLine) *pending = captureDesign(p);
+                    if (c.kind != ControlKind::StatusLine && !p.history.paused()) *pending = captureDesign(p);
                   },
                   [&p, pending](const Control& wanted) {
                     if (!pending->has_value()) return;

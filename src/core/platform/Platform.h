@@ -45,6 +45,8 @@ struct PrintDialogSettings {
   bool CancelError = false;
   int Copies = 1;
   bool PrinterDefault = false;
+  // The document's name, without extension: what printing to a file proposes as the file's name.
+  std::string DocName;
 };
 
 struct ScreenMetrics {
@@ -52,6 +54,9 @@ struct ScreenMetrics {
   int left = 0, top = 0, right = 0, bottom = 0;
   double twipsPerPixelX = 15, twipsPerPixelY = 15;
   int screenHeightPx = 0;
+  // What a maximised working window keeps of the usable height for its title, menu bar and
+  // status line, in pixels.
+  int chromePx = 0;
 };
 
 struct Folders {
@@ -74,6 +79,9 @@ struct WindowSpec {
   bool dialog = false;
   // The buttons that Enter and Escape press, wherever the focus is.
   std::string defaultButton, cancelButton;
+  // A working window's drawing can be zoomed and moved; its fitted view keeps it left of this
+  // control's left edge (none: the drawing is fitted as drawn).
+  std::string roomEdge;
 };
 
 class Platform {
@@ -93,6 +101,10 @@ class Platform {
   virtual std::unique_ptr<DrawingSurface> pageFile(const PageFileSettings& settings) = 0;
   // Shows the print dialog; false when the user cancelled.
   virtual bool showPrinter(const PrintDialogSettings& settings) = 0;
+  // Shows the print preview titled `title`, its pages drawn by `draw` on the page it is given (A4,
+  // as the printer's); returns once it is closed. `draw` may run several times, and its page may
+  // be a real printer's when the preview's own print button is used.
+  virtual void printPreview(const std::string& title, const std::function<void(DrawingSurface& page)>& draw) = 0;
 
   virtual double seconds() = 0;
   // Runs `tick` every `seconds` from the event loop, for as long as the program runs.

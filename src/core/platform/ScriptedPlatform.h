@@ -110,6 +110,14 @@ class ScriptedPlatform : public Platform {
     };
     return std::make_unique<FilePage>(s.path);
   }
+  // The previews shown: their titles and the page each one drew.
+  std::vector<std::string> previewTitles;
+  std::vector<std::unique_ptr<RecordingSurface>> previewPages;
+  void printPreview(const std::string& title, const std::function<void(DrawingSurface&)>& draw) override {
+    previewTitles.push_back(title);
+    previewPages.push_back(std::make_unique<RecordingSurface>(11906, 16838));
+    draw(*previewPages.back());
+  }
   bool showPrinter(const PrintDialogSettings& s) override {
     printDialogs.push_back(s);
     if (printAnswers.empty()) return false;

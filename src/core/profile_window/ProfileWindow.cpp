@@ -9,6 +9,7 @@
 #include "about/Aide.h"
 #include "drawing/DrawingSurface.h"
 #include "main_window/Redessin.h"
+#include "main_window/Status.h"
 #include "main_window/Undo.h"
 #include "program/Layout.h"
 #include "program/Program.h"
@@ -160,7 +161,7 @@ std::string profileFileBytes(const DoorModel& m) {
          n(m.FparmFV) + "," + n(m.AxHorizRBloc) + "\r\n";
 }
 
-void writeProfileFile(Program& p) {
+bool writeProfileFile(Program& p) {
   std::string folder = p.platform.folders().userData;
   std::string error;
   if (folder.empty()) {
@@ -172,13 +173,14 @@ void writeProfileFile(Program& p) {
       error = fileErrorReason(ec.value());
     } else {
       std::string path = (std::filesystem::path(folder) / kProfileFile).string();
-      if (writeFileAtomically(path, profileFileBytes(p.m), error)) return;
+      if (writeFileAtomically(path, profileFileBytes(p.m), error)) return true;
     }
   }
   std::string text =
       std::string("Les paramètres des profils n'ont pas pu être enregistrés dans le fichier ") + kProfileFile;
   if (!folder.empty()) text += " (dossier « " + folder + " »)";
   p.platform.message("VANTORA", text + " : " + error + ".", MessageStyle::Exclamation);
+  return false;
 }
 
 void ListAxeSerH_Click(ProfileWindow& w) {
@@ -192,11 +194,16 @@ void wireConfig(Program& p, ProfileWindow& w) {
   f.on("Cmd_Confirmer", [&p, &w] {
     std::optional<DesignState> before = std::move(w.beforeEdits);
     w.beforeEdits.reset();
-    asOneStep(p, [&p] { Cmd_Confirmer_Click(p); }, std::move(before));
+    bool written = false;
+    asOneStep(p, [&p, &written] { written = Cmd_Confirmer_Click(p); }, std::move(before));
+    if (written)
+      setStatus(p, "Profils confirmés : enregistrés dans « " +
+                       (std::filesystem::path(p.platform.folders().userData) / kProfileFile).string() + " ».");
   });
   // The boxes typed and then confirmed are one step with their confirmation.
-  f.watch({[&p, &w](const Control&) {
-             if (!w.beforeEdits && !p.history.paused()) w.beforeEdits = captureDesign(p);
+  f.watch({[&p, &w](const Control& c) {
+             if (c.kind != ControlKind::StatusLine && !w.beforeEdits && !p.history.paused())
+               w.beforeEdits = captureDesign(p);
            },
            {}});
   // Boxes typed and left without confirming still go into the design: they are one step with the
@@ -249,6 +256,12 @@ void buildConfig(Form& f) {
   t.button("Cmd_Confirmer", "CONFIRMER", {2700, 9360, 1995, 405});
   t.button("Cmd_Sortir", "SORTIR", {4920, 9360, 1995, 405});
   t.button("Cmd_OuvreConfig", "NOUVEAU", {7140, 9360, 1995, 405});
+  // What "CONFIRMER" wrote, as the main window says what its commands did.
+  Control status;
+  status.name = kStatusLine;
+  status.kind = ControlKind::StatusLine;
+  status.font = {"Arial", 9, false, false};
+  f.add(status);
 }
 
 ProfileWindow& profileWindow(Program& p) {
@@ -268,10 +281,10 @@ void AfficheConfig(Program& p) {
   p.platform.showWindow(w.CONFIG, true);
 }
 
-void Cmd_Confirmer_Click(Program& p) {
+bool Cmd_Confirmer_Click(Program& p) {
   Form& f = profileWindow(p).CONFIG;
   // What the user typed and confirmed is what the model, the main window and the file receive.
-  if (!boxesToModel(p, f, "Rien n'a été confirmé ni enregistré.")) return;
+  if (!boxesToModel(p, f, "Rien n'a été confirmé ni enregistré.")) return false;
   char decimal = p.platform.locale().decimal;
   const std::string md = formatNumber(p.m.MD, decimal), bat = formatNumber(p.m.Bat, decimal);
   if (p.DESSIN.text("MDw") != md || p.DESSIN.text("Batw") != bat) p.config->membersConfirmed = true;
@@ -279,7 +292,7 @@ void Cmd_Confirmer_Click(Program& p) {
   p.DESSIN.setText("MDw", md);
   p.DESSIN.setText("Batw", bat);
   modelToBoxes(p, f);
-  writeProfileFile(p);
+  return writeProfileFile(p);
 }
 
 void Cmd_Sortir_Click(Program& p) {

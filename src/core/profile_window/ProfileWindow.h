@@ -14,7 +14,8 @@ void AfficheConfig(Program& p);
 void buildConfig(Form& f);
 
 // "CONFIRMER": the typed values into the model, the two widths into the main window, the profile file.
-void Cmd_Confirmer_Click(Program& p);
+// True when the profile file was written.
+bool Cmd_Confirmer_Click(Program& p);
 // "SORTIR": the typed values into the model, then the window is closed and forgotten.
 void Cmd_Sortir_Click(Program& p);
 

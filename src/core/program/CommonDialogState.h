@@ -10,6 +10,10 @@ struct CommonDialogState {
   std::string FileTitle;
   // The folder of that file: where the next dialog starts.
   std::string folder;
+  // The file the design shown was opened from or last saved to, which "Enregistrer" writes again;
+  // empty for the default design, a demonstration's or a recovered one, which have no file of the
+  // user's.
+  std::string sheetPath;
   // What the last sheet read gave: its number of values and the reader's warnings (French).
   size_t valuesRead = 0;
   std::vector<std::string> readWarnings;

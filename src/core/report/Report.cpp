@@ -134,7 +134,7 @@ int runReport(const std::string& file, const std::string& programData, std::ostr
 }
 
 int runCutList(const std::string& file, const std::string& programData, bool csv, std::ostream& out,
-               std::ostream& err) {
+               std::ostream& err, const Tableur* tableur) {
   Headless h(file, programData);
   if (!h.opened) {
     err << "vantora cutlist : " << h.why() << "\n";
@@ -146,7 +146,10 @@ int runCutList(const std::string& file, const std::string& programData, bool csv
     err << "vantora cutlist : " << refus << "\n";
     return 2;
   }
-  out << listeDebitTexte(lignes, csv);
+  if (tableur)
+    out << listeDebitTableur(lignes, {h.p.m.Client, h.p.m.NomModele, tableur->date}, tableur->decimal);
+  else
+    out << listeDebitTexte(lignes, csv);
   return 0;
 }
 

@@ -19,8 +19,14 @@ int runReport(const std::string& file, const std::string& programData, std::ostr
 // The same start and opening, then the cut list of the fabrication sheet on `out`: an aligned
 // table, or CSV when `csv`. A file that cannot be opened or a design the geometry refuses: a
 // French message on `err`, nothing on `out`, and 2.
+// With `tableur`, the CSV is the spreadsheet's form of the windows' export, in the locale and with the
+// date given.
+struct Tableur {
+  char decimal = ',';
+  std::string date;
+};
 int runCutList(const std::string& file, const std::string& programData, bool csv, std::ostream& out,
-               std::ostream& err);
+               std::ostream& err, const Tableur* tableur = nullptr);
 
 // The same start and opening, then every piece of the fabrication sheet's cut list drawn at full
 // size in a DXF file, `dxf` (a temporary file beside it, renamed once complete). 0 when written;

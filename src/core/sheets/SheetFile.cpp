@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 
 #include "sheets/AtomicFile.h"
 
@@ -57,3 +58,15 @@ bool readSheetFile(const std::string& path, std::string& bytes, std::string& err
   return true;
 }
 
+
+std::string nomDeFichierClient(const std::string& client, const std::string& nomFiche) {
+  std::string nom;
+  for (char c : client) nom += (c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' ||
+                                c == '>' || c == '|' || static_cast<unsigned char>(c) < 32)
+                                   ? ' '
+                                   : c;
+  while (!nom.empty() && (nom.back() == ' ' || nom.back() == '.')) nom.pop_back();
+  while (!nom.empty() && nom.front() == ' ') nom.erase(0, 1);
+  if (nom.empty()) nom = std::filesystem::path(nomFiche).stem().string();
+  return nom.empty() ? "porte" : nom;
+}

@@ -1,4 +1,4 @@
-// Reading a customer sheet's bytes from disk.
+// Reading a customer sheet's bytes from disk; the name a file of the customer's is proposed under.
 #pragma once
 
 #include <cstddef>
@@ -11,3 +11,7 @@ constexpr std::size_t kMaxSheetBytes = 64 << 10;
 // Reads a whole sheet file; on failure `error` says why, in French. Refuses what is not a regular
 // file (a FIFO or a device is refused at once, never waited on) and anything over 64 KiB.
 bool readSheetFile(const std::string& path, std::string& bytes, std::string& error);
+
+// The customer's name as a file name, without extension: what a file name cannot hold becomes a
+// blank. Without a customer, the stem of the sheet's own name; without either, "porte".
+std::string nomDeFichierClient(const std::string& client, const std::string& nomFiche);

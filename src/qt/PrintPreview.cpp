@@ -1,0 +1,49 @@
+// The print preview: Qt's preview dialog, its pages drawn by the program's own print passes.
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QScreen>
+
+#include "qt/PainterSurface.h"
+#include "qt/QtPlatform.h"
+
+namespace {
+
+// A page drawn on the printer the preview hands over: the preview's own, or a real printer's when
+// its print button is used. The preview owns the job; the page only paints.
+class PreviewPage : public PainterSurface {
+ public:
+  explicit PreviewPage(QPrinter& printer) : printer_(printer) {}
+  ~PreviewPage() override { endPainting(); }
+  void EndDoc() override { endPainting(); }
+  double canvasWidthTw() const override { return printer_.pageRect(QPrinter::Inch).width() * 1440; }
+  double canvasHeightTw() const override { return printer_.pageRect(QPrinter::Inch).height() * 1440; }
+
+ protected:
+  QPaintDevice* device() override { return &printer_; }
+  double twipsPerPixel() const override { return 1440.0 / printer_.resolution(); }
+  void clear() override {}
+
+ private:
+  QPrinter& printer_;
+};
+
+}  // namespace
+
+void QtPlatform::printPreview(const std::string& title, const std::function<void(DrawingSurface&)>& draw) {
+  // The page as the printer gets it: A4 at the print quality the drawing asks for.
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setResolution(300);
+  printer.setPageSize(QPageSize(QPageSize::A4));
+  QPrintPreviewDialog preview(&printer, QApplication::activeWindow());
+  preview.setWindowTitle(QString::fromStdString(title));
+  QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&draw](QPrinter* target) {
+    PreviewPage page(*target);
+    draw(page);
+  });
+  // Large enough to read the page, never larger than the screen.
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    preview.resize(QSize(900, 1000).boundedTo(screen->availableGeometry().size() * 0.95));
+  preview.exec();
+}

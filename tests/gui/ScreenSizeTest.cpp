@@ -1,0 +1,245 @@
+// The windows on screens from a large desktop down to a small laptop's: every control inside the
+// window, every caption whole in its box; the drawing zoomed and fitted again.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTest>
+#include <QWheelEvent>
+#include <memory>
+
+#include "fabrication_window/Cotations.h"
+#include "main_window/MainWindow.h"
+#include "program/Program.h"
+#include "qt/AnyButton.h"
+#include "qt/FormWindow.h"
+#include "qt/QtPlatform.h"
+
+namespace {
+
+// A desktop of the size given, its usable area above a 40-pixel task bar; a window on it as a window
+// manager maximises it, its title bar included.
+class ScreenOf : public QtPlatform {
+ public:
+  ScreenOf(int width, int height) : width_(width), height_(height) {
+    silentMessages = true;
+    helpFolder = VANTORA_HELP_DIR;
+  }
+  ScreenMetrics screen() override {
+    ScreenMetrics m = QtPlatform::screen();
+    m.left = 0;
+    m.top = height_ - 40;
+    m.right = width_;
+    m.bottom = height_;
+    m.screenHeightPx = height_;
+    return m;
+  }
+
+ private:
+  int width_, height_;
+};
+
+// The program on that desktop, its main window maximised; the window goes with it.
+struct On {
+  ScreenOf platform;
+  std::unique_ptr<Vantora> program;
+  FormWindow* main = nullptr;
+  On(int width, int height) : platform(width, height) {
+    program = std::make_unique<Vantora>(platform);
+    main = platform.window(program->DESSIN);
+  }
+  ~On() {
+    program.reset();
+    delete main;
+  }
+};
+
+void maximiseOn(FormWindow& window, int width, int height) {
+  window.showNormal();
+  window.resize(width, height - 40 - QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight));
+  QApplication::processEvents();
+}
+
+// What a control shows in one line, as the window writes it.
+QString shownCaption(const Control& c) {
+  if (c.kind == ControlKind::Label && (c.wrap || c.caption.find('\n') != std::string::npos)) return {};
+  if (c.kind != ControlKind::Label && c.kind != ControlKind::CheckBox && c.kind != ControlKind::OptionButton &&
+      c.kind != ControlKind::Button && c.kind != ControlKind::Frame)
+    return {};
+  return QString::fromStdString(c.caption).remove('&');
+}
+
+// Every visible control of the form lies inside the window's canvas and shows its caption whole.
+void expectLaidOut(FormWindow& window, Form& form, const std::string& where) {
+  const QRect canvas = window.canvasWidget()->rect();
+  for (const Control& c : form.controls()) {
+    QWidget* w = window.widgetFor(c.name);
+    if (!w || !w->isVisible() || c.kind == ControlKind::StatusLine) continue;
+    // The panels' backgrounds run to the bottom of the screen, under the task bar.
+    if (c.kind == ControlKind::Shape) continue;
+    SCOPED_TRACE(where + ", " + c.name);
+    const QRect box = w->geometry();
+    EXPECT_TRUE(canvas.contains(box)) << "at " << box.x() << "," << box.y() << " " << box.width() << "x"
+                                      << box.height() << ", canvas " << canvas.width() << "x" << canvas.height();
+    const QString text = shownCaption(c);
+    if (text.isEmpty()) continue;
+    const QFontMetricsF fm(w->font());
+    const QRect room = captionRoom(w, c);
+    const QSizeF needs = c.kind == ControlKind::Button
+                             ? fm.boundingRect(QRectF(room), Qt::AlignCenter | Qt::TextWordWrap, text).size()
+                             : QSizeF(fm.horizontalAdvance(text), fm.height());
+    EXPECT_LE(needs.width(), room.width()) << text.toStdString();
+    EXPECT_LE(needs.height(), room.height() + 1) << text.toStdString();
+    EXPECT_GE(w->font().pointSizeF(), kSmallestFont) << text.toStdString();
+  }
+}
+
+TEST(ScreenSize, EveryControlInsideTheWindowAndEveryCaptionWhole) {
+  struct Size {
+    int width, height;
+  } sizes[] = {{1920, 1080}, {1366, 768}, {1024, 600}, {800, 800}};
+  for (const Size& s : sizes) {
+    const std::string where = std::to_string(s.width) + " x " + std::to_string(s.height);
+    On on(s.width, s.height);
+    ScreenOf& platform = on.platform;
+    Vantora& program = *on.program;
+    FormWindow* main = on.main;
+    // Never larger than the screen once it is not maximised either.
+    EXPECT_LE(main->width(), s.width) << where;
+    EXPECT_LE(main->height(), s.height - 40) << where;
+    maximiseOn(*main, s.width, s.height);
+    program.start();
+    QApplication::processEvents();
+    expectLaidOut(*main, program.DESSIN, where);
+    program.DESSIN.click("Cmd_Options");
+    expectLaidOut(*main, program.DESSIN, where + ", options");
+    program.DESSIN.click("Cmd_FermeOptions");
+
+    program.DESSIN.click("Cmd_Cotations");
+    QApplication::processEvents();
+    FormWindow* sheet = platform.window(*program.COTATIONS);
+    ASSERT_NE(sheet, nullptr);
+    maximiseOn(*sheet, s.width, s.height);
+    expectLaidOut(*sheet, *program.COTATIONS, where + ", fiche");
+    // The whole table shows beside the band of buttons, however narrow the screen.
+    auto* canvas = static_cast<CanvasWidget*>(sheet->canvasWidget());
+    const QRect drawn = canvas->view().mapRect(sheet->canvas().drawnPixels());
+    EXPECT_LE(drawn.right(), sheet->widgetFor("Shape2")->x()) << where;
+    Command1_Click(program);
+    QApplication::processEvents();
+  }
+}
+
+// The scroll area that holds a window's canvas reaches the whole of it: every control inside the
+// canvas is inside the visible area or a scroll away.
+void expectCanvasReachable(FormWindow& window, const std::string& where) {
+  auto* scroll = qobject_cast<QScrollArea*>(window.centralWidget());
+  ASSERT_NE(scroll, nullptr) << where;
+  const QSize canvas = window.canvasWidget()->size();
+  const QSize shown = scroll->viewport()->size();
+  EXPECT_GE(shown.width() + scroll->horizontalScrollBar()->maximum(), canvas.width()) << where;
+  EXPECT_GE(shown.height() + scroll->verticalScrollBar()->maximum(), canvas.height()) << where;
+}
+
+TEST(ScreenSize, AWindowMadeSmallerThanItsScreenKeepsEveryControlWithinReach) {
+  On on(1920, 1080);
+  Vantora& program = *on.program;
+  FormWindow* main = on.main;
+  maximiseOn(*main, 1920, 1080);
+  program.start();
+  QApplication::processEvents();
+  // Full screen: laid out as always, nothing to scroll.
+  auto* scroll = qobject_cast<QScrollArea*>(main->centralWidget());
+  ASSERT_NE(scroll, nullptr);
+  EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
+  EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
+  const QRect fullPanel = main->widgetFor("Cmd_Redessine")->geometry();
+
+  program.DESSIN.click("Cmd_Cotations");
+  QApplication::processEvents();
+  FormWindow* sheet = on.platform.window(*program.COTATIONS);
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_NE(program.config, nullptr);
+  FormWindow* profile = on.platform.window(program.config->CONFIG);
+  ASSERT_NE(profile, nullptr);
+  on.platform.showWindow(program.config->CONFIG, true);
+  const struct {
+    FormWindow* window;
+    Form* form;
+    const char* name;
+  } windows[] = {{main, &program.DESSIN, "principale"},
+                 {sheet, program.COTATIONS.get(), "fiche"},
+                 {profile, &program.config->CONFIG, "profils"}};
+  for (QSize size : {QSize(1024, 600), QSize(1000, 600)})
+    for (const auto& w : windows) {
+      const std::string where =
+          std::string(w.name) + ", " + std::to_string(size.width()) + " x " + std::to_string(size.height());
+      w.window->showNormal();
+      w.window->resize(size);
+      QApplication::processEvents();
+      expectLaidOut(*w.window, *w.form, where);
+      expectCanvasReachable(*w.window, where);
+      // Something is out of sight at that size: the window scrolls to it.
+      auto* area = qobject_cast<QScrollArea*>(w.window->centralWidget());
+      if (w.window->canvasWidget()->width() > area->viewport()->width())
+        EXPECT_GT(area->horizontalScrollBar()->maximum(), 0) << where;
+    }
+
+  // Back to full screen, the panel is where it was.
+  maximiseOn(*main, 1920, 1080);
+  EXPECT_EQ(main->widgetFor("Cmd_Redessine")->geometry(), fullPanel);
+  EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
+  EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
+  on.platform.showWindow(program.config->CONFIG, false);
+  Command1_Click(program);
+  QApplication::processEvents();
+}
+
+TEST(ScreenSize, TheDrawingZoomsAndRedessineFitsItAgain) {
+  On on(1366, 768);
+  Vantora& program = *on.program;
+  FormWindow* main = on.main;
+  maximiseOn(*main, 1366, 768);
+  program.start();
+  QApplication::processEvents();
+  auto* canvas = static_cast<CanvasWidget*>(main->canvasWidget());
+  const QImage fitted = canvas->grab().toImage();
+
+  // The wheel zooms around the pointer; Ctrl + and Ctrl - from the keyboard.
+  const QPointF at(300, 300);
+  QWheelEvent wheel(at, canvas->mapToGlobal(at), {}, QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(canvas, &wheel);
+  EXPECT_FALSE(canvas->fitted());
+  EXPECT_DOUBLE_EQ(canvas->view().m11(), 1.25);
+  EXPECT_EQ(canvas->view().map(QPointF(300, 300)), QPointF(300, 300));
+  EXPECT_NE(canvas->grab().toImage(), fitted);
+  main->activateWindow();
+  QTest::keyClick(main, Qt::Key_Minus, Qt::ControlModifier);
+  EXPECT_NEAR(canvas->view().m11(), 1, 1e-9);
+  QTest::keyClick(main, Qt::Key_Plus, Qt::ControlModifier);
+  EXPECT_NEAR(canvas->view().m11(), 1.25, 1e-9);
+  // A drag moves the drawing.
+  const QPointF before(canvas->view().dx(), canvas->view().dy());
+  QTest::mousePress(canvas, Qt::LeftButton, {}, QPoint(200, 200));
+  QTest::mouseMove(canvas, QPoint(150, 180));
+  QTest::mouseRelease(canvas, Qt::LeftButton, {}, QPoint(150, 180));
+  EXPECT_NEAR(canvas->view().dx(), before.x() - 50, 1e-9);
+  EXPECT_NEAR(canvas->view().dy(), before.y() - 20, 1e-9);
+
+  // Ctrl+0 fits; so does "REDESSINE", after another zoom.
+  QTest::keyClick(main, Qt::Key_0, Qt::ControlModifier);
+  EXPECT_TRUE(canvas->fitted());
+  EXPECT_EQ(canvas->grab().toImage(), fitted);
+  canvas->zoomBy(2, at);
+  QTest::mouseClick(static_cast<AnyButton*>(main->widgetFor("Cmd_Redessine")), Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_TRUE(canvas->fitted());
+  EXPECT_EQ(canvas->grab().toImage(), fitted);
+}
+
+}  // namespace
