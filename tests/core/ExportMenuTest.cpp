@@ -132,7 +132,8 @@ TEST(ExportMenus, TheCutListIsWrittenForTheUsersSpreadsheet) {
     const std::string sep = decimal == ',' ? ";" : ",";
     const std::string debut = "\xEF\xBB\xBF\"Client : " + e.p.m.Client + "\"" + sep + "\"Fiche : demo12.des\"" + sep +
                               "\"Date : " + e.fp.shortDate() + "\"\r\nDESIGNATION" + sep + "NB" + sep + "DEBIT" + sep +
-                              "LARG" + sep + "FINI" + sep + "AR" + sep + "AR_FP\r\n\"MONTANTS DORMANTS\"" + sep + "2" + sep;
+                              "LARG" + sep + "FINI" + sep + "AR" + sep + "AR_FP" + sep + "EP" + sep + "REPERE" + sep +
+                              "VOLUME\r\n\"MONTANTS DORMANTS\"" + sep + "2" + sep;
     EXPECT_EQ(csv.rfind(debut, 0), 0u) << csv.substr(0, 200);
     // Every row of the plain CSV, no more.
     const std::string plain = listeDebitTexte(listeDebitFiche(e.p), true);
@@ -151,8 +152,9 @@ TEST(ExportMenus, ASpreadsheetCellKeepsTheSeparatorsAndQuotesOfItsText) {
   const std::string csv = listeDebitTableur(lignes, {"Dupont; fils", "dupont.des", "13/12/2026"}, ',');
   EXPECT_EQ(csv,
             "\xEF\xBB\xBF\"Client : Dupont; fils\";\"Fiche : dupont.des\";\"Date : 13/12/2026\"\r\n"
-            "DESIGNATION;NB;DEBIT;LARG;FINI;AR;AR_FP\r\n"
-            "\"PANNEAU \"\"A\"\"; CHENE, 2 FACES\";1;980;420;;;\r\n");
+            "DESIGNATION;NB;DEBIT;LARG;FINI;AR;AR_FP;EP;REPERE;VOLUME\r\n"
+            "\"PANNEAU \"\"A\"\"; CHENE, 2 FACES\";1;980;420;;;;;;\r\n"
+            "\"TOTAL : BOIS 0 m3 - VITRAGE 0 m2\";;;;;;;;;0\r\n");
 }
 
 TEST(ExportMenus, AFailureIsToldAndLeavesThePreviousFileAsItWas) {

@@ -213,7 +213,16 @@ TEST(PageFit, FabricationSheetWordsAndSectionsStayOnThePage) {
       else
         FicheEcran(b.p, {});
       const RecordingSurface& s = papier ? b.fp.printerPage : b.feuille;
-      const Ops& ops = s.ops;
+      // A long list goes on over further pages, each with its own frame and title block: the
+      // sketches are on the first, each page is checked on its own.
+      std::vector<Ops> pages(1);
+      for (const DrawOp& op : s.ops)
+        if (op.kind == DrawOp::NewPage)
+          pages.emplace_back();
+        else
+          pages.back().push_back(op);
+      for (size_t k = 1; k < pages.size(); ++k) verifieMots(s, pages[k], 0, 0, papier);
+      const Ops& ops = pages.front();
       ASSERT_FALSE(ops.empty());
       const size_t debut = papier ? finCartouche(ops) : 0, fin = tableau(ops);
       // The sketches' strokes within the page frame (on the window: left of its buttons' band).

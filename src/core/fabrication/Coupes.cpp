@@ -266,16 +266,7 @@ class Croquis {
 
   // The drawn x of a true x of the horizontal section: the parts removed by the breaks are left out
   // and each break takes kCoupure twips.
-  double X(double x) const {
-    double decale = 0;
-    for (int i = 0; i < c.NbCoupures; ++i) {
-      const double debut = c.Coupures[i][0], fin = c.Coupures[i][1];
-      if (x <= debut) break;
-      if (x < fin) return debut - decale - recul + (x - debut) / (fin - debut) * kCoupure;
-      decale += fin - debut - kCoupure;
-    }
-    return x - decale - recul;
-  }
+  double X(double x) const { return xDessineCoupeH(c, x); }
 
   DoorModel& m;
   const Geometry& g;
@@ -285,7 +276,6 @@ class Croquis {
   FontSpec police;
   double hauteur = 0;
   // How far left of its place the horizontal section is drawn.
-  double recul = 0;
   std::vector<Boite> traits, figures;
 };
 
@@ -422,6 +412,7 @@ void Croquis::cotesVerticales() {
 
 void Croquis::coupures(double xDroite) {
   c.NbCoupures = 0;
+  c.ReculCoupe = 0;
   double trop = c.XCH + g.LargDessin + (tierce() ? m.FXla : 0) - xDroite;
   if (trop <= 0) return;
   // The section is interrupted in its openings (glass or panel), where it shows nothing: in the
@@ -451,7 +442,7 @@ void Croquis::coupures(double xDroite) {
   std::sort(c.Coupures, c.Coupures + c.NbCoupures, [](const auto& a, const auto& b) { return a[0] < b[0]; });
   // What the breaks could not take (a side part beside a door with a pilette): the section moves
   // left, as near the vertical section as its figures allow.
-  if (trop > 0) recul = std::min(trop, std::max(0.0, c.XCH - (c.XFinFigures + 600)));
+  if (trop > 0) c.ReculCoupe = std::min(trop, std::max(0.0, c.XCH - (c.XFinFigures + 600)));
 }
 
 void Croquis::coupeHorizontale() {
@@ -604,6 +595,17 @@ void Croquis::cotesHorizontales() {
 }
 
 }  // namespace
+
+double xDessineCoupeH(const Coupes& c, double x) {
+  double decale = 0;
+  for (int i = 0; i < c.NbCoupures; ++i) {
+    const double debut = c.Coupures[i][0], fin = c.Coupures[i][1];
+    if (x <= debut) break;
+    if (x < fin) return debut - decale - c.ReculCoupe + (x - debut) / (fin - debut) * kCoupure;
+    decale += fin - debut - kCoupure;
+  }
+  return x - decale - c.ReculCoupe;
+}
 
 void DessinCoupes(Program& p, double xTableau, double yTableau) {
   if (!p.m.Surface) return;

@@ -2,6 +2,7 @@
 #pragma once
 
 class Program;
+struct Coupes;
 
 // The sketches' coordinates (p.coupes) from the elevation's coordinates of the same pass. Scales
 // FV and EP in place, like the rest of the model, until INI_Variable reads them again. A pass the
@@ -12,3 +13,6 @@ void DefinitionCoupes(Program& p);
 // section too long for its page is interrupted by breaks. Given the top-left corner of the cut
 // list's table (twips), the figures keep clear of the part of the page below and right of it.
 void DessinCoupes(Program& p, double xTableau = 0, double yTableau = 0);
+// Where a true x of the horizontal section is drawn: the parts its breaks leave out are taken away
+// and the section moved left as it was drawn. The marks of the pieces follow the pieces with it.
+double xDessineCoupeH(const Coupes& c, double x);

@@ -228,11 +228,16 @@ void reperesCoupes(Program& p) {
   marque("TRAVERSE OUVRANTE BASSE", milieuV, (c.YTOB + c.YBasOuv) / 2);
   if (m.CheckTOM == 1) marque("TRAVERSE OUVRANTE MILIEU", milieuV, (c.YTOMh + c.YTOMb) / 2);
   if (m.CheckJetEau == 1) marque("JET D'EAU", c.xe - 36 * E - 120, g.YJetEau + 10 * E);
-  marque("SEUIL", c.xi - 48 * E - 120, c.YBasOuv + 13 * E);
-  marque("MONTANTS DORMANTS", c.XCH + m.MD / 2, c.YCH + m.EP / 2);
-  marque("BATTANTS", (c.XBatExtG + c.XBatIntG) / 2, milieuH);
-  marque("BATTANTS", (c.XBatExtD + c.XBatIntD) / 2, milieuH);
-  if (m.CheckPilB == 1) marque("PILETTE BASSE", c.XPilCH + m.PilB / 2, milieuH);
+  // The threshold's mark in the gap under the leaf, right of its upstand: left of the threshold
+  // hangs the weather bar, below it may begin the title block.
+  marque("SEUIL", c.xi - 22 * E + 80, c.YBasOuv + 13 * E + 20);
+  // The horizontal section is drawn with its breaks: each mark goes where its piece is drawn.
+  const auto X = [&c](double x) { return xDessineCoupeH(c, x); };
+  // The jamb's mark outside it: its rebate leaves no room inside at a small scale.
+  marque("MONTANTS DORMANTS", X(c.XCH) - 110, c.YCH + m.EP / 2);
+  marque("BATTANTS", X((c.XBatExtG + c.XBatIntG) / 2), milieuH);
+  marque("BATTANTS", X((c.XBatExtD + c.XBatIntD) / 2), milieuH);
+  if (m.CheckPilB == 1) marque("PILETTE BASSE", X(c.XPilCH + m.PilB / 2), milieuH);
   s.FontBold = false;
 }
 

@@ -92,6 +92,8 @@ struct Coupes {
   static constexpr int kCoupuresMax = 3;
   int NbCoupures = 0;
   std::array<double, 2> Coupures[kCoupuresMax] = {};
+  // How far the whole horizontal section moved left to keep its right end on the page.
+  double ReculCoupe = 0;
   // Half-width, length and tip of the arrowhead being drawn.
   double LargPointe = 0, LongPointe = 0, XPointe = 0, YPointe = 0;
   // Right end of the vertical section's figures as drawn, and the height they span: the table of
