@@ -3,11 +3,15 @@
 
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPrinter>
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <fstream>
 #include <iostream>
+#include <mutex>
 #include <sstream>
+#include <thread>
 
 #include "cutplan/DessinPlan.h"
 #include "cutplan_window/ChargeFiche.h"
@@ -208,18 +212,50 @@ int runExport(int& argc, char** argv, const std::vector<ExportJob>& jobs, const 
   qtDefaultHandler = qInstallMessageHandler(quietPainterBegin);
 
   ExportSettings settings{programData, systemNumberLocale(), systemShortDate()};
+  // Each sheet is its own document, drawn by its own program: a batch shares the sheets among the
+  // machine's cores (Qt embeds a document's fonts anew each time, which is most of its cost).
+  struct Outcome {
+    std::ostringstream err;
+    int code = 0;
+    bool done = false;
+  };
+  std::vector<Outcome> outcomes(jobs.size());
+  std::mutex lock;
+  std::atomic<size_t> next{0};
+  size_t reported = 0;
   int failures = 0;
-  for (const ExportJob& job : jobs) {
-    int code = exportOne(job, what, settings, std::cerr, withPlan);
+  // The reasons and the lines come out in the order of the sheets, each as soon as it and those
+  // before it are done.
+  const auto report = [&](size_t i) {
+    const ExportJob& job = jobs[i];
+    const int code = outcomes[i].code;
+    std::cerr << outcomes[i].err.str() << std::flush;
     if (code != 0) ++failures;
-    if (linePerSheet) {
-      if (code == 0)
-        std::cout << onOneLine(job.sheet) << " → " << onOneLine(job.output)
-                  << (job.note.empty() ? std::string() : " (" + onOneLine(job.note) + ")") << std::endl;
-      else
-        std::cout << onOneLine(job.sheet) << " : échec, rien n'a été écrit" << std::endl;
+    if (!linePerSheet) return;
+    if (code == 0)
+      std::cout << onOneLine(job.sheet) << " → " << onOneLine(job.output)
+                << (job.note.empty() ? std::string() : " (" + onOneLine(job.note) + ")") << std::endl;
+    else
+      std::cout << onOneLine(job.sheet) << " : échec, rien n'a été écrit" << std::endl;
+  };
+  const auto work = [&] {
+    for (size_t i = next++; i < jobs.size(); i = next++) {
+      const int code = exportOne(jobs[i], what, settings, outcomes[i].err, withPlan);
+      std::lock_guard<std::mutex> held(lock);
+      outcomes[i].code = code;
+      outcomes[i].done = true;
+      for (; reported < jobs.size() && outcomes[reported].done; ++reported) report(reported);
     }
+  };
+  const size_t workers = std::min<size_t>(jobs.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+  std::vector<std::thread> helpers;
+  if (workers > 1) {
+    // The printer support is loaded here, once: its first load is not made for two threads at once.
+    { QPrinter warmUp(QPrinter::HighResolution); }
+    for (size_t k = 1; k < workers; ++k) helpers.emplace_back(work);
   }
+  work();
+  for (std::thread& t : helpers) t.join();
   return failures == 0 ? 0 : 2;
 }
 
