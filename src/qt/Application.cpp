@@ -81,7 +81,9 @@ int runDesktop(int& argc, char** argv, const RunOptions& options) {
   }
 
   if (!options.screenshot.empty()) {
-    QApplication::processEvents();
+    // A window follows its drawing's length and lays out again after it: a few rounds of events
+    // let the picture settle.
+    for (int round = 0; round < 3; ++round) QApplication::processEvents();
     QImage shot = windowPicture(shown);
     // Made in memory and written by us, so that a failed write never leaves a cut-off file.
     const QByteArray png = encodePng(shot);

@@ -224,9 +224,13 @@ void fitCaption(QWidget* w, const Control& c) {
 
 }  // namespace
 
-CanvasWidget::CanvasWidget(CanvasSurface& surface, QSize pixels, QWidget* parent)
-    : QWidget(parent), surface_(surface), settle_(new QTimer(this)), pixels_(pixels) {
+CanvasWidget::CanvasWidget(CanvasSurface& surface, QWidget* parent)
+    : QWidget(parent), surface_(surface), settle_(new QTimer(this)), follow_(new QTimer(this)) {
   setAttribute(Qt::WA_OpaquePaintEvent);
+  // The window's height follows the drawing once it is drawn, not at each of its strokes.
+  follow_->setSingleShot(true);
+  follow_->setInterval(0);
+  connect(follow_, &QTimer::timeout, this, &CanvasWidget::followDrawing);
   // A window dragged to a new size goes through many: the drawing follows the last one.
   settle_->setSingleShot(true);
   settle_->setInterval(40);
@@ -251,13 +255,40 @@ QTransform CanvasWidget::view() const {
   const double margin = 8;
   double k = 1;
   if (drawn.right() + margin > right) k = std::min(k, (right - margin) / (drawn.right() + margin));
-  if (drawn.bottom() + margin > height()) k = std::min(k, (height() - margin) / (drawn.bottom() + margin));
+  const int shown = shownHeight();
+  if (drawn.bottom() + margin > shown)
+    k = std::min(k, std::max(scrollsDown_ ? kLegibleScale : 0.0, (shown - margin) / (drawn.bottom() + margin)));
   // Never so small that nothing reads: a window that small scrolls its drawing with a drag.
   k = std::max(k, 0.25);
   return QTransform::fromScale(k, k);
 }
 
+int CanvasWidget::shownHeight() const {
+  // Grown to hold a long drawing, the canvas is shown through its scroll area's viewport.
+  return scrollsDown_ && parentWidget() ? parentWidget()->height() : height();
+}
+
+void CanvasWidget::setControlsExtent(QSize least) {
+  controlsExtent_ = least;
+  followDrawing();
+}
+
+void CanvasWidget::scrollDownToDrawing() {
+  scrollsDown_ = true;
+  surface_.keepBelowBottom();
+}
+
+void CanvasWidget::followDrawing() {
+  QSize least = controlsExtent_;
+  if (scrollsDown_ && fitted_ && room) {
+    const QRect drawn = surface_.drawnPixels();
+    if (!drawn.isEmpty()) least.setHeight(std::max(least.height(), int(std::ceil((drawn.bottom() + 8) * view().m22()))));
+  }
+  if (minimumSize() != least) setMinimumSize(least);
+}
+
 void CanvasWidget::updateCanvas(const QRect& part) {
+  if (scrollsDown_) follow_->start();
   if (fitted_ && (!room || view().isIdentity())) {
     update(part);
     return;
@@ -274,11 +305,13 @@ void CanvasWidget::zoomBy(double factor, QPointF around) {
   zoom_ = zoom;
   offset_ = around - at * zoom;
   fitted_ = false;
+  followDrawing();
   update();
 }
 
 void CanvasWidget::fitView() {
   fitted_ = true;
+  followDrawing();
   update();
 }
 
@@ -321,7 +354,7 @@ void CanvasWidget::paintEvent(QPaintEvent* e) {
   }
   p.fillRect(e->rect(), palette().color(QPalette::Window));
   p.setTransform(v);
-  const QRect part = v.inverted().mapRect(QRectF(e->rect())).toAlignedRect().intersected(QRect(QPoint(0, 0), pixels_));
+  const QRect part = v.inverted().mapRect(QRectF(e->rect())).toAlignedRect().intersected(surface_.keptPixels());
   if (!part.isEmpty()) surface_.paint(p, part);
 }
 
@@ -329,7 +362,7 @@ FormWindow::FormWindow(Form& form, QColor background, int widthPx, int heightPx,
     : form_(form), tpp_(tpp), closeCommand_(std::move(closeCommand)) {
   setWindowTitle(QString::fromStdString(form.caption.empty() ? form.name() : form.caption));
   canvas_ = std::make_unique<CanvasSurface>(widthPx, heightPx, tpp, background);
-  canvasWidget_ = new CanvasWidget(*canvas_, QSize(widthPx, heightPx), this);
+  canvasWidget_ = new CanvasWidget(*canvas_, this);
   QPalette pal = canvasWidget_->palette();
   pal.setColor(QPalette::Window, background);
   canvasWidget_->setPalette(pal);
@@ -437,6 +470,8 @@ void FormWindow::enableZoom(const std::string& roomEdge) {
     };
 }
 
+void FormWindow::scrollDownToDrawing() { canvasWidget_->scrollDownToDrawing(); }
+
 void FormWindow::keepControlsReachable() {
   // The panels' coloured backgrounds run down to the screen's bottom, under the task bar: they
   // need no reaching, and counting them would scroll a maximised window for nothing.
@@ -448,11 +483,11 @@ void FormWindow::keepControlsReachable() {
   }
   const QSize least(std::max(0, extent.right() + 1), std::max(0, extent.bottom() + 1));
   if (canvasWidget_->minimumSize() == least) return;
-  canvasWidget_->setMinimumSize(least);
+  canvasWidget_->setControlsExtent(least);
   // At its new size at once, not when the scroll area next lays out: the door drawn just after
   // fits the canvas it is shown on, and is not drawn a second time a moment later.
   if (auto* scroll = qobject_cast<QScrollArea*>(centralWidget()))
-    canvasWidget_->resize(scroll->viewport()->size().expandedTo(least));
+    canvasWidget_->resize(scroll->viewport()->size().expandedTo(canvasWidget_->minimumSize()));
 }
 
 QWidget* FormWindow::widgetFor(const std::string& name) const {

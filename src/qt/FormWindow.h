@@ -15,8 +15,7 @@
 
 class CanvasWidget : public QWidget {
  public:
-  // `pixels`: the size of the canvas.
-  CanvasWidget(CanvasSurface& surface, QSize pixels, QWidget* parent);
+  CanvasWidget(CanvasSurface& surface, QWidget* parent);
   // Told once the size of the part shown has settled after a resize.
   std::function<void()> resized;
 
@@ -32,6 +31,12 @@ class CanvasWidget : public QWidget {
   QTransform view() const;
   // Repaints the part of the canvas given, in canvas pixels, where the view shows it.
   void updateCanvas(const QRect& part);
+  // The size the controls laid out on the canvas need: the window scrolls rather than cut them off.
+  void setControlsExtent(QSize least);
+  // A fitted drawing that runs on below the part shown is shrunk no further than reads well at
+  // arm's length; the rest is reached by scrolling down.
+  void scrollDownToDrawing();
+  static constexpr double kLegibleScale = 0.7;
 
  protected:
   void paintEvent(QPaintEvent* e) override;
@@ -42,13 +47,20 @@ class CanvasWidget : public QWidget {
   void mouseReleaseEvent(QMouseEvent* e) override;
 
  private:
+  // The height of the part of the window the canvas is shown in.
+  int shownHeight() const;
+  // The least size: the controls', and in a fitted view of a window that scrolls down, the whole
+  // drawing's.
+  void followDrawing();
   CanvasSurface& surface_;
   QTimer* settle_;
   bool fitted_ = true;
   double zoom_ = 1;
   QPointF offset_;
   std::optional<QPointF> dragFrom_;
-  QSize pixels_;
+  QSize controlsExtent_;
+  bool scrollsDown_ = false;
+  QTimer* follow_;
 };
 
 class FormWindow : public QMainWindow {
@@ -74,6 +86,8 @@ class FormWindow : public QMainWindow {
   // The keys that zoom the drawing and fit it again; `roomEdge` names the control whose left edge
   // ends the drawing's room (none: the whole canvas).
   void enableZoom(const std::string& roomEdge);
+  // The window scrolls down to a drawing longer than itself.
+  void scrollDownToDrawing();
 
  protected:
   void closeEvent(QCloseEvent* e) override;

@@ -348,6 +348,7 @@ double PainterSurface::textWidthTw(const FontSpec& wanted, const std::string& te
 CanvasSurface::CanvasSurface(int widthPx, int heightPx, double tpp, QColor background)
     : widthPx_(std::max(1, widthPx)),
       heightPx_(std::max(1, heightPx)),
+      keptHeightPx_(heightPx_),
       tpp_(tpp),
       background_(background),
       mesure_(1, 1, QImage::Format_RGB32) {
@@ -418,11 +419,11 @@ double CanvasSurface::textWidthTw(const FontSpec& wanted, const std::string& tex
 
 void CanvasSurface::add(Primitive&& d) {
   pictureCurrent_ = false;
-  const QRect pixels = d.pixels & QRect(0, 0, widthPx_, heightPx_);
+  const QRect pixels = d.pixels & QRect(0, 0, widthPx_, keptHeightPx_);
   if (pixels.isEmpty()) return;
   if (image_.isNull() && list_.size() >= kListedPrimitives) {
     // Too long to keep as a list: painted once into an image, which takes the rest.
-    image_ = QImage(widthPx_, heightPx_, QImage::Format_RGB32);
+    image_ = QImage(widthPx_, keptHeightPx_, QImage::Format_RGB32);
     QPainter p(&image_);
     paint(p, image_.rect());
     p.end();

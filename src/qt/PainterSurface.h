@@ -85,6 +85,12 @@ class CanvasSurface : public PainterSurface {
   }
   // The part of the canvas drawn on since the last clear, in pixels.
   QRect drawnPixels() const { return drawn_; }
+  // Keeps what is drawn below the canvas's bottom too, down to a few canvases' height, for a
+  // window that scrolls down to it. The drawing is laid out for the canvas as before.
+  void keepBelowBottom() { keptHeightPx_ = kKeptCanvases * heightPx_; }
+  // Where what is drawn is kept, in pixels.
+  QRect keptPixels() const { return QRect(0, 0, widthPx_, keptHeightPx_); }
+  static constexpr int kKeptCanvases = 4;
 
   double canvasWidthTw() const override { return widthPx_ * tpp_; }
   double canvasHeightTw() const override { return heightPx_ * tpp_; }
@@ -122,6 +128,8 @@ class CanvasSurface : public PainterSurface {
   void add(Primitive&& primitive);
   void paintPrimitive(QPainter& p, const Primitive& d) const;
   int widthPx_, heightPx_;
+  // How far down what is drawn is kept: the canvas, or more (keepBelowBottom).
+  int keptHeightPx_;
   double tpp_;
   QColor background_;
   std::vector<Primitive> list_;

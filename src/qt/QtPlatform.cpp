@@ -326,6 +326,7 @@ DrawingSurface* QtPlatform::createWindow(const WindowSpec& windowSpec) {
   if (windowSpec.dialog) win->makeDialog();
   win->setKeys(windowSpec.defaultButton, windowSpec.cancelButton);
   if (!windowSpec.dialog) win->enableZoom(windowSpec.roomEdge);
+  if (windowSpec.scrollsDown) win->scrollDownToDrawing();
   win->canvas().locale = locale();
   return &win->canvas();
 }

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "fabrication_window/Cotations.h"
+#include "main_window/FileCommands.h"
 #include "main_window/MainWindow.h"
 #include "program/Program.h"
 #include "qt/AnyButton.h"
@@ -243,3 +244,39 @@ TEST(ScreenSize, TheDrawingZoomsAndRedessineFitsItAgain) {
 }
 
 }  // namespace
+
+// A cut list longer than the window: the sheet is shrunk no further than reads well, and the
+// window scrolls down to the list's last rows; a list that fits shows no scroll bar.
+TEST(ScreenSize, ALongCutListScrollsDownItsWindow) {
+  const struct {
+    const char* sheet;
+    int width, height;
+    bool scrolls;
+  } cases[] = {{"long-list.des", 1366, 768, true}, {"long-list.des", 1920, 1080, false}, {"", 1920, 1080, false}};
+  for (const auto& c : cases) {
+    const std::string where = std::string(*c.sheet ? c.sheet : "porte d'origine") + ", " + std::to_string(c.width) +
+                              " x " + std::to_string(c.height);
+    On on(c.width, c.height);
+    Vantora& program = *on.program;
+    maximiseOn(*on.main, c.width, c.height);
+    program.start();
+    if (*c.sheet) ASSERT_TRUE(ouvrirChemin(program, VANTORA_SOURCE_DIR "/tests/fixtures/sheets/" + std::string(c.sheet)));
+    program.DESSIN.click("Cmd_Cotations");
+    QApplication::processEvents();
+    FormWindow* sheet = on.platform.window(*program.COTATIONS);
+    ASSERT_NE(sheet, nullptr);
+    maximiseOn(*sheet, c.width, c.height);
+    for (int round = 0; round < 3; ++round) QApplication::processEvents();
+    auto* canvas = static_cast<CanvasWidget*>(sheet->canvasWidget());
+    auto* area = qobject_cast<QScrollArea*>(sheet->centralWidget());
+    ASSERT_NE(area, nullptr);
+    EXPECT_GE(canvas->view().m22(), CanvasWidget::kLegibleScale) << where;
+    // Every row is kept and shown, the total line at the bottom included: a scroll away at most.
+    const QRect drawn = canvas->view().mapRect(sheet->canvas().drawnPixels());
+    EXPECT_LE(drawn.bottom(), canvas->height()) << where;
+    EXPECT_EQ(area->verticalScrollBar()->maximum() > 0, c.scrolls) << where;
+    EXPECT_LE(drawn.right(), sheet->widgetFor("Shape2")->x()) << where;
+    Command1_Click(program);
+    QApplication::processEvents();
+  }
+}

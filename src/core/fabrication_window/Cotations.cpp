@@ -84,6 +84,7 @@ void chargeCotations(Program& p) {
   // On a small screen the band of buttons would hide the table's last columns: the fitted view
   // shows the sheet smaller beside it.
   windowSpec.roomEdge = "Shape2";
+  windowSpec.scrollsDown = true;
   p.cotationsCanvas = p.platform.createWindow(windowSpec);
   if (p.cotationsCanvas) p.cotationsCanvas->locale = p.platform.locale();
   FicheEcran(p, [&p] { AjusteFenetre(p); });

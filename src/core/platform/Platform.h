@@ -82,6 +82,9 @@ struct WindowSpec {
   // A working window's drawing can be zoomed and moved; its fitted view keeps it left of this
   // control's left edge (none: the drawing is fitted as drawn).
   std::string roomEdge;
+  // A drawing that runs on below the window's bottom (a long cut list) is kept whole, and the
+  // window scrolls down to it rather than shrinking it past reading.
+  bool scrollsDown = false;
 };
 
 class Platform {
