@@ -280,8 +280,18 @@ void CalculDebits(Program& p) {
           .cintre(inter, ext, corde, mm(a.FlecheArc[8]));
     }
     if (m.GCSansPil != 1 && m.GCBP == 1) r.ligne("PILETTE GRAND CADRE BAS", 1, Pb + 70, PilGCplein).ar(Pb);
-    if (m.GCSansPil != 1 && gcHaut && (m.GCHP == 1 || m.GCHGPil == 1))
+    const bool pilGCHaut = m.GCSansPil != 1 && gcHaut && (m.GCHP == 1 || m.GCHGPil == 1);
+    if (pilGCHaut && cintre) {
+      // Under the arch the pilette runs up to the curved head's inner arc and is shouldered to it:
+      // its shoulders where the arc crosses its edges, its blank long enough for the arc's crown.
+      const double rayon = a.RayonArc[9], demi = std::min(m.PilGCplein / 2, rayon);
+      const double epaule = a.YCentreCintre - std::sqrt(rayon * rayon - demi * demi);
+      const double sommet = a.YCentreCintre - rayon;
+      r.ligne("PILETTE GRAND CADRE HAUT", 1, mm(g.YGCHautIntB - sommet) + 70, PilGCplein)
+          .ar(mm(g.YGCHautIntB - epaule));
+    } else if (pilGCHaut) {
       r.ligne("PILETTE GRAND CADRE HAUT", 1, Ph + 70, PilGCplein).ar(Ph);
+    }
     // The moulding run round each grand cadre's opening, on its members: four mitred pieces each,
     // as long as the members they sit on, as wide as the moulding the elevation draws.
     const double moulure = mm(g.MoulGC);
@@ -301,6 +311,12 @@ void CalculDebits(Program& p) {
             .cintre(inter, ext, corde, mm(a.FlecheArc[10]));
       }
     }
+    // The pilette's moulding, one along each of its edges, runs from the moulding of the grand
+    // cadre's foot to that of its head, MoulGC beyond the pilette's ends at each side.
+    const double pilMoulure = 2 * moulure;
+    if (m.GCSansPil != 1 && m.GCBP == 1)
+      r.ligne("MOULURES PILETTE GC BAS", 2, Pb + pilMoulure + 40, moulure).fini(Pb + pilMoulure);
+    if (pilGCHaut) r.ligne("MOULURES PILETTE GC HAUT", 2, Ph + pilMoulure + 40, moulure).fini(Ph + pilMoulure);
   } else {
     traversesFixes();
   }
