@@ -619,6 +619,17 @@ TEST(CutList, ArchedGrilleGrandCadreHasItsCurvedHead) {
   EXPECT_NEAR(panneau->cintre.rayonExt, tete->cintre.rayonInt + 20, 0.5);
   EXPECT_NEAR(panneau->debit - panneau->cintre.naissance, panneau->cintre.fleche, 1);
   EXPECT_EQ(arque.ligne("PILETTE GRAND CADRE HAUT"), nullptr);
+  // Drawn as a panelled grand cadre, frame and panel, it is listed as one: the leaf's filling behind
+  // it is a panel, and there is no glass to hold.
+  for (const Livree* l : {&droit, &arque}) {
+    SCOPED_TRACE(l == &droit ? "droit" : "cintré");
+    for (const char* absente : {kVitre, kParV, kParH, "PARCLOSE CINTREE", "MOULURES PILETTE GC HAUT"})
+      EXPECT_EQ(l->ligne(absente), nullptr) << absente;
+    const LigneDebit* fond = l->ligne(kPanH);
+    ASSERT_NE(fond, nullptr);
+    EXPECT_EQ((std::tuple<int, int, int>{fond->nb, fond->debit, fond->larg}), (std::tuple<int, int, int>{1, 942, 614}));
+    EXPECT_EQ(fond->cintre.cintre, l == &arque);
+  }
   std::filesystem::remove_all(dir);
 }
 

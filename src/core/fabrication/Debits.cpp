@@ -144,6 +144,10 @@ void CalculDebits(Program& p) {
   const bool pleinCintre = cintre && a.PleinCintre == 1;
   const bool central = m.MOD_CENTRAL == 1;
   const bool gcGrille = m.GCHG == 1;
+  // A grille's grand cadre that holds one panel in place of its pilette is drawn as a panelled
+  // one: frame and panel, no glass to see. Its filling behind is a panel, as for a panelled one.
+  const bool gcPanneau = gcGrille && m.GCHGPil == 1 && m.GCSansPil == 1;
+  const bool gcVitre = gcGrille && !gcPanneau;
   const double L = m.Larg + FXla;
 
   Remplissage r(p.debits);
@@ -250,8 +254,8 @@ void CalculDebits(Program& p) {
       r.ligne("PILETTE HAUTE", 1, Hh + 180, PilB, Nature::Bois, EP).fini(Hh + 150).ar(Hh).arfp(Hh + 2 * FV);
     if (m.CheckPilB != 1) r.ligne("PANNEAUX BAS FINIS A PLEIN", 1, Hb + 2 * FV, Jr, Nature::Panneau);
     if (sansVitrage && m.CheckPilH != 1) {
-      const char* nom = gcGrille ? "VITRAGE ISOLANT A PLEIN" : "PANNEAUX HAUTS FINIS A PLEIN";
-      const Nature n = gcGrille ? Nature::Vitrage : Nature::Panneau;
+      const char* nom = gcVitre ? "VITRAGE ISOLANT A PLEIN" : "PANNEAUX HAUTS FINIS A PLEIN";
+      const Nature n = gcVitre ? Nature::Vitrage : Nature::Panneau;
       if (cintre) {
         const double naissance = mm(g.YTOMh) - naisOuv;
         const auto [haut, rayon] = hautCintre(naissance);
@@ -365,7 +369,7 @@ void CalculDebits(Program& p) {
     if (m.GCBP == 1) panneauxGC("PANNEAUX GRAND CADRE BAS", Pb);
     if (m.GCHP == 1 && !cintre) {
       panneauxGC("PANNEAUX GRAND CADRE HAUT", Ph);
-    } else if (gcGrille && m.GCHGPil == 1 && m.GCSansPil == 1) {
+    } else if (gcPanneau) {
       // A grille's grand cadre may hold one panel instead of its pilette; under the arch the panel
       // takes the shape of the grand cadre's inner arc, into its grooves.
       if (cintre) {
@@ -434,7 +438,7 @@ void CalculDebits(Program& p) {
     int vitrages = 0;
     if (!cintre) {
       if (m.MOD_GJ == 1) hauteurs = Ho, vitrages = 1;
-      if (m.MOD_1P1V == 1 || m.MOD_2P1V == 1 || (gcGrille && m.CheckTOM == 1 && m.CheckPilH != 1))
+      if (m.MOD_1P1V == 1 || m.MOD_2P1V == 1 || (gcVitre && m.CheckTOM == 1 && m.CheckPilH != 1))
         hauteurs = Hh, vitrages = 1;
     }
     if (vitrages > 0) {
@@ -447,7 +451,7 @@ void CalculDebits(Program& p) {
     double pied = 0;
     if (cintre) {
       if (m.MOD_GJ == 1) pied = g.YTOB;
-      if (m.MOD_1P1V == 1 || m.MOD_2P1V == 1 || (gcGrille && m.CheckTOM == 1 && m.CheckPilH != 1)) pied = g.YTOMh;
+      if (m.MOD_1P1V == 1 || m.MOD_2P1V == 1 || (gcVitre && m.CheckTOM == 1 && m.CheckPilH != 1)) pied = g.YTOMh;
     }
     if (pied != 0) {
       const double droite = mm(pied) - naisOuv, rayon = mm(a.RayonArc[7]), fleche = mm(a.FlecheArc[7]);
