@@ -393,6 +393,10 @@ TEST(CutList, HandCheckedDoors) {
         {"MOULURES HORIZ. GC BAS", 2, 658, 10, 618, 0, 0},
         {"MOULURES VERT. GC HAUT", 2, 979, 10, 939, 0, 0},
         {"MOULURES HORIZ. GC HAUT", 2, 658, 10, 618, 0, 0},
+        // One along each edge of each pilette, 635 and 819 between the members, reaching 10 into
+        // the frame's moulding at either end.
+        {"MOULURES PILETTE GC BAS", 2, 695, 10, 655, 0, 0},
+        {"MOULURES PILETTE GC HAUT", 2, 879, 10, 839, 0, 0},
         // Each grand cadre's two panels: its inner height, and half its inner width less the
         // pilette, with the grooves (2 x 20).
         {"PANNEAUX GRAND CADRE BAS", 2, 675, 249, 0, 0, 0},
@@ -502,6 +506,9 @@ TEST(CutList, ShippedDesignsListWhatTheirElevationDraws) {
       {"demo01.des", "MOULURES VERT. GC BAS", 2, 800, 10, 760},
       {"demo01.des", "MOULURES HORIZ. GC HAUT", 2, 674, 10, 634},
       {"demo05.des", "MOULURES VERT. GC HAUT", 2, 952, 10, 912},
+      // And on both edges of each pilette, from the foot's moulding to the head's: 620 + 2 x 10.
+      {"demo01.des", "MOULURES PILETTE GC BAS", 2, 680, 10, 640},
+      {"demo01.des", "MOULURES PILETTE GC HAUT", 2, 852, 10, 812},
       // Beads round each glass of the side part (its two units either side of the middle rail)
       // and of the transom (either side of its pilette), FV wide, the opening plus 40.
       {"demo12.des", "PARCLOSES VERT. TIERCE HAUT", 2, 1110, 20, 1070},
@@ -573,6 +580,11 @@ TEST(CutList, ArchedGrilleGrandCadreHasItsCurvedHead) {
       {"MOULURES VERT. GC HAUT", 2, 918, 10, 878},
       {"MOULURES HORIZ. GC HAUT", 1, 644, 10, 604},
       {"MOULURE CINTREE GC HAUT", 1, 544, 49, 504},
+      // The pilette reaches the head's inner arc, whose crown stands GCgrille (60) below the outer
+      // one where the straight members' inner edge stands GCplein (70): 792 + 10 at the crown, the
+      // blank with its tenons. Its moulding runs as drawn, 792 + 2 x 10.
+      {"PILETTE GRAND CADRE HAUT", 1, 802 + 70, 90, 0},
+      {"MOULURES PILETTE GC HAUT", 2, 832 + 20, 10, 812},
   };
   for (const auto& [designation, nb, debit, larg, fini] : attendus) {
     SCOPED_TRACE(designation);
@@ -581,6 +593,8 @@ TEST(CutList, ArchedGrilleGrandCadreHasItsCurvedHead) {
     EXPECT_EQ((std::tuple<int, int, int, int>{l->nb, l->debit, l->larg, l->fini}),
               (std::tuple<int, int, int, int>{nb, debit, larg, fini}));
   }
+  // Its shoulders lie where the arc (radius 817) crosses its edges, 45 from the axis: 1.2 lower.
+  EXPECT_EQ(d.ligne("PILETTE GRAND CADRE HAUT")->ar, 801);
   // The curved head holds the grand cadre's arcs: outer one of the chord of its straight members.
   const LigneDebit* tete = d.ligne("TRAVERSE CINTREE GRAND CADRE HAUT");
   ASSERT_NE(tete, nullptr);
@@ -605,6 +619,17 @@ TEST(CutList, ArchedGrilleGrandCadreHasItsCurvedHead) {
   EXPECT_NEAR(panneau->cintre.rayonExt, tete->cintre.rayonInt + 20, 0.5);
   EXPECT_NEAR(panneau->debit - panneau->cintre.naissance, panneau->cintre.fleche, 1);
   EXPECT_EQ(arque.ligne("PILETTE GRAND CADRE HAUT"), nullptr);
+  // Drawn as a panelled grand cadre, frame and panel, it is listed as one: the leaf's filling behind
+  // it is a panel, and there is no glass to hold.
+  for (const Livree* l : {&droit, &arque}) {
+    SCOPED_TRACE(l == &droit ? "droit" : "cintré");
+    for (const char* absente : {kVitre, kParV, kParH, "PARCLOSE CINTREE", "MOULURES PILETTE GC HAUT"})
+      EXPECT_EQ(l->ligne(absente), nullptr) << absente;
+    const LigneDebit* fond = l->ligne(kPanH);
+    ASSERT_NE(fond, nullptr);
+    EXPECT_EQ((std::tuple<int, int, int>{fond->nb, fond->debit, fond->larg}), (std::tuple<int, int, int>{1, 942, 614}));
+    EXPECT_EQ(fond->cintre.cintre, l == &arque);
+  }
   std::filesystem::remove_all(dir);
 }
 
@@ -864,7 +889,7 @@ TEST(SheetLayout, OnPaperALongListClosesUpThenGoesOnOverASecondPage) {
     int lignes;    // rows of the list, the total line aside
     double pas;    // row pitch on the first page
     int premiere;  // rows and total line on the first page
-  } cases[] = {{"side part", 18, 270, 19}, {"and transom", 24, 280, 18}, {"and grand cadres", 37, 280, 18}};
+  } cases[] = {{"side part", 18, 270, 19}, {"and transom", 24, 280, 18}, {"and grand cadres", 39, 280, 18}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Fiche b;

@@ -144,6 +144,10 @@ void CalculDebits(Program& p) {
   const bool pleinCintre = cintre && a.PleinCintre == 1;
   const bool central = m.MOD_CENTRAL == 1;
   const bool gcGrille = m.GCHG == 1;
+  // A grille's grand cadre that holds one panel in place of its pilette is drawn as a panelled
+  // one: frame and panel, no glass to see. Its filling behind is a panel, as for a panelled one.
+  const bool gcPanneau = gcGrille && m.GCHGPil == 1 && m.GCSansPil == 1;
+  const bool gcVitre = gcGrille && !gcPanneau;
   const double L = m.Larg + FXla;
 
   Remplissage r(p.debits);
@@ -250,8 +254,8 @@ void CalculDebits(Program& p) {
       r.ligne("PILETTE HAUTE", 1, Hh + 180, PilB, Nature::Bois, EP).fini(Hh + 150).ar(Hh).arfp(Hh + 2 * FV);
     if (m.CheckPilB != 1) r.ligne("PANNEAUX BAS FINIS A PLEIN", 1, Hb + 2 * FV, Jr, Nature::Panneau);
     if (sansVitrage && m.CheckPilH != 1) {
-      const char* nom = gcGrille ? "VITRAGE ISOLANT A PLEIN" : "PANNEAUX HAUTS FINIS A PLEIN";
-      const Nature n = gcGrille ? Nature::Vitrage : Nature::Panneau;
+      const char* nom = gcVitre ? "VITRAGE ISOLANT A PLEIN" : "PANNEAUX HAUTS FINIS A PLEIN";
+      const Nature n = gcVitre ? Nature::Vitrage : Nature::Panneau;
       if (cintre) {
         const double naissance = mm(g.YTOMh) - naisOuv;
         const auto [haut, rayon] = hautCintre(naissance);
@@ -280,8 +284,18 @@ void CalculDebits(Program& p) {
           .cintre(inter, ext, corde, mm(a.FlecheArc[8]));
     }
     if (m.GCSansPil != 1 && m.GCBP == 1) r.ligne("PILETTE GRAND CADRE BAS", 1, Pb + 70, PilGCplein).ar(Pb);
-    if (m.GCSansPil != 1 && gcHaut && (m.GCHP == 1 || m.GCHGPil == 1))
+    const bool pilGCHaut = m.GCSansPil != 1 && gcHaut && (m.GCHP == 1 || m.GCHGPil == 1);
+    if (pilGCHaut && cintre) {
+      // Under the arch the pilette runs up to the curved head's inner arc and is shouldered to it:
+      // its shoulders where the arc crosses its edges, its blank long enough for the arc's crown.
+      const double rayon = a.RayonArc[9], demi = std::min(m.PilGCplein / 2, rayon);
+      const double epaule = a.YCentreCintre - std::sqrt(rayon * rayon - demi * demi);
+      const double sommet = a.YCentreCintre - rayon;
+      r.ligne("PILETTE GRAND CADRE HAUT", 1, mm(g.YGCHautIntB - sommet) + 70, PilGCplein)
+          .ar(mm(g.YGCHautIntB - epaule));
+    } else if (pilGCHaut) {
       r.ligne("PILETTE GRAND CADRE HAUT", 1, Ph + 70, PilGCplein).ar(Ph);
+    }
     // The moulding run round each grand cadre's opening, on its members: four mitred pieces each,
     // as long as the members they sit on, as wide as the moulding the elevation draws.
     const double moulure = mm(g.MoulGC);
@@ -301,6 +315,12 @@ void CalculDebits(Program& p) {
             .cintre(inter, ext, corde, mm(a.FlecheArc[10]));
       }
     }
+    // The pilette's moulding, one along each of its edges, runs from the moulding of the grand
+    // cadre's foot to that of its head, MoulGC beyond the pilette's ends at each side.
+    const double pilMoulure = 2 * moulure;
+    if (m.GCSansPil != 1 && m.GCBP == 1)
+      r.ligne("MOULURES PILETTE GC BAS", 2, Pb + pilMoulure + 40, moulure).fini(Pb + pilMoulure);
+    if (pilGCHaut) r.ligne("MOULURES PILETTE GC HAUT", 2, Ph + pilMoulure + 40, moulure).fini(Ph + pilMoulure);
   } else {
     traversesFixes();
   }
@@ -349,7 +369,7 @@ void CalculDebits(Program& p) {
     if (m.GCBP == 1) panneauxGC("PANNEAUX GRAND CADRE BAS", Pb);
     if (m.GCHP == 1 && !cintre) {
       panneauxGC("PANNEAUX GRAND CADRE HAUT", Ph);
-    } else if (gcGrille && m.GCHGPil == 1 && m.GCSansPil == 1) {
+    } else if (gcPanneau) {
       // A grille's grand cadre may hold one panel instead of its pilette; under the arch the panel
       // takes the shape of the grand cadre's inner arc, into its grooves.
       if (cintre) {
@@ -418,7 +438,7 @@ void CalculDebits(Program& p) {
     int vitrages = 0;
     if (!cintre) {
       if (m.MOD_GJ == 1) hauteurs = Ho, vitrages = 1;
-      if (m.MOD_1P1V == 1 || m.MOD_2P1V == 1 || (gcGrille && m.CheckTOM == 1 && m.CheckPilH != 1))
+      if (m.MOD_1P1V == 1 || m.MOD_2P1V == 1 || (gcVitre && m.CheckTOM == 1 && m.CheckPilH != 1))
         hauteurs = Hh, vitrages = 1;
     }
     if (vitrages > 0) {
@@ -431,7 +451,7 @@ void CalculDebits(Program& p) {
     double pied = 0;
     if (cintre) {
       if (m.MOD_GJ == 1) pied = g.YTOB;
-      if (m.MOD_1P1V == 1 || m.MOD_2P1V == 1 || (gcGrille && m.CheckTOM == 1 && m.CheckPilH != 1)) pied = g.YTOMh;
+      if (m.MOD_1P1V == 1 || m.MOD_2P1V == 1 || (gcVitre && m.CheckTOM == 1 && m.CheckPilH != 1)) pied = g.YTOMh;
     }
     if (pied != 0) {
       const double droite = mm(pied) - naisOuv, rayon = mm(a.RayonArc[7]), fleche = mm(a.FlecheArc[7]);
