@@ -389,10 +389,10 @@ TEST(CutList, HandCheckedDoors) {
         {"PILETTE GRAND CADRE BAS", 1, 705, 80, 0, 635, 0},
         {"PILETTE GRAND CADRE HAUT", 1, 889, 80, 0, 819, 0},
         // The 10 mm moulding on each grand cadre's members, as long as they are.
-        {"MOULURES VERT. GC BAS", 2, 795, 10, 755, 0, 0},
-        {"MOULURES HORIZ. GC BAS", 2, 658, 10, 618, 0, 0},
-        {"MOULURES VERT. GC HAUT", 2, 979, 10, 939, 0, 0},
-        {"MOULURES HORIZ. GC HAUT", 2, 658, 10, 618, 0, 0},
+        {"MOULURES VERT. GC BAS", 2, 695, 10, 655, 0, 0},
+        {"MOULURES HORIZ. GC BAS", 2, 558, 10, 518, 0, 0},
+        {"MOULURES VERT. GC HAUT", 2, 879, 10, 839, 0, 0},
+        {"MOULURES HORIZ. GC HAUT", 2, 558, 10, 518, 0, 0},
         // One along each edge of each pilette, 635 and 819 between the members, reaching 10 into
         // the frame's moulding at either end.
         {"MOULURES PILETTE GC BAS", 2, 695, 10, 655, 0, 0},
@@ -502,10 +502,10 @@ TEST(CutList, ShippedDesignsListWhatTheirElevationDraws) {
       {"demo07.des", "BARREAUX", 3, 1822, 40, 1782},
       {"demo06.des", "PETITS BOIS HORIZONTAUX", 3, 664, 25, 624},
       {"demo06.des", "PETITS BOIS VERTICAUX", 8, 419, 25, 379},
-      // The moulding on the grand cadres' members, 10 wide, as long as they are.
-      {"demo01.des", "MOULURES VERT. GC BAS", 2, 800, 10, 760},
-      {"demo01.des", "MOULURES HORIZ. GC HAUT", 2, 674, 10, 634},
-      {"demo05.des", "MOULURES VERT. GC HAUT", 2, 952, 10, 912},
+      // The moulding round the grand cadres' openings, 10 wide, drawn 10 outside them: 620 + 2 x 10.
+      {"demo01.des", "MOULURES VERT. GC BAS", 2, 680, 10, 640},
+      {"demo01.des", "MOULURES HORIZ. GC HAUT", 2, 554, 10, 514},
+      {"demo05.des", "MOULURES VERT. GC HAUT", 2, 832, 10, 792},
       // And on both edges of each pilette, from the foot's moulding to the head's: 620 + 2 x 10.
       {"demo01.des", "MOULURES PILETTE GC BAS", 2, 680, 10, 640},
       {"demo01.des", "MOULURES PILETTE GC HAUT", 2, 852, 10, 812},
@@ -572,13 +572,14 @@ TEST(CutList, ArchedGrilleGrandCadreHasItsCurvedHead) {
   ASSERT_EQ(d.p.m.MOD_CINTRE, 1);
   using Attendu = std::tuple<const char*, int, int, int, int>;
   // (designation, NB, DEBIT, LARG, FINI): the stiles stop where the outer arc springs, one
-  // straight member at the foot, the head from a blank holding the curve; the moulding likewise.
+  // straight member at the foot, the head from a blank holding the curve; the moulding round the
+  // opening, its side pieces up to where its bent piece begins.
   const Attendu attendus[] = {
       {"MONTANTS GRAND CADRE HAUT", 2, 918, 70, 878},
       {"TRAVERSES GRAND CADRE HAUT", 1, 644, 70, 604},
       {"TRAVERSE CINTREE GRAND CADRE HAUT", 1, 644, 110, 604},
-      {"MOULURES VERT. GC HAUT", 2, 918, 10, 878},
-      {"MOULURES HORIZ. GC HAUT", 1, 644, 10, 604},
+      {"MOULURES VERT. GC HAUT", 2, 813, 10, 773},
+      {"MOULURES HORIZ. GC HAUT", 1, 524, 10, 484},
       {"MOULURE CINTREE GC HAUT", 1, 544, 49, 504},
       // The pilette reaches the head's inner arc, whose crown stands GCgrille (60) below the outer
       // one where the straight members' inner edge stands GCplein (70): 792 + 10 at the crown, the

@@ -297,15 +297,20 @@ void CalculDebits(Program& p) {
       r.ligne("PILETTE GRAND CADRE HAUT", 1, Ph + 70, PilGCplein).ar(Ph);
     }
     // The moulding run round each grand cadre's opening, on its members: four mitred pieces each,
-    // as long as the members they sit on, as wide as the moulding the elevation draws.
-    const double moulure = mm(g.MoulGC);
+    // as wide as the moulding the elevation draws, finished at their long points where its line
+    // is drawn, MoulGC outside the opening on every side. Under the arch the side pieces stop
+    // where the bent one begins, and the foot is the only straight cross piece.
+    const double moulure = mm(g.MoulGC), largeurGC = mm(g.XGCIntD - g.XGCIntG) + 2 * moulure;
     if (m.GCBP == 1) {
-      r.ligne("MOULURES VERT. GC BAS", 2, Gb + 40, moulure).fini(Gb);
-      r.ligne("MOULURES HORIZ. GC BAS", 2, Gl + 40, moulure).fini(Gl);
+      const double hauteur = mm(g.YGCBasIntB - g.YGCBasIntH) + 2 * moulure;
+      r.ligne("MOULURES VERT. GC BAS", 2, hauteur + 40, moulure).fini(hauteur);
+      r.ligne("MOULURES HORIZ. GC BAS", 2, largeurGC + 40, moulure).fini(largeurGC);
     }
     if (gcHaut) {
-      r.ligne("MOULURES VERT. GC HAUT", 2, gh + 40, moulure).fini(gh);
-      r.ligne("MOULURES HORIZ. GC HAUT", cintre ? 1 : 2, Gl + 40, moulure).fini(Gl);
+      const double hauteur =
+          mm(g.YGCHautIntB - g.YGCHautIntH - (cintre ? a.FlecheArc[10] : 0)) + 2 * moulure;
+      r.ligne("MOULURES VERT. GC HAUT", 2, hauteur + 40, moulure).fini(hauteur);
+      r.ligne("MOULURES HORIZ. GC HAUT", cintre ? 1 : 2, largeurGC + 40, moulure).fini(largeurGC);
       if (cintre) {
         // Bent along the inner arc of the curved member, where the elevation draws it.
         const double ext = mm(a.RayonArc[10]), inter = mm(a.RayonArc[9]), corde = mm(a.Corde[10]);
