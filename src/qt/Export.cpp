@@ -164,6 +164,10 @@ int exportOne(const ExportJob& job, ExportedDocument what, const ExportSettings&
                         QString::fromStdString(out.temporary()));
     picture.shownFileName = QString::fromStdString(job.output);
     code = exportPage(job.sheet, settings, picture, err, page);
+    // A sheet that goes on over a second page goes on in a picture of its own.
+    if (code == 0)
+      for (const std::string& next : picture.followingFiles())
+        err << kPrefix << "la fiche continue sur une autre page, écrite dans « " << next << " ».\n";
   }
   if (code != 0) return code;
   // Qt's PDF and SVG writers do not say when a write to their file failed (a full disk, a size

@@ -652,6 +652,10 @@ PageSurface::PageSurface(Format format, QString file) : format_(format), file_(s
   const QSizeF mm = QPageSize(QPageSize::A4).size(QPageSize::Millimeter);
   paper_ = QSize(int(std::lround(mm.width() / 25.4 * kDpi)), int(std::lround(mm.height() / 25.4 * kDpi)));
   printable_ = layout.pageRect(QPrinter::DevicePixel);
+  startPage();
+}
+
+void PageSurface::startPage() {
   if (format_ == Format::Png) {
     image_ = QImage(paper_, QImage::Format_RGB32);
     image_.fill(Qt::white);
@@ -659,6 +663,9 @@ PageSurface::PageSurface(Format format, QString file) : format_(format), file_(s
     image_.setDotsPerMeterX(dotsPerMetre);
     image_.setDotsPerMeterY(dotsPerMetre);
   } else {
+    svg_.reset();
+    svgBytes_.close();
+    svgBytes_.setData(QByteArray());
     svg_ = std::make_unique<QSvgGenerator>();
     svg_->setOutputDevice(&svgBytes_);
     svg_->setSize(paper_);
@@ -683,24 +690,49 @@ void PageSurface::beginOutput() {
   if (QPainter* p = painter(); p && format_ == Format::Svg) p->fillRect(QRect(QPoint(0, 0), paper_), Qt::white);
 }
 
-void PageSurface::EndDoc() {
+QByteArray PageSurface::finishPage(const std::string& title) {
+  const bool ended = endPainting();
+  started_ = false;
+  if (!ended) return {};
+  if (format_ == Format::Png) return encodePng(image_);
+  // The title goes in before the control characters go out: a customer's name may hold them too.
+  return xmlCharactersOnly(finishedSvg(svgBytes_.data(), title));
+}
+
+void PageSurface::NewPage() {
   if (!started_) return;
-  bool ended = endPainting();
-  QByteArray bytes;
-  if (format_ == Format::Png) {
-    if (ended) bytes = encodePng(image_);
-  } else {
-    // The title goes in before the control characters go out: a customer's name may hold them too.
-    bytes = xmlCharactersOnly(finishedSvg(svgBytes_.data(), documentTitle));
-  }
+  pages_.push_back(finishPage(documentTitle));
+  startPage();
+}
+
+void PageSurface::EndDoc() {
+  if (!started_ && pages_.empty()) return;
+  std::vector<QByteArray> pages = std::move(pages_);
+  pages_.clear();
+  if (started_ || pages.empty()) pages.push_back(finishPage(documentTitle + (pages.empty() ? "" : " (suite)")));
   documentTitle.clear();
   documentAuthor.clear();
   documentSubject.clear();
-  std::string error;
-  if (!ended || bytes.isEmpty()) {
-    failure_ = "Impossible d'écrire le fichier " + quoted(shownFileName.isEmpty() ? file_ : shownFileName) + " : l'image n'a pas pu être produite.";
-  } else if (!writeFileAtomically(QFile::encodeName(file_).toStdString(), bytes.toStdString(), error)) {
-    failure_ = "Impossible d'écrire le fichier " + quoted(shownFileName.isEmpty() ? file_ : shownFileName) + " : " + error + ".";
+  following_.clear();
+  const QString shown = shownFileName.isEmpty() ? file_ : shownFileName;
+  const auto write = [this](const QString& path, const QString& named, const QByteArray& bytes) {
+    std::string error;
+    if (bytes.isEmpty()) {
+      failure_ = "Impossible d'écrire le fichier " + quoted(named) + " : l'image n'a pas pu être produite.";
+      return false;
+    }
+    if (!writeFileAtomically(QFile::encodeName(path).toStdString(), bytes.toStdString(), error)) {
+      failure_ = "Impossible d'écrire le fichier " + quoted(named) + " : " + error + ".";
+      return false;
+    }
+    return true;
+  };
+  // The following pages first: the first page's file, published last by the caller, is only
+  // there once the whole sheet is.
+  for (size_t k = 1; k < pages.size(); ++k) {
+    const QString path = QFile::decodeName(followingPageFile(QFile::encodeName(shown).toStdString(), int(k) + 1).c_str());
+    if (!write(path, path, pages[k])) return;
+    following_.push_back(QFile::encodeName(path).toStdString());
   }
-  started_ = false;
+  write(file_, shown, pages[0]);
 }

@@ -204,7 +204,11 @@ class PageSurface : public PainterSurface {
   enum class Format { Png, Svg };
   PageSurface(Format format, QString file);
   ~PageSurface() override;
+  // Each page after the first is written beside the file the user asked for, in a file of its own.
+  bool turnsPages() const override { return true; }
+  void NewPage() override;
   void EndDoc() override;
+  std::vector<std::string> followingFiles() const override { return following_; }
   std::string printFailure() const override { return failure_; }
   // The file the user asked for, named in the messages when `file` is a temporary file.
   QString shownFileName;
@@ -221,6 +225,10 @@ class PageSurface : public PainterSurface {
   void beginOutput() override;
 
  private:
+  // A blank sheet to draw the next page on.
+  void startPage();
+  // The page drawn so far as the bytes of its file; none when it could not be made.
+  QByteArray finishPage(const std::string& title);
   Format format_;
   QString file_;
   QSize paper_;      // the whole sheet, in pixels
@@ -230,4 +238,7 @@ class PageSurface : public PainterSurface {
   std::unique_ptr<QSvgGenerator> svg_;
   std::string failure_;
   bool started_ = false;
+  // The pages finished before the last, in order.
+  std::vector<QByteArray> pages_;
+  std::vector<std::string> following_;
 };

@@ -46,6 +46,28 @@ for door in large haute sans_dormant cintree demo15; do
   done
 done
 
+# A cut list too long for one page, exported as pictures: the first page in the file asked for, the
+# rest in "-suite" beside it, both whole A4 pages, the second titled as the sheet's continuation.
+# A list that fits writes one picture only.
+cp "$here/../fixtures/sheets/long-list.des" "$work/longue.des"
+rm -f "$work/longue-fiche"*
+for ext in png svg; do
+  if "$vantora" export "$work/longue.des" --sheet "$work/longue-fiche.$ext" 2>"$work/err.txt"; then
+    [ -s "$work/longue-fiche-suite.$ext" ] || fail "la fiche longue en $ext n'a pas écrit sa suite"
+    grep -q "longue-fiche-suite.$ext" "$work/err.txt" || fail "la suite en $ext n'est pas annoncée : $(cat "$work/err.txt")"
+  else
+    fail "l'export de la fiche longue en $ext a échoué : $(cat "$work/err.txt")"
+  fi
+done
+file "$work/longue-fiche-suite.png" | grep -q "2480 x 3508" || fail "la suite PNG n'est pas une page A4 : $(file "$work/longue-fiche-suite.png")"
+grep -q "<title>[^<]*(suite)</title>" "$work/longue-fiche-suite.svg" || fail "la suite SVG n'est pas titrée comme telle"
+grep -q 'width="210mm" height="297mm"' "$work/longue-fiche-suite.svg" || fail "la suite SVG n'est pas une page A4"
+if "$vantora" export "$data/demo15.des" --sheet "$work/courte.png" 2>"$work/err.txt"; then
+  [ -e "$work/courte-suite.png" ] && fail "une fiche d'une page a écrit une suite"
+else
+  fail "l'export de demo15 en PNG a échoué : $(cat "$work/err.txt")"
+fi
+
 # The fabrication sheet's window of the widest door, drawn offscreen.
 if QT_QPA_PLATFORM=offscreen "$vantora" --screenshot "$work/fiche.png" --fiche-de-fabrication "$work/large.des" \
   2>"$work/err.txt"; then

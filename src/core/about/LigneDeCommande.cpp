@@ -77,7 +77,8 @@ const std::vector<CommandeLigne>& commandesLigne() {
        "écrit sans dialogue la page que la commande IMPRESSION imprime (A4 en PDF, SVG, ou PNG à 300 dpi), ou en "
        "DXF la porte en vraie grandeur (millimètres), avec ses cotes et son cartouche."},
       {"export", "export-sheet", "vantora export FICHE.des --sheet SORTIE.pdf|.svg|.png",
-       "écrit la fiche de fabrication imprimée."},
+       "écrit la fiche de fabrication imprimée ; en SVG ou PNG, une liste de débit qui continue sur une "
+       "seconde page l'écrit à côté, dans SORTIE-suite.svg ou SORTIE-suite.png."},
       {"export", "export-dossier", "vantora export FICHE.des --dossier SORTIE.pdf [--avec-plan]",
        "écrit le dossier client : l'élévation et la fiche de fabrication, deux pages A4 au nom du client ; avec "
        "--avec-plan, suivies des pages du plan de débit de la fiche."},

@@ -223,3 +223,13 @@ double DrawingSurface::textWidthTw(const FontSpec& font, const std::string& text
   // Twenty twips to the point; bold letters are a little wider.
   return milliemes / 1000 * size * 20 * (font.bold ? 1.08 : 1.0);
 }
+
+std::string followingPageFile(const std::string& first, int page) {
+  // The extension is what follows the last dot of the name, not of a folder.
+  const size_t slash = first.find_last_of('/');
+  const size_t dot = first.find_last_of('.');
+  const bool extension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+  const std::string stem = extension ? first.substr(0, dot) : first;
+  const std::string ext = extension ? first.substr(dot) : std::string();
+  return stem + "-suite" + (page > 2 ? "-" + std::to_string(page) : std::string()) + ext;
+}

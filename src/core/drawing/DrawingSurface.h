@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "form/Form.h"
 #include "util/Numbers.h"
@@ -17,6 +18,10 @@ struct Pen {
   int style = 0;  // 0 solid, 3 dash-dot (only shows with width 1)
   Rgb colour;
 };
+
+// The file of a picture's page after the first, beside it: "porte.png" goes on in
+// "porte-suite.png", then "porte-suite-3.png".
+std::string followingPageFile(const std::string& first, int page);
 
 class DrawingSurface {
  public:
@@ -64,9 +69,12 @@ class DrawingSurface {
   virtual void Cls();
   virtual void EndDoc() {}
   // A printed document of several pages: NewPage ends the page drawn so far and starts the next,
-  // on a surface that turnsPages(); a single picture (the window, a PNG or SVG page) has one page.
+  // on a surface that turnsPages(); the window is a single picture. A page written as an image
+  // (PNG, SVG) writes each page after the first to a file of its own, beside the first
+  // (followingPageFile); those it wrote are named once the document ends.
   virtual bool turnsPages() const { return false; }
   virtual void NewPage() {}
+  virtual std::vector<std::string> followingFiles() const { return {}; }
   // Why the last document could not be printed (printer error, file not writable); empty when it
   // went well. Read after EndDoc.
   virtual std::string printFailure() const { return {}; }

@@ -69,7 +69,9 @@ namespace {
 
 // Writes the export to `path`; false with `erreur` set when it failed. A design the drawing
 // refused leaves `erreur` empty: the user has already been told why.
-bool ecrit(Program& p, Exportation what, const std::string& path, std::string& erreur) {
+// A picture of a sheet of several pages writes the pages after the first beside it: `suites`.
+bool ecrit(Program& p, Exportation what, const std::string& path, std::string& erreur,
+           std::vector<std::string>& suites) {
   if (what == Exportation::ListeDebitCsv) {
     DrawingSurface* surface = p.m.Surface;
     std::string refus;
@@ -132,6 +134,7 @@ bool ecrit(Program& p, Exportation what, const std::string& path, std::string& e
     // The print pass has told the user already.
     return false;
   }
+  suites = page->followingFiles();
   page.reset();
   if (!out.commit()) {
     erreur = out.error();
@@ -157,8 +160,12 @@ void Exporter(Program& p, Exportation what) {
   if (!choix) return;
   p.exportFolder = std::filesystem::path(choix->path).parent_path().string();
   std::string erreur;
-  if (ecrit(p, what, choix->path, erreur))
-    setStatus(p, "Exporté dans « " + std::filesystem::path(choix->path).filename().string() + " ».");
+  std::vector<std::string> suites;
+  if (ecrit(p, what, choix->path, erreur, suites)) {
+    std::string dans = "« " + std::filesystem::path(choix->path).filename().string() + " »";
+    for (const std::string& suite : suites) dans += " et « " + std::filesystem::path(suite).filename().string() + " »";
+    setStatus(p, "Exporté dans " + dans + ".");
+  }
   else if (!erreur.empty())
     p.platform.message("Exportation impossible", erreur, MessageStyle::Exclamation);
 }
