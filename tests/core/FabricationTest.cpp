@@ -578,14 +578,16 @@ TEST(CutList, ArchedGrilleGrandCadreHasItsCurvedHead) {
       {"MONTANTS GRAND CADRE HAUT", 2, 918, 70, 878},
       {"TRAVERSES GRAND CADRE HAUT", 1, 644, 70, 604},
       {"TRAVERSE CINTREE GRAND CADRE HAUT", 1, 644, 110, 604},
-      {"MOULURES VERT. GC HAUT", 2, 813, 10, 773},
+      // The moulding's side pieces run up to its arc, where the elevation's moulding line meets it.
+      {"MOULURES VERT. GC HAUT", 2, 826, 10, 786},
       {"MOULURES HORIZ. GC HAUT", 1, 524, 10, 484},
       {"MOULURE CINTREE GC HAUT", 1, 544, 49, 504},
       // The pilette reaches the head's inner arc, whose crown stands GCgrille (60) below the outer
       // one where the straight members' inner edge stands GCplein (70): 792 + 10 at the crown, the
-      // blank with its tenons. Its moulding runs as drawn, 792 + 2 x 10.
+      // blank with its tenons. Its moulding runs as drawn, from 10 under the opening up to the
+      // moulding's arc (radius 827), 35 from the axis: 10 + 802 + 10 - 0.7.
       {"PILETTE GRAND CADRE HAUT", 1, 802 + 70, 90, 0},
-      {"MOULURES PILETTE GC HAUT", 2, 832 + 20, 10, 812},
+      {"MOULURES PILETTE GC HAUT", 2, 821 + 40, 10, 821},
   };
   for (const auto& [designation, nb, debit, larg, fini] : attendus) {
     SCOPED_TRACE(designation);

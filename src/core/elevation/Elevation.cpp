@@ -99,7 +99,7 @@ class Trace {
   void panneauGC(double xl, double xr, double yb, double yh);
   void cadresGC(const Etage& e);
   void blancsPilette(const Etage& e);
-  void piletteGC(const Etage& e);
+  void piletteGC(const Etage& e, bool sousCintre = false);
   void panneauxPilette(const Etage& e);
   void mitresExt(const Etage& e);
   void etapeP(bool depuisCintre);
@@ -349,15 +349,17 @@ void Trace::blancsPilette(const Etage& e) {
   blanc(g.XPilGCG, e.intH, g.XPilGCD, e.intH);
 }
 
-// The pilette's edges (thick) and its moulding lines (thin).
-void Trace::piletteGC(const Etage& e) {
+// The pilette's edges (thick) and its moulding lines (thin); under the arch, each up to the arc it
+// meets: the curved member's inner edge, its moulding.
+void Trace::piletteGC(const Etage& e, bool sousCintre) {
   const double mg = g.MoulGC;
+  const auto haut = [&](int arc, double x, double droit) { return sousCintre ? a.hauteurSur(arc, g.XAxe, x) : droit; };
   epais();
-  ligne(g.XPilGCG, e.intB, g.XPilGCG, e.intH);
-  ligne(g.XPilGCD, e.intB, g.XPilGCD, e.intH);
+  ligne(g.XPilGCG, e.intB, g.XPilGCG, haut(9, g.XPilGCG, e.intH));
+  ligne(g.XPilGCD, e.intB, g.XPilGCD, haut(9, g.XPilGCD, e.intH));
   fin();
-  ligne(g.XPilGCG + mg, e.intB + mg, g.XPilGCG + mg, e.intH - mg);
-  ligne(g.XPilGCD - mg, e.intB + mg, g.XPilGCD - mg, e.intH - mg);
+  ligne(g.XPilGCG + mg, e.intB + mg, g.XPilGCG + mg, haut(10, g.XPilGCG + mg, e.intH - mg));
+  ligne(g.XPilGCD - mg, e.intB + mg, g.XPilGCD - mg, haut(10, g.XPilGCD - mg, e.intH - mg));
 }
 
 // The two panels beside the pilette and the mitres from the pilette's moulding to them.
@@ -405,7 +407,7 @@ void Trace::etapeP(bool depuisCintre) {
     if (!depuisCintre) mitresExt(e);
     return;
   }
-  piletteGC(e);
+  piletteGC(e, depuisCintre);
   if (!depuisCintre) etapeQ();
 }
 
@@ -451,19 +453,24 @@ void Trace::grandCadreCintre() {
   ligne(g.XGCExtD, g.YGCHautExtB, g.XGCExtD, g.YGCHautExtH + f8);
   ligne(g.XGCExtG, g.YGCHautExtB, g.XGCExtD, g.YGCHautExtB);
   arcTable(8, cx, cy, a.RayonArc[8], a.AngDeb[8], a.AngFin[8]);
-  ligne(g.XGCIntG, g.YGCHautIntB, g.XGCIntG, g.YGCHautIntH + f9);
-  ligne(g.XGCIntD, g.YGCHautIntB, g.XGCIntD, g.YGCHautIntH + f9);
-  ligne(g.XGCIntG, g.YGCHautIntB, g.XGCIntD, g.YGCHautIntB);
-  arcTable(9, cx, cy, a.RayonArc[9], a.AngDeb[9], a.AngFin[9]);
+  // The straight members are GCplein wide and the curved head GCgrille: the inner edges and the
+  // moulding line go up to where they meet the head's arcs, and each arc starts there.
+  const double x9g = g.XGCIntG, x9d = g.XGCIntD, x10g = g.XGCIntG - mg, x10d = g.XGCIntD + mg;
+  const double y9 = a.RayonArc[9] > 0 ? a.hauteurSur(9, cx, x9g) : g.YGCHautIntH + f9;
+  const double y10 = a.RayonArc[10] > 0 ? a.hauteurSur(10, cx, x10g) : g.YGCHautIntH + f10 - mg;
+  ligne(x9g, g.YGCHautIntB, x9g, y9);
+  ligne(x9d, g.YGCHautIntB, x9d, y9);
+  ligne(x9g, g.YGCHautIntB, x9d, g.YGCHautIntB);
+  arcTable(9, cx, cy, a.RayonArc[9], a.angleSur(9, cx, x9d), a.angleSur(9, cx, x9g));
   fin();
-  ligne(g.XGCExtG, g.YGCHautExtB, g.XGCIntG, g.YGCHautIntB);
-  ligne(g.XGCExtD, g.YGCHautExtB, g.XGCIntD, g.YGCHautIntB);
-  ligne(g.XGCExtG, g.YGCHautExtH + f8, g.XGCIntG, g.YGCHautIntH + f9);
-  ligne(g.XGCExtD, g.YGCHautExtH + f8, g.XGCIntD, g.YGCHautIntH + f9);
-  ligne(g.XGCIntG - mg, g.YGCHautIntB + mg, g.XGCIntG - mg, g.YGCHautIntH + f10 - mg);
-  ligne(g.XGCIntD + mg, g.YGCHautIntB + mg, g.XGCIntD + mg, g.YGCHautIntH + f10 - mg);
-  ligne(g.XGCIntG - mg, g.YGCHautIntB + mg, g.XGCIntD + mg, g.YGCHautIntB + mg);
-  arcTable(10, cx, cy, a.RayonArc[10], a.AngDeb[10], a.AngFin[10]);
+  ligne(g.XGCExtG, g.YGCHautExtB, x9g, g.YGCHautIntB);
+  ligne(g.XGCExtD, g.YGCHautExtB, x9d, g.YGCHautIntB);
+  ligne(g.XGCExtG, g.YGCHautExtH + f8, x9g, y9);
+  ligne(g.XGCExtD, g.YGCHautExtH + f8, x9d, y9);
+  ligne(x10g, g.YGCHautIntB + mg, x10g, y10);
+  ligne(x10d, g.YGCHautIntB + mg, x10d, y10);
+  ligne(x10g, g.YGCHautIntB + mg, x10d, g.YGCHautIntB + mg);
+  arcTable(10, cx, cy, a.RayonArc[10], a.angleSur(10, cx, x10d), a.angleSur(10, cx, x10g));
   if (m.GCHGPil == 1) etapeP(true);
 }
 

@@ -307,8 +307,9 @@ void CalculDebits(Program& p) {
       r.ligne("MOULURES HORIZ. GC BAS", 2, largeurGC + 40, moulure).fini(largeurGC);
     }
     if (gcHaut) {
-      const double hauteur =
-          mm(g.YGCHautIntB - g.YGCHautIntH - (cintre ? a.FlecheArc[10] : 0)) + 2 * moulure;
+      // Under the arch the side pieces run up to the moulding's arc.
+      const double hauteur = cintre ? mm(g.YGCHautIntB + g.MoulGC - a.hauteurSur(10, g.XAxe, g.XGCIntG - g.MoulGC))
+                                    : mm(g.YGCHautIntB - g.YGCHautIntH) + 2 * moulure;
       r.ligne("MOULURES VERT. GC HAUT", 2, hauteur + 40, moulure).fini(hauteur);
       r.ligne("MOULURES HORIZ. GC HAUT", cintre ? 1 : 2, largeurGC + 40, moulure).fini(largeurGC);
       if (cintre) {
@@ -325,7 +326,12 @@ void CalculDebits(Program& p) {
     const double pilMoulure = 2 * moulure;
     if (m.GCSansPil != 1 && m.GCBP == 1)
       r.ligne("MOULURES PILETTE GC BAS", 2, Pb + pilMoulure + 40, moulure).fini(Pb + pilMoulure);
-    if (pilGCHaut) r.ligne("MOULURES PILETTE GC HAUT", 2, Ph + pilMoulure + 40, moulure).fini(Ph + pilMoulure);
+    if (pilGCHaut) {
+      // Under the arch, up to the moulding's arc where each line meets it.
+      const double fini = cintre ? mm(g.YGCHautIntB + g.MoulGC - a.hauteurSur(10, g.XAxe, g.XPilGCG + g.MoulGC))
+                                 : Ph + pilMoulure;
+      r.ligne("MOULURES PILETTE GC HAUT", 2, fini + 40, moulure).fini(fini);
+    }
   } else {
     traversesFixes();
   }

@@ -1,7 +1,9 @@
 // Derived values of one drawing pass: coordinates, arc table and model-code pieces.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -59,6 +61,17 @@ struct Arcs {
   double YNaisDorm = 0, YNaisDormInt = 0, YNaisBat = 0;
   // Working values of the last arc computed.
   double SinDemiAngle = 0, DemiAngle = 0, AngleAxe = 0;
+
+  // Where arc i, centred on the axis `xAxe`, crosses the vertical at x: its height (y downwards)
+  // and its angle there (counter-clockwise from the right, as the arcs are drawn). A vertical
+  // beside the circle touches it at the centre's height.
+  double hauteurSur(int i, double xAxe, double x) const {
+    const double d = std::min(std::fabs(x - xAxe), RayonArc[i]);
+    return YCentreCintre - std::sqrt(RayonArc[i] * RayonArc[i] - d * d);
+  }
+  double angleSur(int i, double xAxe, double x) const {
+    return RayonArc[i] > 0 ? std::acos(std::clamp((x - xAxe) / RayonArc[i], -1.0, 1.0)) : 0;
+  }
 };
 
 // The eight pieces of the model code, each ending in "_".
