@@ -522,8 +522,8 @@ TEST(CutList, ShippedDesignsListWhatTheirElevationDraws) {
       // bent to the arc from a blank that holds it.
       {"demo10.des", kParV, 2, 1071, 20, 1031},
       {"demo10.des", kParH, 1, 724, 20, 684},
-      {"demo10.des", "PARCLOSE CINTREE", 1, 724, 89, 684},
-      {"demo11.des", "PARCLOSE CINTREE", 1, 664, 312, 624},
+      {"demo10.des", "PARCLOSE CINTREE", 1, 764, 96, 724},
+      {"demo11.des", "PARCLOSE CINTREE", 1, 704, 332, 664},
   };
   for (const auto& [sheet, designation, nb, debit, larg, fini] : attendus) {
     SCOPED_TRACE(testing::Message() << sheet << " " << designation);
@@ -542,13 +542,24 @@ TEST(CutList, ShippedDesignsListWhatTheirElevationDraws) {
   ASSERT_NE(verre, nullptr);
   EXPECT_TRUE(verre->cintre.cintre);
   EXPECT_NEAR(verre->debit - verre->cintre.naissance, verre->cintre.fleche, 1);
-  // Its curved bead runs along the rebate's edge, FV inside the glass's arc.
+  // Its rise is that of its own arc over its own width: 882 - sqrt(882² - 362²) = 77.7, springing
+  // at 1142 - 77.7.
+  EXPECT_NEAR(verre->cintre.fleche, 77.7, 0.05);
+  EXPECT_NEAR(verre->cintre.naissance, 1064.3, 0.05);
+  // Its curved bead lies in the rebate as the straight ones do, from the sight line (862) out to
+  // the rebate's bottom, where the glass's arc runs, over the same width.
   const LigneDebit* parclose = cintre.ligne("PARCLOSE CINTREE");
   ASSERT_NE(parclose, nullptr);
   EXPECT_TRUE(parclose->cintre.cintre);
-  EXPECT_NEAR(parclose->cintre.rayonExt, verre->cintre.rayonExt - 20, 0.1);
+  EXPECT_NEAR(parclose->cintre.rayonExt, verre->cintre.rayonExt, 0.1);
   EXPECT_NEAR(parclose->cintre.rayonInt, parclose->cintre.rayonExt - 20, 0.1);
+  EXPECT_NEAR(parclose->cintre.corde, verre->cintre.corde, 0.1);
   EXPECT_NEAR(parclose->cintre.fleche, verre->cintre.fleche, 0.1);
+  // A semicircular door's glass is a half circle over its width.
+  Livree plein("demo11.des");
+  const LigneDebit* demi = plein.ligne(kVitre);
+  ASSERT_NE(demi, nullptr);
+  EXPECT_NEAR(demi->cintre.fleche, demi->cintre.corde / 2, 0.05);
 }
 
 TEST(CutList, ArchedGrilleGrandCadreHasItsCurvedHead) {

@@ -236,6 +236,12 @@ void CalculDebits(Program& p) {
     return std::pair{hauteur + fleche, rayon};
   };
   const double naisOuv = cintre ? mm(a.YCentreCintre - a.RayonArc[7] + a.FlecheArc[7]) : 0;
+  // A glass or a panel under an arch, `hauteur` high to its crown, `corde` wide, its top an arc of
+  // `rayon`: its rise and springing height are those of its own arc over its own width.
+  const auto sousArc = [](Remplissage& l, double hauteur, double rayon, double corde) {
+    const double demi = std::min(corde / 2, rayon), fleche = rayon - std::sqrt(rayon * rayon - demi * demi);
+    l.cintre(rayon, rayon, corde, fleche, hauteur - fleche);
+  };
 
   if (m.CheckTOM == 1) {
     const bool sansVitrage = m.MOD_2P1V != 1 && m.MOD_1P1V != 1;
@@ -259,7 +265,7 @@ void CalculDebits(Program& p) {
       if (cintre) {
         const double naissance = mm(g.YTOMh) - naisOuv;
         const auto [haut, rayon] = hautCintre(naissance);
-        r.ligne(nom, 1, haut + 2 * FV, Jr, n).cintre(rayon + FV, rayon + FV, Jr, mm(a.FlecheArc[7]), naissance + 2 * FV);
+        sousArc(r.ligne(nom, 1, haut + 2 * FV, Jr, n), haut + 2 * FV, rayon + FV, Jr);
       } else {
         r.ligne(nom, 1, Hh + 2 * FV, Jr, n);
       }
@@ -356,8 +362,8 @@ void CalculDebits(Program& p) {
     if (cintre) {
       const double naissance = mm(piedTwips) - naisOuv;
       const auto [haut, rayon] = hautCintre(naissance);
-      r.ligne("VITRAGE ISOLANT A PLEIN", 1, haut + 2 * FV, J + 2 * FV, Nature::Vitrage)
-          .cintre(rayon + FV, rayon + FV, J + 2 * FV, mm(a.FlecheArc[7]), naissance + 2 * FV);
+      sousArc(r.ligne("VITRAGE ISOLANT A PLEIN", 1, haut + 2 * FV, J + 2 * FV, Nature::Vitrage), haut + 2 * FV,
+              rayon + FV, J + 2 * FV);
     } else {
       r.ligne("VITRAGE ISOLANT A PLEIN", 1, hauteur + 2 * FV, J + 2 * FV, Nature::Vitrage);
     }
@@ -384,9 +390,8 @@ void CalculDebits(Program& p) {
       // A grille's grand cadre may hold one panel instead of its pilette; under the arch the panel
       // takes the shape of the grand cadre's inner arc, into its grooves.
       if (cintre) {
-        const double fleche = mm(a.FlecheArc[9]), naissance = Ph - fleche, rayon = mm(a.RayonArc[9]);
-        r.ligne("PANNEAUX GRAND CADRE HAUT", 1, Ph + 2 * FV, largeurGC + 2 * FV, Nature::Panneau)
-            .cintre(rayon + FV, rayon + FV, largeurGC + 2 * FV, fleche, naissance + 2 * FV);
+        sousArc(r.ligne("PANNEAUX GRAND CADRE HAUT", 1, Ph + 2 * FV, largeurGC + 2 * FV, Nature::Panneau), Ph + 2 * FV,
+                mm(a.RayonArc[9]) + FV, largeurGC + 2 * FV);
       } else {
         panneauxGC("PANNEAUX GRAND CADRE HAUT", Ph);
       }
@@ -465,11 +470,16 @@ void CalculDebits(Program& p) {
       if (m.MOD_1P1V == 1 || m.MOD_2P1V == 1 || (gcVitre && m.CheckTOM == 1 && m.CheckPilH != 1)) pied = g.YTOMh;
     }
     if (pied != 0) {
-      const double droite = mm(pied) - naisOuv, rayon = mm(a.RayonArc[7]), fleche = mm(a.FlecheArc[7]);
+      const double droite = mm(pied) - naisOuv, rayon = mm(a.RayonArc[7]);
       r.ligne("PARCLOSES VERTICALES", 2, droite + 40, FV).fini(droite);
       r.ligne("PARCLOSES HORIZONTALES", 1, J + 40, FV).fini(J);
-      const Ebauche e = ebauche(rayon, rayon - FV, J);
-      r.ligne("PARCLOSE CINTREE", 1, e.longueur + 40, e.largeur, Nature::Bois).fini(e.longueur).cintre(rayon - FV, rayon, J, fleche);
+      // Bent into the rebate of the arched rail as the straight ones lie in theirs: from the sight
+      // line to the rebate's bottom, FV further out, over the rebate's width.
+      const double corde = J + 2 * FV, demi = std::min(corde / 2, rayon + FV);
+      const Ebauche e = ebauche(rayon + FV, rayon, corde);
+      r.ligne("PARCLOSE CINTREE", 1, e.longueur + 40, e.largeur, Nature::Bois)
+          .fini(e.longueur)
+          .cintre(rayon, rayon + FV, corde, rayon + FV - std::sqrt((rayon + FV) * (rayon + FV) - demi * demi));
     }
   }
   // The side part's and the transom's glass are held the same way, round each opening.
