@@ -293,7 +293,11 @@ int runExport(int& argc, char** argv, const std::vector<ExportJob>& jobs, const 
     outcomes[i].done = true;
     for (; reported < jobs.size() && outcomes[reported].done; ++reported) report(reported);
   };
-  const bool sharesPdf = jobs.size() > 1 && canSplitPdf();
+  // Without qpdf, each PDF stays a document of its own.
+  const bool sharesPdf = jobs.size() > 1 &&
+                         std::any_of(jobs.begin(), jobs.end(),
+                                     [](const ExportJob& j) { return exportFormat(j.output) == ExportFormat::Pdf; }) &&
+                         canSplitPdf();
   const auto work = [&] {
     std::unique_ptr<SharedPdf> shared;
     std::vector<PendingPdf> pending;
