@@ -2,7 +2,8 @@
 # Batch cost: `vantora export --elevation-dir` of the 16 shipped sheets to PDF against one PDF export
 # of one sheet, each a whole process. Prints the median wall time of each over a few runs and their
 # ratio, which the goal keeps at most 2: the start-up is paid once, each further page should cost
-# little beside it (Qt embeds the page's fonts anew in every document).
+# little beside it. Qt embeds the fonts of every PDF it ends, which is most of a page's cost: a
+# batch draws its sheets into one document per core and splits it into their files (qpdf).
 # Usage: bench/batch.sh BUILD_DIR [RUNS]   (a Release build gives meaningful figures)
 set -e
 build=${1:?indiquez le dossier de construction, par exemple build/release}

@@ -2,7 +2,7 @@
 # Installs with apt-get what a fresh Debian 12 machine lacks to build, run and test the program.
 PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev qt6-svg-dev libgtest-dev
           fonts-liberation2 fonts-roboto-slab fontconfig poppler-utils qpdf libbenchmark-dev
-          qt6-translations-l10n libdxflib-dev libpng-dev python3-ezdxf librecad librsvg2-bin desktop-file-utils
+          qt6-translations-l10n libdxflib-dev libpng-dev libqpdf-dev python3-ezdxf librecad librsvg2-bin desktop-file-utils
           shared-mime-info libxml2-utils appstream man-db bash-completion libglpk-dev)
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -8,7 +8,9 @@
 #include <atomic>
 #include <cctype>
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -18,6 +20,7 @@
 #include "main_window/MainWindow.h"
 #include "platform/ScriptedPlatform.h"
 #include "qt/PainterSurface.h"
+#include "qt/PdfSplit.h"
 #include "qt/QtPlatform.h"
 #include "report/Export.h"
 #include "report/Report.h"
@@ -26,6 +29,8 @@
 namespace {
 
 constexpr const char* kPrefix = "vantora export : ";
+// How many sheets a core draws into one PDF before splitting it into their files.
+constexpr size_t kSheetsPerDocument = 32;
 
 QtMessageHandler qtDefaultHandler = nullptr;
 
@@ -75,10 +80,19 @@ bool documentComplete(const std::string& path, ExportFormat format) {
   return false;
 }
 
+// A PDF drawn into a document shared with other sheets: written once that document is split.
+constexpr int kPending = -1;
+struct PendingPdf {
+  size_t job = 0;
+  size_t part = 0;
+  std::unique_ptr<OutputFile> out;
+};
+
 // One document of one sheet, in the format of its file. 0 when written; otherwise 2 with the
-// reason on `err`.
+// reason on `err`. With `shared`, a PDF is drawn into that document instead and kPending returned,
+// its file noted in `pending`.
 int exportOne(const ExportJob& job, ExportedDocument what, const ExportSettings& settings, std::ostream& err,
-              bool withPlan) {
+              bool withPlan, SharedPdf* shared = nullptr, PendingPdf* pending = nullptr) {
   std::optional<ExportFormat> format = exportFormat(job.output);
   const std::string ext = QFileInfo(QString::fromStdString(job.output)).suffix().toStdString();
   if (!format) {
@@ -106,9 +120,9 @@ int exportOne(const ExportJob& job, ExportedDocument what, const ExportSettings&
   if (what == ExportedDocument::Pieces) return runPieces(job.sheet, settings.programData, job.output, err);
   if (format == ExportFormat::Dxf) return exportDxf(job.sheet, settings, job.output, err);
 
-  OutputFile out(job.output);
-  if (!out.ok()) {
-    err << kPrefix << out.error() << "\n";
+  auto out = std::make_unique<OutputFile>(job.output);
+  if (!out->ok()) {
+    err << kPrefix << out->error() << "\n";
     return 2;
   }
   const ExportedPage page = what == ExportedDocument::Sheet ? ExportedPage::Sheet : ExportedPage::Elevation;
@@ -116,8 +130,9 @@ int exportOne(const ExportJob& job, ExportedDocument what, const ExportSettings&
   if (format == ExportFormat::Pdf) {
     PrinterSurface printed;
     printed.shownFileName = QString::fromStdString(job.output);
-    printed.writeToPdf(QString::fromStdString(out.temporary()),
+    printed.writeToPdf(QString::fromStdString(out->temporary()),
                        QFileInfo(QString::fromStdString(job.sheet)).completeBaseName());
+    if (shared) pending->part = printed.drawInto(*shared);
     ExportedDoor door;
     if (what == ExportedDocument::Dossier) {
       // The cutting plan of the sheet, when asked, follows the fabrication sheet on pages of its own.
@@ -161,7 +176,7 @@ int exportOne(const ExportJob& job, ExportedDocument what, const ExportSettings&
     printed.EndDoc();
   } else {
     PageSurface picture(format == ExportFormat::Png ? PageSurface::Format::Png : PageSurface::Format::Svg,
-                        QString::fromStdString(out.temporary()));
+                        QString::fromStdString(out->temporary()));
     picture.shownFileName = QString::fromStdString(job.output);
     code = exportPage(job.sheet, settings, picture, err, page);
     // A sheet that goes on over a second page goes on in a picture of its own.
@@ -170,18 +185,50 @@ int exportOne(const ExportJob& job, ExportedDocument what, const ExportSettings&
         err << kPrefix << "la fiche continue sur une autre page, écrite dans « " << next << " ».\n";
   }
   if (code != 0) return code;
+  if (shared && format == ExportFormat::Pdf) {
+    pending->out = std::move(out);
+    return kPending;
+  }
   // Qt's PDF and SVG writers do not say when a write to their file failed (a full disk, a size
   // limit): a document that does not end as its format ends is a cut one, and is not published.
-  if (!documentComplete(out.temporary(), *format)) {
+  if (!documentComplete(out->temporary(), *format)) {
     err << kPrefix << "« " << job.output << " » n'a pas pu être écrit : le document est incomplet (disque plein ou "
         << "taille de fichier limitée ?). Le fichier qui portait ce nom, s'il existait, est inchangé.\n";
     return 2;
   }
-  if (!out.commit()) {
-    err << kPrefix << out.error() << "\n";
+  if (!out->commit()) {
+    err << kPrefix << out->error() << "\n";
     return 2;
   }
   return 0;
+}
+
+// Writes the files of the sheets drawn into `shared`, each its part of the document; 0 or 2 for
+// each, with its reason on its own `err`.
+std::vector<int> writeShared(SharedPdf& shared, std::vector<PendingPdf>& pending, const std::vector<ExportJob>& jobs,
+                             const std::function<std::ostream&(size_t)>& err) {
+  std::vector<int> codes(pending.size(), 2);
+  const bool finished = shared.finish();
+  std::vector<PdfPart> parts;
+  for (const PendingPdf& p : pending) parts.push_back(shared.parts()[p.part]);
+  std::vector<SplitPdf> documents = finished ? splitPdf(shared.document(), parts) : std::vector<SplitPdf>(parts.size());
+  for (size_t k = 0; k < pending.size(); ++k) {
+    OutputFile& out = *pending[k].out;
+    const std::string& output = jobs[pending[k].job].output;
+    std::string error = documents[k].error;
+    if (!finished) error = "le document PDF n'a pas pu être terminé";
+    else if (error.empty() && documents[k].bytes.empty()) error = "le document PDF est vide";
+    if (!error.empty()) {
+      err(pending[k].job) << kPrefix << "« " << output << " » n'a pas pu être écrit : " << error
+                          << ". Le fichier qui portait ce nom, s'il existait, est inchangé.\n";
+      out.abandon(error);
+    } else if (!out.write(documents[k].bytes) || !out.commit()) {
+      err(pending[k].job) << kPrefix << out.error() << "\n";
+    } else {
+      codes[k] = 0;
+    }
+  }
+  return codes;
 }
 
 }  // namespace
@@ -217,7 +264,9 @@ int runExport(int& argc, char** argv, const std::vector<ExportJob>& jobs, const 
 
   ExportSettings settings{programData, systemNumberLocale(), systemShortDate()};
   // Each sheet is its own document, drawn by its own program: a batch shares the sheets among the
-  // machine's cores (Qt embeds a document's fonts anew each time, which is most of its cost).
+  // machine's cores. The PDFs a core draws go into one document of its own, split into their
+  // files at the end: Qt embeds the fonts of every document it ends, which is most of what a
+  // sheet costs.
   struct Outcome {
     std::ostringstream err;
     int code = 0;
@@ -242,14 +291,42 @@ int runExport(int& argc, char** argv, const std::vector<ExportJob>& jobs, const 
     else
       std::cout << onOneLine(job.sheet) << " : échec, rien n'a été écrit" << std::endl;
   };
+  const auto done = [&](size_t i, int code) {
+    std::lock_guard<std::mutex> held(lock);
+    outcomes[i].code = code;
+    outcomes[i].done = true;
+    for (; reported < jobs.size() && outcomes[reported].done; ++reported) report(reported);
+  };
+  // Without qpdf, each PDF stays a document of its own.
+  const bool sharesPdf = jobs.size() > 1 &&
+                         std::any_of(jobs.begin(), jobs.end(),
+                                     [](const ExportJob& j) { return exportFormat(j.output) == ExportFormat::Pdf; }) &&
+                         canSplitPdf();
   const auto work = [&] {
+    std::unique_ptr<SharedPdf> shared;
+    std::vector<PendingPdf> pending;
+    const auto writePending = [&] {
+      if (!shared) return;
+      const std::vector<int> codes =
+          writeShared(*shared, pending, jobs, [&](size_t i) -> std::ostream& { return outcomes[i].err; });
+      for (size_t k = 0; k < pending.size(); ++k) done(pending[k].job, codes[k]);
+      pending.clear();
+      shared.reset();
+    };
     for (size_t i = next++; i < jobs.size(); i = next++) {
-      const int code = exportOne(jobs[i], what, settings, outcomes[i].err, withPlan);
-      std::lock_guard<std::mutex> held(lock);
-      outcomes[i].code = code;
-      outcomes[i].done = true;
-      for (; reported < jobs.size() && outcomes[reported].done; ++reported) report(reported);
+      if (sharesPdf && !shared) shared = std::make_unique<SharedPdf>();
+      PendingPdf drawn;
+      drawn.job = i;
+      const int code = exportOne(jobs[i], what, settings, outcomes[i].err, withPlan, shared.get(), &drawn);
+      if (code != kPending) {
+        done(i, code);
+        continue;
+      }
+      pending.push_back(std::move(drawn));
+      // A very long batch still says how it goes, and holds no more than so many sheets in memory.
+      if (pending.size() >= kSheetsPerDocument) writePending();
     }
+    writePending();
   };
   const size_t workers = std::min<size_t>(jobs.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
   std::vector<std::thread> helpers;

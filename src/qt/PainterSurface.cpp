@@ -181,6 +181,7 @@ QFont qtFont(const FontSpec& wanted) {
 PainterSurface::~PainterSurface() = default;
 
 QPainter* PainterSurface::painter() {
+  if (borrowed_) return borrowed_->isActive() ? borrowed_ : nullptr;
   if (!painter_) {
     painter_ = std::make_unique<QPainter>();
     if (painter_->begin(device())) {
@@ -521,6 +522,68 @@ void PrinterSurface::writeToPdf(const QString& path, const QString& title) {
   printer_.setDocName(title);
 }
 
+size_t PrinterSurface::drawInto(SharedPdf& shared) {
+  shared_ = &shared;
+  part_ = shared.parts_.size();
+  partState_ = Part::Waiting;
+  PdfPart part;
+  part.name = printer_.docName().toStdString();
+  shared.parts_.push_back(part);
+  return part_;
+}
+
+SharedPdf::SharedPdf() = default;
+
+SharedPdf::~SharedPdf() { finish(); }
+
+QPainter* SharedPdf::beginPart(PdfPart& part, const QPrinter& printer) {
+  if (!writer_) {
+    buffer_ = std::make_unique<QBuffer>(&document_);
+    buffer_->open(QIODevice::WriteOnly);
+    writer_ = std::make_unique<QPdfWriter>(buffer_.get());
+    writer_->setPageLayout(printer.pageLayout());
+    writer_->setResolution(printer.resolution());
+    writer_->setCreator(printer.creator());
+    writer_->setTitle(printer.docName());
+    painter_ = std::make_unique<QPainter>();
+    if (!painter_->begin(writer_.get())) return nullptr;
+    painter_->setRenderHint(QPainter::Antialiasing, false);
+    painter_->setRenderHint(QPainter::TextAntialiasing, true);
+    // The state of a new painter, given back to each part.
+    painter_->save();
+  } else {
+    // The pages of every part are alike: a job asking for other ones cannot join the document.
+    if (!painter_->isActive() || writer_->resolution() != printer.resolution() ||
+        !writer_->pageLayout().isEquivalentTo(printer.pageLayout()))
+      return nullptr;
+    painter_->restore();
+    painter_->save();
+    if (pageTaken_ && !turnPage()) return nullptr;
+  }
+  pageTaken_ = true;
+  part.firstPage = page_;
+  return painter_.get();
+}
+
+bool SharedPdf::turnPage() {
+  if (!writer_ || !painter_->isActive() || !writer_->newPage()) return false;
+  ++page_;
+  return true;
+}
+
+bool SharedPdf::finish() {
+  if (!writer_) return !document_.isEmpty();
+  bool ended = !painter_->isActive();
+  if (!ended) {
+    painter_->restore();
+    ended = painter_->end();
+  }
+  painter_.reset();
+  writer_.reset();
+  buffer_.reset();
+  return ended && !document_.isEmpty();
+}
+
 double PrinterSurface::twipsPerPixel() const { return 1440.0 / const_cast<QPrinter&>(printer_).resolution(); }
 
 double PrinterSurface::canvasWidthTw() const {
@@ -532,6 +595,21 @@ double PrinterSurface::canvasHeightTw() const {
 }
 
 void PrinterSurface::beginOutput() {
+  if (shared_) {
+    if (partState_ != Part::Waiting) return;
+    partState_ = Part::Drawing;
+    failure_.clear();
+    if (PrintQuality > 0) printer_.setResolution(PrintQuality);
+    if (PaperSize == 9) printer_.setPageSize(QPageSize(QPageSize::A4));
+    borrowed_ = shared_->beginPart(shared_->parts_[part_], printer_);
+    started_ = borrowed_ != nullptr;
+    if (!started_) {
+      // Refused until the job ends, as a file that cannot be opened.
+      painter_ = std::make_unique<QPainter>();
+      failure_ = "Le document PDF n'a pas pu être commencé.";
+    }
+    return;
+  }
   if (painter_) return;
   failure_.clear();
   // The quality and paper asked for by the drawing take effect when the job starts.
@@ -573,12 +651,46 @@ PrinterSurface::~PrinterSurface() {
 }
 
 void PrinterSurface::NewPage() {
+  if (shared_) {
+    if (partState_ == Part::Drawing && borrowed_ && !shared_->turnPage()) failure_ = finishFailure();
+    return;
+  }
   // A job that did not start has no page to turn; its failure is already known.
   if (!painter_ || !painter_->isActive()) return;
   if (!(pdf_ ? pdf_->newPage() : printer_.newPage())) failure_ = finishFailure();
 }
 
 void PrinterSurface::EndDoc() {
+  if (shared_) {
+    if (partState_ != Part::Drawing) {
+      // Nothing was drawn since the last job: no document, nothing that failed.
+      failure_.clear();
+      return;
+    }
+    if (!borrowed_) return;
+    if (pagesToFollow > 0) {
+      --pagesToFollow;
+      if (!shared_->turnPage()) failure_ = finishFailure();
+      return;
+    }
+    // The job's pages end here; the next part begins on a page of its own. The document is
+    // written when it is split, under the information noted now.
+    PdfPart& part = shared_->parts_[part_];
+    part.pageCount = shared_->page_ - part.firstPage + 1;
+    part.named = !documentTitle.empty() || !documentAuthor.empty() || !documentSubject.empty();
+    part.title = documentTitle;
+    part.author = documentAuthor;
+    part.subject = documentSubject;
+    part.ended = true;
+    documentTitle.clear();
+    documentAuthor.clear();
+    documentSubject.clear();
+    borrowed_ = nullptr;
+    partState_ = Part::Ended;
+    // What would follow is no part of the job.
+    painter_ = std::make_unique<QPainter>();
+    return;
+  }
   if (!painter_) {
     // Nothing was drawn since the last job: no document, nothing that failed.
     failure_.clear();

@@ -16,6 +16,7 @@
 
 #include "drawing/DrawingSurface.h"
 #include "drawing/RecordingSurface.h"
+#include "qt/PdfSplit.h"
 
 // Maps the program's face names to installed faces of the same kind.
 QFont qtFont(const FontSpec& wanted);
@@ -53,6 +54,8 @@ class PainterSurface : public DrawingSurface {
 
   // The painter on the device, opened on first use; null while the device refuses to open.
   QPainter* painter();
+  // A painter opened by someone else, used instead of one of our own while it is set.
+  QPainter* borrowed_ = nullptr;
   // Thick solid strokes that run level or plumb are filled as rectangles (the window's canvas,
   // where every redraw counts); pages keep the stroker's outlines.
   bool fillsStraightStrokes_ = false;
@@ -143,6 +146,40 @@ class CanvasSurface : public PainterSurface {
   QRect drawn_;
 };
 
+// One PDF in memory that printed documents fill one after the other, each from a page of its own
+// (PrinterSurface::drawInto), to be split into files of their own once it ends (splitPdf). Qt
+// embeds a PDF's fonts when the document ends, which is most of what a page of ours costs: a
+// batch of sheets drawn into one document pays for it once.
+class SharedPdf {
+ public:
+  SharedPdf();
+  ~SharedPdf();
+  SharedPdf(const SharedPdf&) = delete;
+  SharedPdf& operator=(const SharedPdf&) = delete;
+  // Ends the document; false when the writer could not finish it.
+  bool finish();
+  const QByteArray& document() const { return document_; }
+  // The documents drawn into it, in the order they began.
+  const std::vector<PdfPart>& parts() const { return parts_; }
+
+ private:
+  friend class PrinterSurface;
+  // The painter for a part's first page, set as a new painter starts: the writer opened on the
+  // first part, with the printer's page and resolution; a fresh page when the current one belongs
+  // to an earlier part. Null when the writer refused to begin, or differs from `printer`.
+  QPainter* beginPart(PdfPart& part, const QPrinter& printer);
+  bool turnPage();
+
+  QByteArray document_;
+  // The writer goes before its buffer, the painter before its writer.
+  std::unique_ptr<QBuffer> buffer_;
+  std::unique_ptr<QPdfWriter> writer_;
+  std::unique_ptr<QPainter> painter_;
+  int page_ = 0;           // the page being drawn, from 0
+  bool pageTaken_ = false; // true once a part has begun on it
+  std::vector<PdfPart> parts_;
+};
+
 // The printer page: A4 at the quality asked; the job starts at the first output. A job printed to
 // a PDF file is made in memory and written atomically when it ends: a failed write is the job's
 // failure, and the file it would have replaced stays as it was.
@@ -160,6 +197,9 @@ class PrinterSurface : public PainterSurface {
   const QByteArray& document() const { return document_; }
   // Sends the next job to a PDF file instead: A4, 300 dpi, with that title.
   void writeToPdf(const QString& path, const QString& title);
+  // Draws the next job, set up by writeToPdf, into `shared` instead of its file, as the part
+  // `shared.parts()[returned index]`; the file is written by whoever splits it.
+  size_t drawInto(SharedPdf& shared);
   void EndDoc() override;
   bool turnsPages() const override { return true; }
   void NewPage() override;
@@ -177,7 +217,10 @@ class PrinterSurface : public PainterSurface {
   double canvasHeightTw() const override;
 
  protected:
-  QPaintDevice* device() override { return pdf_ ? static_cast<QPaintDevice*>(pdf_.get()) : &printer_; }
+  QPaintDevice* device() override {
+    if (borrowed_) return borrowed_->device();
+    return pdf_ ? static_cast<QPaintDevice*>(pdf_.get()) : &printer_;
+  }
   double twipsPerPixel() const override;
   void clear() override {}
   void beginOutput() override;
@@ -195,6 +238,10 @@ class PrinterSurface : public PainterSurface {
   // The memory job: the writer goes before its buffer.
   std::unique_ptr<QBuffer> buffer_;
   std::unique_ptr<QPdfWriter> pdf_;
+  // The job drawn into a shared document, and how far it went.
+  SharedPdf* shared_ = nullptr;
+  size_t part_ = 0;
+  enum class Part { Waiting, Drawing, Ended } partState_ = Part::Waiting;
 };
 
 // A whole printed page as a picture (PNG at 300 dpi) or as SVG: the A4 sheet, the drawing placed
