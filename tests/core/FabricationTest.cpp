@@ -168,7 +168,7 @@ TEST(CutList, WorkedExampleWithoutOption) {
                                             {kBat, 2, 2134, 110, 2094, 0, 0},
                                             {kTOH, 1, 768, 110, 738, 588, 628},
                                             {kTOB, 1, 768, 200, 738, 588, 628},
-                                            {kSeuil, 1, 940, 39, 900, 0, 0}}));
+                                            {kSeuil, 1, 824, 39, 784, 0, 0}}));
   // The same list on paper, at another scale.
   b.imprime();
   EXPECT_EQ(b.nbLignes(), 6);
@@ -306,7 +306,7 @@ TEST(CutList, AShorterListKeepsNothingOfALongerOne) {
   ASSERT_EQ(b.nbLignes(), 9);
   // The glass takes the middle rail's row and none of its FINI, AR and AR_FP.
   EXPECT_EQ(b.ligne(6), (Ligne{kVitre, 1, 1824, 628, 0, 0, 0}));
-  EXPECT_EQ(b.ligne(9), (Ligne{kSeuil, 1, 940, 39, 900, 0, 0}));
+  EXPECT_EQ(b.ligne(9), (Ligne{kSeuil, 1, 824, 39, 784, 0, 0}));
 }
 
 // Hand-checked lists of three more doors (all with the worked example's frame and leaf).
@@ -336,7 +336,7 @@ TEST(CutList, HandCheckedDoors) {
         {kPilH, 1, 1160, 100, 1130, 980, 1010},
         {kPanB, 2, 630, 325, 0, 0, 0},
         {kPanH, 2, 1010, 325, 0, 0, 0},
-        {kSeuil, 1, 1100, 39, 1060, 0, 0}}},
+        {kSeuil, 1, 960, 39, 920, 0, 0}}},
       {"side part, middle rail, lower pilette",
        {{"FXlaw", "400"}, {"FXpilw", "90"}},
        {"MOD_TIERCEw", "Check_FXtow", "CheckTOMw", "CheckPilBw"},
@@ -349,7 +349,7 @@ TEST(CutList, HandCheckedDoors) {
         {kTOH, 1, 768, 110, 738, 588, 628},
         {kTOB, 1, 768, 200, 738, 588, 628},
         {kTOM, 1, 768, 150, 738, 588, 628},
-        {kFXB, 1, 480, 200, 440, 310, 350},
+        {kFXB, 1, 480, 210, 440, 310, 350},
         {kFXM, 1, 480, 150, 440, 310, 350},
         {kPilB, 1, 905, 90, 875, 725, 765},
         {kPanH, 1, 949, 628, 0, 0, 0},
@@ -361,7 +361,7 @@ TEST(CutList, HandCheckedDoors) {
         {"PARCLOSES VERT. TIERCE HAUT", 2, 1047, 20, 1007, 0, 0},
         {"PARCLOSES VERT. TIERCE BAS", 2, 765, 20, 725, 0, 0},
         {"PARCLOSES HORIZ. TIERCE", 4, 350, 20, 310, 0, 0},
-        {kSeuil, 1, 1340, 39, 1300, 0, 0}}},
+        {kSeuil, 1, 824, 39, 784, 0, 0}}},
       {"every row a door can have",
        {{"FXlaw", "400"}, {"FXpilw", "90"}, {"rGCw", "15"}, {"GCpleinw", "60"}, {"GCgrillew", "50"},
         {"PilGCpleinw", "80"}, {"PilGCgrillew", "70"}},
@@ -375,12 +375,10 @@ TEST(CutList, HandCheckedDoors) {
         {kTOH, 1, 768, 110, 738, 588, 628},
         {kTOB, 1, 768, 200, 738, 588, 628},
         {kTOM, 1, 768, 150, 738, 588, 628},
-        {kFXB, 1, 480, 200, 440, 310, 350},
+        {kFXB, 1, 480, 210, 440, 310, 350},
         {kFXM, 1, 480, 150, 440, 310, 350},
         {kPilB, 1, 905, 90, 875, 725, 765},
         {kPilH, 1, 1089, 90, 1059, 909, 949},
-        {kPanB, 2, 765, 289, 0, 0, 0},
-        {kPanH, 2, 949, 289, 0, 0, 0},
         {"MONTANTS GRAND CADRE BAS", 2, 795, 60, 755, 0, 0},
         // The upper grand cadre and its pilette are drawn as wide as the lower ones.
         {"MONTANTS GRAND CADRE HAUT", 2, 979, 60, 939, 0, 0},
@@ -388,7 +386,7 @@ TEST(CutList, HandCheckedDoors) {
         {"TRAVERSES GRAND CADRE HAUT", 2, 658, 60, 618, 0, 0},
         {"PILETTE GRAND CADRE BAS", 1, 705, 80, 0, 635, 0},
         {"PILETTE GRAND CADRE HAUT", 1, 889, 80, 0, 819, 0},
-        // The 10 mm moulding on each grand cadre's members, as long as they are.
+        // The 10 mm moulding round each grand cadre's opening, 10 outside it.
         {"MOULURES VERT. GC BAS", 2, 695, 10, 655, 0, 0},
         {"MOULURES HORIZ. GC BAS", 2, 558, 10, 518, 0, 0},
         {"MOULURES VERT. GC HAUT", 2, 879, 10, 839, 0, 0},
@@ -406,7 +404,7 @@ TEST(CutList, HandCheckedDoors) {
         {"PARCLOSES VERT. TIERCE HAUT", 2, 1047, 20, 1007, 0, 0},
         {"PARCLOSES VERT. TIERCE BAS", 2, 765, 20, 725, 0, 0},
         {"PARCLOSES HORIZ. TIERCE", 4, 350, 20, 310, 0, 0},
-        {kSeuil, 1, 1340, 39, 1300, 0, 0}}},
+        {kSeuil, 1, 824, 39, 784, 0, 0}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -489,8 +487,9 @@ TEST(CutList, ShippedDesignsListWhatTheirElevationDraws) {
       // A semicircular head in two segments; stiles 192 mm shorter than a straight door's.
       {"demo11.des", kTD, 2, 747, 196, 707},
       {"demo11.des", kBat, 2, 2030, 130, 1990},
-      // The upper grand cadre with a grille holds glass; its members are drawn 70 wide.
-      {"demo02.des", kVitre, 1, 942, 614, 0},
+      // The upper grand cadre with a grille holds its own glass, either side of its pilette: 792
+      // high, 187 wide, into its grooves; its members are drawn 70 wide.
+      {"demo02.des", kVitre, 2, 832, 227, 0},
       {"demo02.des", "MONTANTS GRAND CADRE HAUT", 2, 972, 70, 932},
       {"demo02.des", "PILETTE GRAND CADRE HAUT", 1, 862, 90, 0},
       // The transom's members and glass.
@@ -615,6 +614,14 @@ TEST(CutList, ArchedGrilleGrandCadreHasItsCurvedHead) {
   EXPECT_TRUE(tete->cintre.cintre);
   EXPECT_NEAR(tete->cintre.corde, 604, 0.5);
   EXPECT_NEAR(tete->cintre.rayonExt - tete->cintre.rayonInt, 60, 0.5);
+  // Its glass is the grand cadre's, either side of the pilette, shaped to its inner arc into the
+  // grooves: the grand cadre holds it, and the leaf has no glass of its own for beads to hold.
+  const LigneDebit* verre = d.ligne(kVitre);
+  ASSERT_NE(verre, nullptr);
+  EXPECT_EQ(verre->nb, 2);
+  EXPECT_TRUE(verre->cintre.cintre);
+  EXPECT_NEAR(verre->cintre.rayonExt, tete->cintre.rayonInt + 20, 0.5);
+  for (const char* absente : {kParV, kParH, "PARCLOSE CINTREE"}) EXPECT_EQ(d.ligne(absente), nullptr) << absente;
 
   // Without pilette the grille's grand cadre holds one panel: straight, or under the arch with the
   // shape of the grand cadre's inner arc, into its grooves.
@@ -633,16 +640,13 @@ TEST(CutList, ArchedGrilleGrandCadreHasItsCurvedHead) {
   EXPECT_NEAR(panneau->cintre.rayonExt, tete->cintre.rayonInt + 20, 0.5);
   EXPECT_NEAR(panneau->debit - panneau->cintre.naissance, panneau->cintre.fleche, 1);
   EXPECT_EQ(arque.ligne("PILETTE GRAND CADRE HAUT"), nullptr);
-  // Drawn as a panelled grand cadre, frame and panel, it is listed as one: the leaf's filling behind
-  // it is a panel, and there is no glass to hold.
+  // Drawn as a panelled grand cadre, frame and panel, it is listed as one: its panel fills the
+  // opening, with no leaf panel behind it and no glass to hold.
   for (const Livree* l : {&droit, &arque}) {
     SCOPED_TRACE(l == &droit ? "droit" : "cintré");
-    for (const char* absente : {kVitre, kParV, kParH, "PARCLOSE CINTREE", "MOULURES PILETTE GC HAUT"})
+    for (const char* absente : {kVitre, kParV, kParH, kPanH, "PARCLOSE CINTREE", "MOULURES PILETTE GC HAUT"})
       EXPECT_EQ(l->ligne(absente), nullptr) << absente;
-    const LigneDebit* fond = l->ligne(kPanH);
-    ASSERT_NE(fond, nullptr);
-    EXPECT_EQ((std::tuple<int, int, int>{fond->nb, fond->debit, fond->larg}), (std::tuple<int, int, int>{1, 942, 614}));
-    EXPECT_EQ(fond->cintre.cintre, l == &arque);
+    ASSERT_NE(l->ligne("PANNEAUX GRAND CADRE HAUT"), nullptr);
   }
   std::filesystem::remove_all(dir);
 }
@@ -903,7 +907,7 @@ TEST(SheetLayout, OnPaperALongListClosesUpThenGoesOnOverASecondPage) {
     int lignes;    // rows of the list, the total line aside
     double pas;    // row pitch on the first page
     int premiere;  // rows and total line on the first page
-  } cases[] = {{"side part", 18, 270, 19}, {"and transom", 24, 280, 18}, {"and grand cadres", 39, 280, 18}};
+  } cases[] = {{"side part", 18, 270, 19}, {"and transom", 24, 280, 18}, {"and grand cadres", 37, 280, 18}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Fiche b;

@@ -273,7 +273,7 @@ TEST(CutListCommand, TableOrCsvUnderTheSheetsHeaders) {
             "TRAVERSE OUVRANTE HAUTE       1    754   130   724   574    614  68  E          6.7\n"
             "TRAVERSE OUVRANTE BASSE       1    754   220   724   574    614  68  F         11.3\n"
             "TRAVERSE OUVRANTE MILIEU      1    754   200   724   574    614  68  G         10.3\n"
-            "TRAVERSE FIXE BASSE           1    500   220   460   330    370  68  H          7.5\n"
+            "TRAVERSE FIXE BASSE           1    500   230   460   330    370  68  H          7.8\n"
             "TRAVERSE FIXE MILIEU          1    500   200   460   330    370  68  I          6.8\n"
             "PILETTE BASSE                 1    860   100   830   680    720  68  J          5.8\n"
             "PANNEAUX BAS FINIS A PLEIN    2    720   277                         K\n"
@@ -286,8 +286,8 @@ TEST(CutListCommand, TableOrCsvUnderTheSheetsHeaders) {
             "PARCLOSES VERT. TIERCE HAUT   2   1110    20  1070                   R\n"
             "PARCLOSES VERT. TIERCE BAS    2    720    20   680                   S\n"
             "PARCLOSES HORIZ. TIERCE       4    370    20   330                   T\n"
-            "SEUIL                         1   1410    39  1370               26  U          1.4\n"
-            "TOTAL : BOIS 0.1337 m3 - VITRAGE 1.29 m2 (VOLUME 133.7 dm3)\n");
+            "SEUIL                         1    850    39   810               26  U          0.9\n"
+            "TOTAL : BOIS 0.1335 m3 - VITRAGE 1.29 m2 (VOLUME 133.5 dm3)\n");
   EXPECT_EQ(csv.str(),
             "DESIGNATION,NB,DEBIT,LARG,FINI,AR,AR_FP,EP,REPERE,VOLUME\n"
             "\"MONTANTS DORMANTS\",2,2297,70,2263,2193,2213,68,A,21.9\n"
@@ -297,7 +297,7 @@ TEST(CutListCommand, TableOrCsvUnderTheSheetsHeaders) {
             "\"TRAVERSE OUVRANTE HAUTE\",1,754,130,724,574,614,68,E,6.7\n"
             "\"TRAVERSE OUVRANTE BASSE\",1,754,220,724,574,614,68,F,11.3\n"
             "\"TRAVERSE OUVRANTE MILIEU\",1,754,200,724,574,614,68,G,10.3\n"
-            "\"TRAVERSE FIXE BASSE\",1,500,220,460,330,370,68,H,7.5\n"
+            "\"TRAVERSE FIXE BASSE\",1,500,230,460,330,370,68,H,7.8\n"
             "\"TRAVERSE FIXE MILIEU\",1,500,200,460,330,370,68,I,6.8\n"
             "\"PILETTE BASSE\",1,860,100,830,680,720,68,J,5.8\n"
             "\"PANNEAUX BAS FINIS A PLEIN\",2,720,277,,,,,K,\n"
@@ -310,8 +310,8 @@ TEST(CutListCommand, TableOrCsvUnderTheSheetsHeaders) {
             "\"PARCLOSES VERT. TIERCE HAUT\",2,1110,20,1070,,,,R,\n"
             "\"PARCLOSES VERT. TIERCE BAS\",2,720,20,680,,,,S,\n"
             "\"PARCLOSES HORIZ. TIERCE\",4,370,20,330,,,,T,\n"
-            "\"SEUIL\",1,1410,39,1370,,,26,U,1.4\n"
-            "\"TOTAL : BOIS 0.1337 m3 - VITRAGE 1.29 m2\",,,,,,,,,133.7\n");
+            "\"SEUIL\",1,850,39,810,,,26,U,0.9\n"
+            "\"TOTAL : BOIS 0.1335 m3 - VITRAGE 1.29 m2\",,,,,,,,,133.5\n");
 }
 
 TEST(CutListCommand, NoListForAMissingFileOrARefusedDesign) {

@@ -148,6 +148,13 @@ void CalculDebits(Program& p) {
   // one: frame and panel, no glass to see. Its filling behind is a panel, as for a panelled one.
   const bool gcPanneau = gcGrille && m.GCHGPil == 1 && m.GCSansPil == 1;
   const bool gcVitre = gcGrille && !gcPanneau;
+  // The grand cadres the elevation draws: below, and above unless an arch leaves room for the
+  // grille's alone. Each is set in its opening of the leaf and holds its own filling there, in
+  // place of the leaf's panel or glass.
+  const bool gcBas = m.CheckTOM == 1 && m.GCBP == 1;
+  const bool gcHautDessine = m.CheckTOM == 1 && (cintre ? gcGrille : (m.GCHP == 1 || m.GCHG == 1));
+  const double largeurGC = mm(g.XGCIntD - g.XGCIntG), demiGC = mm(g.XPilGCG - g.XGCIntG);
+  const bool piletteGCHaut = m.GCSansPil != 1 && (m.GCHP == 1 || m.GCHGPil == 1);
   const double L = m.Larg + FXla;
 
   Remplissage r(p.debits);
@@ -223,7 +230,12 @@ void CalculDebits(Program& p) {
   const bool tierce = m.MOD_TIERCE == 1;
   const auto traversesFixes = [&] {
     if (!tierce) return;
-    r.ligne("TRAVERSE FIXE BASSE", 1, Jf + 170, TOB, Nature::Bois, EP).fini(Jf + 130).ar(Jf).arfp(Jf + 2 * FV);
+    // It stands on the floor, where the leaf's bottom rail stands above the gap under the door: as
+    // wide as the elevation draws it, from the leaf's rail line down to the frame's foot.
+    r.ligne("TRAVERSE FIXE BASSE", 1, Jf + 170, TOB + mm(m.JeuSousPorte), Nature::Bois, EP)
+        .fini(Jf + 130)
+        .ar(Jf)
+        .arfp(Jf + 2 * FV);
     if (m.Check_FXto == 1)
       r.ligne("TRAVERSE FIXE MILIEU", 1, Jf + 170, TOM, Nature::Bois, EP).fini(Jf + 130).ar(Jf).arfp(Jf + 2 * FV);
   };
@@ -258,10 +270,17 @@ void CalculDebits(Program& p) {
       r.ligne("PILETTE BASSE", 1, Hb + 180, PilB, Nature::Bois, EP).fini(Hb + 150).ar(Hb).arfp(Hb + 2 * FV);
     if (m.CheckPilH == 1)
       r.ligne("PILETTE HAUTE", 1, Hh + 180, PilB, Nature::Bois, EP).fini(Hh + 150).ar(Hh).arfp(Hh + 2 * FV);
-    if (m.CheckPilB != 1) r.ligne("PANNEAUX BAS FINIS A PLEIN", 1, Hb + 2 * FV, Jr, Nature::Panneau);
-    if (sansVitrage && m.CheckPilH != 1) {
-      const char* nom = gcVitre ? "VITRAGE ISOLANT A PLEIN" : "PANNEAUX HAUTS FINIS A PLEIN";
-      const Nature n = gcVitre ? Nature::Vitrage : Nature::Panneau;
+    if (m.CheckPilB != 1 && !gcBas) r.ligne("PANNEAUX BAS FINIS A PLEIN", 1, Hb + 2 * FV, Jr, Nature::Panneau);
+    if (gcHautDessine && gcVitre && m.CheckPilH != 1) {
+      // The grille's glass is the grand cadre's: its inner opening, beside the pilette if it has
+      // one, into its grooves as its panels are; under the arch, shaped to its inner arc.
+      const bool deux = piletteGCHaut;
+      Remplissage& verre = r.ligne("VITRAGE ISOLANT A PLEIN", deux ? 2 : 1, Ph + 2 * FV,
+                                   (deux ? demiGC : largeurGC) + 2 * FV, Nature::Vitrage);
+      if (cintre) sousArc(verre, Ph + 2 * FV, mm(a.RayonArc[9]) + FV, largeurGC + 2 * FV);
+    } else if (sansVitrage && m.CheckPilH != 1 && !gcHautDessine) {
+      const char* nom = "PANNEAUX HAUTS FINIS A PLEIN";
+      const Nature n = Nature::Panneau;
       if (cintre) {
         const double naissance = mm(g.YTOMh) - naisOuv;
         const auto [haut, rayon] = hautCintre(naissance);
@@ -270,8 +289,9 @@ void CalculDebits(Program& p) {
         r.ligne(nom, 1, Hh + 2 * FV, Jr, n);
       }
     }
-    if (m.CheckPilB == 1) r.ligne("PANNEAUX BAS FINIS A PLEIN", 2, Hb + 2 * FV, Jp, Nature::Panneau);
-    if (sansVitrage && m.CheckPilH == 1) r.ligne("PANNEAUX HAUTS FINIS A PLEIN", 2, Hh + 2 * FV, Jp, Nature::Panneau);
+    if (m.CheckPilB == 1 && !gcBas) r.ligne("PANNEAUX BAS FINIS A PLEIN", 2, Hb + 2 * FV, Jp, Nature::Panneau);
+    if (sansVitrage && m.CheckPilH == 1 && !gcHautDessine)
+      r.ligne("PANNEAUX HAUTS FINIS A PLEIN", 2, Hh + 2 * FV, Jp, Nature::Panneau);
     // The grand cadres' members are drawn GCplein wide, above as below, and their pilettes
     // PilGCplein: the list gives the widths that are drawn.
     // Under an arch only the grille's grand cadre is drawn above, its head bent to the arch: its
@@ -306,18 +326,18 @@ void CalculDebits(Program& p) {
     // as wide as the moulding the elevation draws, finished at their long points where its line
     // is drawn, MoulGC outside the opening on every side. Under the arch the side pieces stop
     // where the bent one begins, and the foot is the only straight cross piece.
-    const double moulure = mm(g.MoulGC), largeurGC = mm(g.XGCIntD - g.XGCIntG) + 2 * moulure;
+    const double moulure = mm(g.MoulGC), longueurH = largeurGC + 2 * moulure;
     if (m.GCBP == 1) {
       const double hauteur = mm(g.YGCBasIntB - g.YGCBasIntH) + 2 * moulure;
       r.ligne("MOULURES VERT. GC BAS", 2, hauteur + 40, moulure).fini(hauteur);
-      r.ligne("MOULURES HORIZ. GC BAS", 2, largeurGC + 40, moulure).fini(largeurGC);
+      r.ligne("MOULURES HORIZ. GC BAS", 2, longueurH + 40, moulure).fini(longueurH);
     }
     if (gcHaut) {
       // Under the arch the side pieces run up to the moulding's arc.
       const double hauteur = cintre ? mm(g.YGCHautIntB + g.MoulGC - a.hauteurSur(10, g.XAxe, g.XGCIntG - g.MoulGC))
                                     : mm(g.YGCHautIntB - g.YGCHautIntH) + 2 * moulure;
       r.ligne("MOULURES VERT. GC HAUT", 2, hauteur + 40, moulure).fini(hauteur);
-      r.ligne("MOULURES HORIZ. GC HAUT", cintre ? 1 : 2, largeurGC + 40, moulure).fini(largeurGC);
+      r.ligne("MOULURES HORIZ. GC HAUT", cintre ? 1 : 2, longueurH + 40, moulure).fini(longueurH);
       if (cintre) {
         // Bent along the inner arc of the curved member, where the elevation draws it.
         const double ext = mm(a.RayonArc[10]), inter = mm(a.RayonArc[9]), corde = mm(a.Corde[10]);
@@ -376,7 +396,6 @@ void CalculDebits(Program& p) {
     r.ligne("PANNEAU CENTRAL FINI A PLEIN", 1, mm(m.PanneauCentral) + 2 * FV, Jr, Nature::Panneau);
   if (m.CheckTOM == 1) {
     // A grand cadre's own panels fill its inner opening, into its grooves; a grille holds none.
-    const double largeurGC = mm(g.XGCIntD - g.XGCIntG), demiGC = mm(g.XPilGCG - g.XGCIntG);
     const auto panneauxGC = [&](const char* nom, double hauteur) {
       if (m.GCSansPil == 1)
         r.ligne(nom, 1, hauteur + 2 * FV, largeurGC + 2 * FV, Nature::Panneau);
@@ -454,8 +473,7 @@ void CalculDebits(Program& p) {
     int vitrages = 0;
     if (!cintre) {
       if (m.MOD_GJ == 1) hauteurs = Ho, vitrages = 1;
-      if (m.MOD_1P1V == 1 || m.MOD_2P1V == 1 || (gcVitre && m.CheckTOM == 1 && m.CheckPilH != 1))
-        hauteurs = Hh, vitrages = 1;
+      if (m.MOD_1P1V == 1 || m.MOD_2P1V == 1) hauteurs = Hh, vitrages = 1;
     }
     if (vitrages > 0) {
       r.ligne("PARCLOSES VERTICALES", 2 * vitrages, hauteurs + 40, FV).fini(hauteurs);
@@ -467,7 +485,7 @@ void CalculDebits(Program& p) {
     double pied = 0;
     if (cintre) {
       if (m.MOD_GJ == 1) pied = g.YTOB;
-      if (m.MOD_1P1V == 1 || m.MOD_2P1V == 1 || (gcVitre && m.CheckTOM == 1 && m.CheckPilH != 1)) pied = g.YTOMh;
+      if (m.MOD_1P1V == 1 || m.MOD_2P1V == 1) pied = g.YTOMh;
     }
     if (pied != 0) {
       const double droite = mm(pied) - naisOuv, rayon = mm(a.RayonArc[7]);
@@ -500,7 +518,12 @@ void CalculDebits(Program& p) {
     r.ligne("PARCLOSES VERT. IMPOSTE", 2 * n, hImp + 40, FV).fini(hImp);
     r.ligne("PARCLOSES HORIZ. IMPOSTE", 2 * n, largeur + 40, FV).fini(largeur);
   }
-  if (dormant) r.ligne("SEUIL", 1, L + 40, 39, Nature::Bois, 26).fini(L);
+  // The threshold lies under the leaf between the jambs, which the elevation runs down to the
+  // floor; a side part stands on its own bottom rail.
+  if (dormant) {
+    const double seuil = m.Larg - 2 * MD;
+    r.ligne("SEUIL", 1, seuil + 40, 39, Nature::Bois, 26).fini(seuil);
+  }
 
   r.termine();
 }

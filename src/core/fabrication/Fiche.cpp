@@ -44,6 +44,9 @@ constexpr Colonne kColonnes[] = {{"DESIGNATION", 2700, 5900}, {"NB", 5900, 6200}
                                  {"VOLUME", 9850, 10500}};
 constexpr double kGauche = 2700, kDroite = 10500;
 
+// How far above the table its line of species and hand begins.
+constexpr double kAuDessusDuTableau = 260;
+
 // The sheet's table, on one page or two.
 class Tableau {
  public:
@@ -59,7 +62,7 @@ class Tableau {
            yt + 340, kNoir);
     regles(yt, yt + 340);
     s.FontSize = 9;
-    texte(kGauche, yt - 260, texteEssenceSens(p));
+    texte(kGauche, yt - kAuDessusDuTableau, texteEssenceSens(p));
     for (const Colonne& c : kColonnes) {
       // A header too wide for its column at 8 points takes 7.
       s.FontSize = 8;
@@ -307,17 +310,18 @@ void DessinFiche(Program& p) {
     CodesDessin(p);
     Cartouche(p, kTitreFiche, false, {px, py});
   }
-  // On paper the table cannot move aside: the figures keep clear of it instead.
+  // On paper the table cannot move aside: the figures keep clear of it instead, and of the
+  // species and hand written above it.
   if (ecran)
     DessinCoupes(p);
   else
-    DessinCoupes(p, px + 2700, py + 8500);
+    DessinCoupes(p, px + 2700, py + 8500 - kAuDessusDuTableau);
   CalculDebits(p);
   // On the window the sketches are small and the leaf height's figure can reach the table's left
   // edge: the table then stands a little to the right, where the window has room.
   double dx = 0;
   const Coupes& c = p.coupes;
-  const double haut = py + 5500, bas = haut + 420 + double(p.debits.lignes.size()) * 280.0;
+  const double haut = py + 5500 - kAuDessusDuTableau, bas = py + 5500 + 420 + double(p.debits.lignes.size()) * 280.0;
   if (ecran && c.YBasFigures > haut && c.YHautFigures < bas) dx = std::max(0.0, c.XFinFigures + 100 - (px + 2700));
   if (p.debits.refus.empty()) {
     reperesCoupes(p);
