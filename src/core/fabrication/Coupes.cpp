@@ -294,12 +294,15 @@ void Croquis::coupeVerticale() {
              {milieuEp - demi, yb}});
     s.DrawWidth = 2;
   }
-  contour({{XCV, c.YCV},
-           {XCV + m.EP, c.YCV},
-           {XCV + m.EP, c.YFeuilTD},
-           {XCV + 13 * E, c.YFeuilTD},
-           {XCV + 13 * E, c.YBasTD},
-           {XCV, c.YBasTD}});
+  // A door drawn without its frame has no frame head and no threshold to cut through.
+  const bool dormant = m.DesDormNon != 1;
+  if (dormant)
+    contour({{XCV, c.YCV},
+             {XCV + m.EP, c.YCV},
+             {XCV + m.EP, c.YFeuilTD},
+             {XCV + 13 * E, c.YFeuilTD},
+             {XCV + 13 * E, c.YBasTD},
+             {XCV, c.YBasTD}});
   contour({{xe, c.YTOH},
            {xe, c.YHautOuv + 13 * E},
            {XCV + m.EP + 1 * E, c.YHautOuv + 13 * E},
@@ -334,12 +337,13 @@ void Croquis::coupeVerticale() {
       s.Line(DrawingSurface::Given | DrawingSurface::Box, xe, g.YAxeTRmil - m.Frise / 2, xe - 25 * E,
              g.YAxeTRmil + m.Frise / 2);
   }
-  contour({{xi - 22 * E, c.YBasOuv - 13 * E},
-           {xi - 22 * E, c.YBasOuv + 26 * E},
-           {xi - 48 * E, c.YBasOuv + 26 * E},
-           {xi - 48 * E, c.YSeuil},
-           {xi - 28 * E, c.YSeuil},
-           {xi - 28 * E, c.YBasOuv - 13 * E}});
+  if (dormant)
+    contour({{xi - 22 * E, c.YBasOuv - 13 * E},
+             {xi - 22 * E, c.YBasOuv + 26 * E},
+             {xi - 48 * E, c.YBasOuv + 26 * E},
+             {xi - 48 * E, c.YSeuil},
+             {xi - 28 * E, c.YSeuil},
+             {xi - 28 * E, c.YBasOuv - 13 * E}});
 }
 
 void Croquis::cotesVerticales() {
@@ -363,10 +367,14 @@ void Croquis::cotesVerticales() {
   ligne(xi + 20 * E, c.YTOB, xi + 110 * E, c.YTOB);
   ligne(xi + 20 * E, c.YBasOuv, bout, c.YBasOuv);
   ligne(x2, c.YHautOuv, x2, c.YBasOuv);
-  // The frame height's extension lines cross its dimension line by 30 mm, like all the others.
-  ligne(c.XCV - 20 * E, c.YFeuilTD, c.XCV - 130 * E, c.YFeuilTD);
-  ligne(c.XCV - 20 * E, c.YSeuil, c.XCV - 130 * E, c.YSeuil);
-  ligne(x3, c.YFeuilTD, x3, c.YSeuil);
+  // The frame height's extension lines cross its dimension line by 30 mm, like all the others. A
+  // door without its frame has no frame height.
+  const bool dormant = m.DesDormNon != 1;
+  if (dormant) {
+    ligne(c.XCV - 20 * E, c.YFeuilTD, c.XCV - 130 * E, c.YFeuilTD);
+    ligne(c.XCV - 20 * E, c.YSeuil, c.XCV - 130 * E, c.YSeuil);
+    ligne(x3, c.YFeuilTD, x3, c.YSeuil);
+  }
   if (imposte()) {
     ligne(c.XCV - 20 * E, c.YCV - m.HaImp, c.XCV - 130 * E, c.YCV - m.HaImp);
     ligne(c.XCV - 20 * E, c.YCV, c.XCV - 130 * E, c.YCV);
@@ -385,7 +393,7 @@ void Croquis::cotesVerticales() {
   }
   segmentVertical(x1, c.YTOB, c.YBasOuv);
   segmentVertical(x2, c.YHautOuv, c.YBasOuv);
-  segmentVertical(x3, c.YFeuilTD, c.YSeuil);
+  if (dormant) segmentVertical(x3, c.YFeuilTD, c.YSeuil);
   if (imposte()) segmentVertical(x3, c.YCV - m.HaImp, c.YCV);
 
   // The figures last, clear of every stroke: the rails' between the section and their chain, the
@@ -406,7 +414,7 @@ void Croquis::cotesVerticales() {
     coteVerticale(c.YTOB - c.YTOH, c.YTOH, c.YTOB, x1, xMin, xi + 20 * E + blanc);
   }
   coteVerticale(c.YBasOuv - c.YHautOuv, c.YHautOuv, c.YBasOuv, x2, x1, x2 + 100 + blanc, true);
-  coteVerticale(c.YSeuil - c.YFeuilTD, c.YFeuilTD, c.YSeuil, x3, 400, c.XCV - 800 + blanc);
+  if (dormant) coteVerticale(c.YSeuil - c.YFeuilTD, c.YFeuilTD, c.YSeuil, x3, 400, c.XCV - 800 + blanc);
   if (imposte()) coteVerticale(m.HaImp, c.YCV - m.HaImp, c.YCV, x3, 400, c.XCV - 800 + blanc);
 }
 
