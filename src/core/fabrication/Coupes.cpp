@@ -436,7 +436,7 @@ void Croquis::coupures(double xDroite) {
   if (tierce()) jours.push_back({c.XCH + g.LargDessin - m.MD + m.FXpil, c.XCH + g.LargDessin - m.MD + m.FXla});
   std::stable_sort(jours.begin(), jours.end(), [](const auto& a, const auto& b) { return b[1] - b[0] < a[1] - a[0]; });
   // Each end of an opening keeps some of it beside its member, for the arrowheads and figures.
-  constexpr double kGarde = 400;
+  constexpr double kGarde = 250;
   for (const auto& j : jours) {
     if (trop <= 0 || c.NbCoupures == Coupes::kCoupuresMax) break;
     const double retire = std::min(trop + kCoupure, j[1] - j[0] - 2 * kGarde);

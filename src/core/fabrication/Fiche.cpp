@@ -231,6 +231,18 @@ void reperesCoupes(Program& p) {
   marque("TRAVERSE OUVRANTE BASSE", milieuV, (c.YTOB + c.YBasOuv) / 2);
   if (m.CheckTOM == 1) marque("TRAVERSE OUVRANTE MILIEU", milieuV, (c.YTOMh + c.YTOMb) / 2);
   if (m.CheckJetEau == 1) marque("JET D'EAU", c.xe - 36 * E - 120, g.YJetEau + 10 * E);
+  // The frieze's thin section stands out of the leaf's face: its mark beside it, outside.
+  if (m.CheckTOM == 1 && m.CheckFrise == 1) marque("FRISE", c.xe - 25 * E - 110, g.YAxeTRmil);
+  if (m.Check_IMP == 1 && m.HaImp > 0) {
+    // Inside the transom's rail, when it is tall enough for the letter: around it, the frame's
+    // and the leaf's strokes leave no free place for one.
+    const double lettre = s.lineHeightTw({s.Font, s.FontSize, s.FontBold, s.FontItalic}) + 20;
+    const auto rail = [&](const char* designation, double haut, double hauteur) {
+      if (hauteur >= lettre) marque(designation, c.XCV + m.EP / 2, haut + hauteur / 2);
+    };
+    rail("TRAVERSE HAUTE IMPOSTE", c.YCV - m.HaImp, m.THimp);
+    rail("TRAVERSE BASSE IMPOSTE", c.YCV - m.TBimp, m.TBimp);
+  }
   // The threshold's mark in the gap under the leaf, right of its upstand: left of the threshold
   // hangs the weather bar, below it may begin the title block.
   marque("SEUIL", c.xi - 22 * E + 80, c.YBasOuv + 13 * E + 20);
@@ -238,6 +250,8 @@ void reperesCoupes(Program& p) {
   const auto X = [&c](double x) { return xDessineCoupeH(c, x); };
   // The jamb's mark outside it: its rebate leaves no room inside at a small scale.
   marque("MONTANTS DORMANTS", X(c.XCH) - 110, c.YCH + m.EP / 2);
+  if (m.MOD_TIERCE == 1 && m.FXla > 0)
+    marque("PILETTE DORMANTE", X(c.XCH + g.LargDessin - m.MD + m.FXpil / 2), c.YCH + m.EP / 2);
   marque("BATTANTS", X((c.XBatExtG + c.XBatIntG) / 2), milieuH);
   marque("BATTANTS", X((c.XBatExtD + c.XBatIntD) / 2), milieuH);
   if (m.CheckPilB == 1) marque("PILETTE BASSE", X(c.XPilCH + m.PilB / 2), milieuH);
