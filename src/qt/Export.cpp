@@ -205,13 +205,13 @@ int exportOne(const ExportJob& job, ExportedDocument what, const ExportSettings&
 
 // Writes the files of the sheets drawn into `shared`, each its part of the document; 0 or 2 for
 // each, with its reason on its own `err`.
-std::vector<int> writeShared(SharedPdf& shared, std::vector<PendingPdf>& pending, const std::vector<ExportJob>& jobs,
-                             const std::function<std::ostream&(size_t)>& err) {
+std::vector<int> writeShared(const PdfSplitter& splitter, SharedPdf& shared, std::vector<PendingPdf>& pending,
+                             const std::vector<ExportJob>& jobs, const std::function<std::ostream&(size_t)>& err) {
   std::vector<int> codes(pending.size(), 2);
   const bool finished = shared.finish();
   std::vector<PdfPart> parts;
   for (const PendingPdf& p : pending) parts.push_back(shared.parts()[p.part]);
-  std::vector<SplitPdf> documents = finished ? splitPdf(shared.document(), parts) : std::vector<SplitPdf>(parts.size());
+  std::vector<SplitPdf> documents = finished ? splitter.split(shared.document(), parts) : std::vector<SplitPdf>(parts.size());
   for (size_t k = 0; k < pending.size(); ++k) {
     OutputFile& out = *pending[k].out;
     const std::string& output = jobs[pending[k].job].output;
@@ -298,17 +298,19 @@ int runExport(int& argc, char** argv, const std::vector<ExportJob>& jobs, const 
     for (; reported < jobs.size() && outcomes[reported].done; ++reported) report(reported);
   };
   // Without qpdf, each PDF stays a document of its own.
-  const bool sharesPdf = jobs.size() > 1 &&
-                         std::any_of(jobs.begin(), jobs.end(),
-                                     [](const ExportJob& j) { return exportFormat(j.output) == ExportFormat::Pdf; }) &&
-                         canSplitPdf();
+  std::optional<PdfSplitter> splitter;
+  if (jobs.size() > 1 && std::any_of(jobs.begin(), jobs.end(), [](const ExportJob& j) {
+        return exportFormat(j.output) == ExportFormat::Pdf;
+      }))
+    splitter.emplace();
+  const bool sharesPdf = splitter && splitter->ok();
   const auto work = [&] {
     std::unique_ptr<SharedPdf> shared;
     std::vector<PendingPdf> pending;
     const auto writePending = [&] {
       if (!shared) return;
       const std::vector<int> codes =
-          writeShared(*shared, pending, jobs, [&](size_t i) -> std::ostream& { return outcomes[i].err; });
+          writeShared(*splitter, *shared, pending, jobs, [&](size_t i) -> std::ostream& { return outcomes[i].err; });
       for (size_t k = 0; k < pending.size(); ++k) done(pending[k].job, codes[k]);
       pending.clear();
       shared.reset();

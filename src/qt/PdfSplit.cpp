@@ -11,9 +11,8 @@
 #include <QString>
 #include <memory>
 
-namespace {
-
-struct Qpdf {
+// The library's functions, found when it is opened.
+struct PdfSplitter::Qpdf {
   decltype(&qpdf_init) init;
   decltype(&qpdf_cleanup) cleanup;
   decltype(&qpdf_silence_errors) silenceErrors;
@@ -50,55 +49,56 @@ struct Qpdf {
   decltype(&qpdf_get_buffer) buffer;
 };
 
-// The library, opened once; null when it is not installed or lacks a function.
-const Qpdf* qpdf() {
-  static const std::unique_ptr<Qpdf> loaded = []() -> std::unique_ptr<Qpdf> {
-    void* library = dlopen(VANTORA_QPDF_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    if (!library) return nullptr;
-    auto q = std::make_unique<Qpdf>();
-    bool found = true;
-    const auto find = [&](auto& function, const char* name) {
-      function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
-      found = found && function;
-    };
-    find(q->init, "qpdf_init");
-    find(q->cleanup, "qpdf_cleanup");
-    find(q->silenceErrors, "qpdf_silence_errors");
-    find(q->suppressWarnings, "qpdf_set_suppress_warnings");
-    find(q->hasError, "qpdf_has_error");
-    find(q->getError, "qpdf_get_error");
-    find(q->errorText, "qpdf_get_error_full_text");
-    find(q->readMemory, "qpdf_read_memory");
-    find(q->emptyPdf, "qpdf_empty_pdf");
-    find(q->pdfVersion, "qpdf_get_pdf_version");
-    find(q->pageCount, "qpdf_get_num_pages");
-    find(q->page, "qpdf_get_page_n");
-    find(q->addPage, "qpdf_add_page");
-    find(q->trailer, "qpdf_get_trailer");
-    find(q->makeIndirect, "qpdf_make_indirect_object");
-    find(q->newDictionary, "qpdf_oh_new_dictionary");
-    find(q->newString, "qpdf_oh_new_binary_string");
-    find(q->replaceKey, "qpdf_oh_replace_key");
-    find(q->getKey, "qpdf_oh_get_key");
-    find(q->isDictionary, "qpdf_oh_is_dictionary");
-    find(q->isString, "qpdf_oh_is_string");
-    find(q->stringValue, "qpdf_oh_get_binary_string_value");
-    find(q->beginKeys, "qpdf_oh_begin_dict_key_iter");
-    find(q->moreKeys, "qpdf_oh_dict_more_keys");
-    find(q->nextKey, "qpdf_oh_dict_next_key");
-    find(q->writeToMemory, "qpdf_init_write_memory");
-    find(q->decodeLevel, "qpdf_set_decode_level");
-    find(q->compressStreams, "qpdf_set_compress_streams");
-    find(q->objectStreams, "qpdf_set_object_stream_mode");
-    find(q->minimumVersion, "qpdf_set_minimum_pdf_version");
-    find(q->deterministicId, "qpdf_set_deterministic_ID");
-    find(q->write, "qpdf_write");
-    find(q->bufferLength, "qpdf_get_buffer_length");
-    find(q->buffer, "qpdf_get_buffer");
-    // The library stays open for the program's life.
-    return found ? std::move(q) : nullptr;
-  }();
-  return loaded.get();
+namespace {
+
+using Qpdf = PdfSplitter::Qpdf;
+
+// The library's functions; none when it is not installed or lacks one.
+std::unique_ptr<Qpdf> openQpdf() {
+  void* library = dlopen(VANTORA_QPDF_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+  if (!library) return nullptr;
+  auto q = std::make_unique<Qpdf>();
+  bool found = true;
+  const auto find = [&](auto& function, const char* name) {
+    function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
+    found = found && function;
+  };
+  find(q->init, "qpdf_init");
+  find(q->cleanup, "qpdf_cleanup");
+  find(q->silenceErrors, "qpdf_silence_errors");
+  find(q->suppressWarnings, "qpdf_set_suppress_warnings");
+  find(q->hasError, "qpdf_has_error");
+  find(q->getError, "qpdf_get_error");
+  find(q->errorText, "qpdf_get_error_full_text");
+  find(q->readMemory, "qpdf_read_memory");
+  find(q->emptyPdf, "qpdf_empty_pdf");
+  find(q->pdfVersion, "qpdf_get_pdf_version");
+  find(q->pageCount, "qpdf_get_num_pages");
+  find(q->page, "qpdf_get_page_n");
+  find(q->addPage, "qpdf_add_page");
+  find(q->trailer, "qpdf_get_trailer");
+  find(q->makeIndirect, "qpdf_make_indirect_object");
+  find(q->newDictionary, "qpdf_oh_new_dictionary");
+  find(q->newString, "qpdf_oh_new_binary_string");
+  find(q->replaceKey, "qpdf_oh_replace_key");
+  find(q->getKey, "qpdf_oh_get_key");
+  find(q->isDictionary, "qpdf_oh_is_dictionary");
+  find(q->isString, "qpdf_oh_is_string");
+  find(q->stringValue, "qpdf_oh_get_binary_string_value");
+  find(q->beginKeys, "qpdf_oh_begin_dict_key_iter");
+  find(q->moreKeys, "qpdf_oh_dict_more_keys");
+  find(q->nextKey, "qpdf_oh_dict_next_key");
+  find(q->writeToMemory, "qpdf_init_write_memory");
+  find(q->decodeLevel, "qpdf_set_decode_level");
+  find(q->compressStreams, "qpdf_set_compress_streams");
+  find(q->objectStreams, "qpdf_set_object_stream_mode");
+  find(q->minimumVersion, "qpdf_set_minimum_pdf_version");
+  find(q->deterministicId, "qpdf_set_deterministic_ID");
+  find(q->write, "qpdf_write");
+  find(q->bufferLength, "qpdf_get_buffer_length");
+  find(q->buffer, "qpdf_get_buffer");
+  // The library stays open for the program's life: it is not made to be unloaded.
+  return found ? std::move(q) : nullptr;
 }
 
 // One qpdf document, freed with its objects when it goes; its errors are ours to tell.
@@ -171,11 +171,12 @@ std::string couldNotSplit(const std::string& why) {
 
 }  // namespace
 
-bool canSplitPdf() { return qpdf() != nullptr; }
+PdfSplitter::PdfSplitter() : qpdf_(openQpdf()) {}
+PdfSplitter::~PdfSplitter() = default;
 
-std::vector<SplitPdf> splitPdf(const QByteArray& pdf, const std::vector<PdfPart>& parts) {
+std::vector<SplitPdf> PdfSplitter::split(const QByteArray& pdf, const std::vector<PdfPart>& parts) const {
   std::vector<SplitPdf> out(parts.size());
-  const Qpdf* q = qpdf();
+  const Qpdf* q = qpdf_.get();
   if (!q) {
     for (SplitPdf& one : out) one.error = couldNotSplit("la bibliothèque qpdf est introuvable");
     return out;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,10 +24,21 @@ struct SplitPdf {
   std::string error;
 };
 
-// True when the qpdf library that splits documents is installed.
-bool canSplitPdf();
+// The qpdf library that splits documents, opened by whoever splits them (a batch), not when the
+// program starts.
+class PdfSplitter {
+ public:
+  PdfSplitter();
+  ~PdfSplitter();
+  // True when the library is installed.
+  bool ok() const { return qpdf_ != nullptr; }
+  // Each part of `pdf` as a PDF of its own: its pages, with the fonts, pictures and resources they
+  // use, copied as they are (nothing decoded, nothing compressed again), and its own information
+  // dictionary. The same parts give the same bytes.
+  std::vector<SplitPdf> split(const QByteArray& pdf, const std::vector<PdfPart>& parts) const;
 
-// Each part of `pdf` as a PDF of its own: its pages, with the fonts, pictures and resources they
-// use, copied as they are (nothing decoded, nothing compressed again), and its own information
-// dictionary. The same parts give the same bytes.
-std::vector<SplitPdf> splitPdf(const QByteArray& pdf, const std::vector<PdfPart>& parts);
+  struct Qpdf;
+
+ private:
+  std::unique_ptr<Qpdf> qpdf_;
+};

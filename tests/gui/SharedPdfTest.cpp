@@ -50,7 +50,8 @@ void print(SharedPdf& shared, const QTemporaryDir& dir, const std::vector<std::s
 }
 
 TEST(SharedPdf, EachJobIsSplitWithItsOwnPagesAndTitleAndAJobCutShortGivesNothing) {
-  if (!canSplitPdf() || std::system("pdftotext -v >/dev/null 2>&1") != 0)
+  const PdfSplitter splitter;
+  if (!splitter.ok() || std::system("pdftotext -v >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "qpdf or pdftotext is not installed";
   QTemporaryDir dir;
   SharedPdf shared;
@@ -60,7 +61,7 @@ TEST(SharedPdf, EachJobIsSplitWithItsOwnPagesAndTitleAndAJobCutShortGivesNothing
   print(shared, dir, {"DEUX", "TROIS"}, "Second");
   ASSERT_TRUE(shared.finish());
   ASSERT_EQ(shared.parts().size(), 4u);
-  const std::vector<SplitPdf> split = splitPdf(shared.document(), shared.parts());
+  const std::vector<SplitPdf> split = splitter.split(shared.document(), shared.parts());
   ASSERT_EQ(split.size(), 4u);
   // Neither the job cut short nor the one that drew nothing has a document.
   EXPECT_NE(split[1].error, "");
@@ -85,7 +86,7 @@ TEST(SharedPdf, EachJobIsSplitWithItsOwnPagesAndTitleAndAJobCutShortGivesNothing
     EXPECT_EQ(words(pdf), e.words);
   }
   // The same parts give the same bytes.
-  EXPECT_EQ(splitPdf(shared.document(), shared.parts())[3].bytes, split[3].bytes);
+  EXPECT_EQ(splitter.split(shared.document(), shared.parts())[3].bytes, split[3].bytes);
 }
 
 }  // namespace
