@@ -21,14 +21,7 @@ const Rgb kFond{236, 233, 216};
 // The window: the plan's page on the left, the buttons on a band at the right.
 constexpr double kLargeur = 21000, kHauteur = 13500, kBandeX = 18300;
 
-Control base(const std::string& name, ControlKind kind, Rect r) {
-  Control c;
-  c.name = name;
-  c.kind = kind;
-  c.design = r;
-  c.place = r;
-  return c;
-}
+Control base(const std::string& name, ControlKind kind, Rect r) { return placedControl(name, kind, r); }
 
 Control bouton(const std::string& name, const std::string& caption, Rect r) {
   Control c = base(name, ControlKind::Button, r);
@@ -41,10 +34,7 @@ Control bouton(const std::string& name, const std::string& caption, Rect r) {
 }
 
 Control menu(const std::string& name, const std::string& caption, const std::string& parent = {}) {
-  Control c = base(name, ControlKind::Menu, {});
-  c.caption = caption;
-  c.parent = parent;
-  return c;
+  return menuControl(name, caption, parent);
 }
 
 Control etiquette(const std::string& name, const std::string& caption, Rect r, Rgb fond, Align align = Align::Left) {
@@ -288,14 +278,14 @@ void AffichePlanDebit(Program& p) {
   buildPlanDebit(f);
   cableFenetre(p, f);
   f.caption = "VANTORA  PLAN DE DEBIT";
-  WindowSpec spec;
-  spec.form = &f;
-  spec.background = kBlanc;
-  spec.maximised = false;
-  spec.widthTw = kLargeur;
-  spec.heightTw = kHauteur;
-  spec.closeCommand = "CmdFermer";
-  w->canvas = p.platform.createWindow(spec);
+  WindowSpec windowSpec;
+  windowSpec.form = &f;
+  windowSpec.background = kBlanc;
+  windowSpec.maximised = false;
+  windowSpec.widthTw = kLargeur;
+  windowSpec.heightTw = kHauteur;
+  windowSpec.closeCommand = "CmdFermer";
+  w->canvas = p.platform.createWindow(windowSpec);
   if (w->canvas) w->canvas->locale = p.platform.locale();
   redessine(p);
   p.platform.showWindow(f, true);
@@ -337,17 +327,17 @@ void ReglagesPlanDebit(Program& p) {
     d.caption = "Réglages du plan de débit";
     d.on("CmdOK", [&p] { ValideReglagesPlan(p); });
     d.on("CmdAnnuler", [&p] { fermeDialogue(p); });
-    WindowSpec spec;
-    spec.form = &d;
-    spec.background = kFond;
-    spec.maximised = false;
-    spec.dialog = true;
-    spec.widthTw = 7980;
-    spec.heightTw = 240 + 450 * std::size(kChamps) + 900;
-    spec.closeCommand = "CmdAnnuler";
-    spec.defaultButton = "CmdOK";
-    spec.cancelButton = "CmdAnnuler";
-    p.platform.createWindow(spec);
+    WindowSpec windowSpec;
+    windowSpec.form = &d;
+    windowSpec.background = kFond;
+    windowSpec.maximised = false;
+    windowSpec.dialog = true;
+    windowSpec.widthTw = 7980;
+    windowSpec.heightTw = 240 + 450 * std::size(kChamps) + 900;
+    windowSpec.closeCommand = "CmdAnnuler";
+    windowSpec.defaultButton = "CmdOK";
+    windowSpec.cancelButton = "CmdAnnuler";
+    p.platform.createWindow(windowSpec);
   }
   remplitDialogue(p, *w.dialogue, w.reglages);
   p.platform.showWindow(*w.dialogue, true);

@@ -20,14 +20,7 @@ const Rgb kBand{60, 120, 255};
 const Rgb kBlack{0, 0, 0};
 const Rgb kWhite{255, 255, 255};
 
-Control base(const std::string& name, ControlKind kind, Rect r) {
-  Control c;
-  c.name = name;
-  c.kind = kind;
-  c.design = r;
-  c.place = r;
-  return c;
-}
+Control base(const std::string& name, ControlKind kind, Rect r) { return placedControl(name, kind, r); }
 
 Control button(const std::string& name, const std::string& caption, Rect r) {
   Control c = base(name, ControlKind::Button, r);
@@ -40,10 +33,7 @@ Control button(const std::string& name, const std::string& caption, Rect r) {
 }
 
 Control menu(const std::string& name, const std::string& caption, const std::string& parent = {}) {
-  Control c = base(name, ControlKind::Menu, {});
-  c.caption = caption;
-  c.parent = parent;
-  return c;
+  return menuControl(name, caption, parent);
 }
 
 void wireCotations(Program& p, Form& f) {

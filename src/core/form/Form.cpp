@@ -223,3 +223,19 @@ void Form::on(std::string_view name, std::function<void()> reaction) {
 }
 
 void Form::observe(std::function<void(const Control&, Change)> view) { views_.push_back(std::move(view)); }
+
+Control placedControl(const std::string& name, ControlKind kind, Rect r) {
+  Control c;
+  c.name = name;
+  c.kind = kind;
+  c.design = r;
+  c.place = r;
+  return c;
+}
+
+Control menuControl(const std::string& name, const std::string& caption, const std::string& parent) {
+  Control c = placedControl(name, ControlKind::Menu, {});
+  c.caption = caption;
+  c.parent = parent;
+  return c;
+}

@@ -59,6 +59,11 @@ struct Control {
   std::string picture;          // picture boxes: one of the program's pictures ("vantora.svg")
 };
 
+// A control of that kind placed at `r` as designed, before any layout ratio.
+Control placedControl(const std::string& name, ControlKind kind, Rect r);
+// A menu, or an entry of the menu `parent`.
+Control menuControl(const std::string& name, const std::string& caption, const std::string& parent = {});
+
 // What the user can change in a control: its part of a snapshot of the window.
 struct ControlValue {
   std::string text;
