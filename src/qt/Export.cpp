@@ -17,7 +17,7 @@
 
 #include "cutplan/DessinPlan.h"
 #include "cutplan_window/ChargeFiche.h"
-#include "main_window/MainWindow.h"
+#include "program/Program.h"
 #include "platform/ScriptedPlatform.h"
 #include "qt/PainterSurface.h"
 #include "qt/PdfSplit.h"
@@ -141,7 +141,7 @@ int exportOne(const ExportJob& job, ExportedDocument what, const ExportSettings&
       if (withPlan) {
         ScriptedPlatform platform(settings.programData);
         platform.dirs.userData.clear();
-        Vantora host(platform);
+        Program host(platform);
         FichePlan fiche;
         std::string why;
         if (!chargeFichePlan(host, job.sheet, fiche, why)) {

@@ -18,6 +18,7 @@
 #include "fabrication/Fiche.h"
 #include "profile_window/ProfileWindow.h"
 #include "main_window/CustomerSheet.h"
+#include "program/Transfer.h"
 
 namespace {
 
@@ -68,14 +69,16 @@ struct Fiche : DoorBench {
              {"AxeTRmilw", "1000"}});
   }
 
+  // As the window does: what was typed is read into the model, then the sheet is drawn from it.
   void ouvre() {
     feuille.ops.clear();
-    FicheEcran(p, {});
+    const bool lisible = INI_Variable(p, false);
+    FicheEcran(p, {}, lisible);
   }
   void imprime() {
     fp.printAnswers = {true};
     fp.printerPage.ops.clear();
-    FicheImpression(p);
+    if (INI_Variable(p)) FicheImpression(p);
   }
 
   std::vector<Ligne> lignes() const {
@@ -997,12 +1000,13 @@ TEST(SheetLayout, PrintedPageHasItsFrameAndTitleBlockAndGivesTheWindowBack) {
   for (const DrawOp& op : page)
     regles += op.kind == DrawOp::Segment && at(op.a.y, 14570) && at(op.b.y, 14570) && op.pen.width == 4;
   EXPECT_EQ(regles, 1);
-  // Back to the window, whose picture stays; the model stays in twips until the next command.
+  // Back to the window, whose picture stays; the page was drawn from a copy of the door, whose
+  // model is still in millimetres.
   EXPECT_EQ(b.p.m.Surface, &b.feuille);
   EXPECT_EQ(b.p.m.DessinEcran, 1);
   EXPECT_EQ(b.feuille.dump(), ecran);
-  EXPECT_DOUBLE_EQ(b.p.m.MD, 58 * 5.67);
-  EXPECT_DOUBLE_EQ(b.p.m.FV, 20 * 5.67);
+  EXPECT_EQ(b.p.m.MD, 58);
+  EXPECT_EQ(b.p.m.FV, 20);
   // A cancelled dialog prints nothing and leaves the printer in use.
   b.fp.printerPage.ops.clear();
   FicheImpression(b.p);
@@ -1016,6 +1020,7 @@ TEST(SheetLayout, TheWindowLaysItselfOutBeforeTheSheetIsDrawnAndGetsMillimetresB
   b.feuille.Print("old picture");
   size_t opsAlors = 0;
   double xcv = 0;
+  ASSERT_TRUE(INI_Variable(b.p));
   FicheEcran(b.p, [&] {
     opsAlors = b.feuille.ops.size();
     xcv = b.p.coupes.XCV;

@@ -157,6 +157,8 @@ struct Banc {
   }
   double E() const { return p.m.Echelle; }
   const Geometry& g() const { return p.geo; }
+  // The arch's rise of the last pass, as the window shows it.
+  std::string fleche() const { return texteFleche(p.arcs, fp.numberLocale.decimal); }
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -331,6 +333,10 @@ TEST(GeometryParametres, ModelRulesInTheirOrder) {
   };
   const char* boites[] = {"CheckTOMw",    "CheckPilBw",   "CheckPilHw",  "CheckFrisew",
                           "CheckJetEauw", "Barreaudagew", "MOD_CINTREw", "MOD_TIERCEw"};
+  // The rules work on the model; the window shows it afterwards.
+  using D = DoorModel;
+  int16_t D::*options[] = {&D::CheckTOM,    &D::CheckPilB,   &D::CheckPilH,   &D::CheckFrise,
+                           &D::CheckJetEau, &D::Barreaudage, &D::MOD_CINTRE, &D::MOD_TIERCE};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.quoi);
     Banc b;
@@ -341,13 +347,13 @@ TEST(GeometryParametres, ModelRulesInTheirOrder) {
     m.SansPilH = static_cast<int16_t>(c.sansPilH), m.SansPilB = static_cast<int16_t>(c.sansPilB);
     int depart[8] = {c.tom0, 1, 1, 1, 0, 1, c.cintre0, 1};
     for (int i = 0; i < 8; ++i) b.coche(boites[i], depart[i]);
-    b.p.DESSIN.at("Check_Modele_Predifiniw").check = c.predefini == 1 ? 1 : 2;
+    m.SansRegles = c.predefini == 1 ? 1 : 0;
     b.p.codes = {"X_", "X_", "X_", "X_", "X_", "X_", "X_", "X_"};
     b.p.geo.PBDessines = 1;
 
     DefinitionParametres(b.p);
 
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(b.p.DESSIN.check(boites[i]), c.boites[i]) << boites[i];
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(m.*options[i], c.boites[i]) << boites[i];
     const ModelCodes& k = b.p.codes;
     EXPECT_EQ(k.CodeCintre, c.cintre);
     EXPECT_EQ(k.CodeModele, c.modele);
@@ -381,6 +387,7 @@ TEST(GeometryParametres, FriezeNoTallerThanItsCutOut) {
     b.tape("Frisew", c.frise);
     b.tape("Dfrisew", c.dfrise);
     DefinitionParametres(b.p);
+    MontreLeModele(b.p);
     if (c.corrigee) {
       ASSERT_EQ(b.fp.messages.size(), 1u);
       EXPECT_EQ(b.fp.messages[0].title, "Dimensions non valides");
@@ -395,11 +402,11 @@ TEST(GeometryParametres, FriezeNoTallerThanItsCutOut) {
   }
 }
 
-TEST(GeometryParametres, HidesTheOptionsPanel) {
+TEST(GeometryParametres, TheRedrawHidesTheOptionsPanel) {
   Banc b;
   Cmd_Options_Click(b.p);
   ASSERT_TRUE(b.p.DESSIN.at("Frisew").visible);
-  DefinitionParametres(b.p);
+  Routine_Dessin_Ecran(b.p);
   EXPECT_FALSE(b.p.DESSIN.at("Frisew").visible);
 }
 
@@ -465,7 +472,7 @@ TEST(GeometryDessin, PrinterScaleReducedForTallDoors) {
     b.tape("HaImpw", c.haImp);
     b.coche("Check_IMPw", c.imposte);
     // What the command-line report announces, read from the fields before any pass.
-    EchellesImpression annoncee = echellesImpression(b.p);
+    EchellesImpression annoncee = echellesImpression(b.p.m);
     b.passe(0);
     EXPECT_DOUBLE_EQ(b.E(), c.echelle);
     EXPECT_EQ(b.g().EchelleTitre, c.titre);
@@ -516,10 +523,11 @@ TEST(GeometryDessin, ReducedViewShowsThePageAsItWillPrint) {
     b.tape("HaImpw", c.haImp);
     b.coche("Check_IMPw", c.imposte);
     b.p.m.VueReduite = 1;
+    const double annoncee = echellesImpression(b.p.m).EchelleTitre;
     b.passe(1);
     const Geometry& g = b.g();
     EXPECT_EQ(g.EchelleTitre, c.titre);
-    EXPECT_EQ(g.EchelleTitre, echellesImpression(b.p).EchelleTitre);
+    EXPECT_EQ(g.EchelleTitre, annoncee);
     EXPECT_DOUBLE_EQ(g.YPage, 2 * b.E());
     // The elevation, transom included, stays inside the drawing zone, centred in it as on paper.
     const double k = g.EchellePage;
@@ -708,13 +716,12 @@ TEST(GeometryCintre, ArchedExamples) {
         b.p.DESSIN.select("DesDormNonw");
         b.p.m.DesDormNon = 1;
       }
-      b.p.DESSIN.setText("Flechew", "avant");
       b.passe(ecran);
       const Arcs& a = b.p.arcs;
       if (c.fleche) {
         EXPECT_TRUE(b.fp.messages.empty());
         EXPECT_EQ(b.p.m.EtatDessin, 0);
-        EXPECT_EQ(b.p.DESSIN.text("Flechew"), c.fleche);
+        EXPECT_EQ(b.fleche(), c.fleche);
         const Geometry& g = b.g();
         if (a.PleinCintre == 1) {
           EXPECT_EQ(c.rayon * 2, c.larg);
@@ -733,7 +740,7 @@ TEST(GeometryCintre, ArchedExamples) {
         EXPECT_EQ(b.fp.messages[0].text, rayonTropPetit(c.mini, c.pleinCintre, c.rayon * 2 < c.larg));
         EXPECT_EQ(b.fp.messages[0].style, MessageStyle::Exclamation);
         EXPECT_EQ(b.p.m.EtatDessin, 2);
-        EXPECT_EQ(b.p.DESSIN.text("Flechew"), "avant");
+        EXPECT_EQ(b.fleche(), "");
       }
     }
   }
@@ -745,21 +752,20 @@ TEST(GeometryCintre, RefusedDimensionsStillGiveTheRiseInMillimetres) {
     double rayon;
     const char* fleche;
     bool alerte;
-  } cases[] = {{571, "295.24", false}, {570, "avant", true}};
+  } cases[] = {{571, "295.24", false}, {570, "", true}};
   for (const auto& c : cases) {
     Banc b;
     b.tape("Hautw", 3500);
     b.tape("Largw", 1000);
     b.tape("Rayonw", c.rayon);
     b.coche("MOD_CINTREw", 1);
-    b.p.DESSIN.setText("Flechew", "avant");
     b.passe(1);
     ASSERT_EQ(b.fp.messages.size(), c.alerte ? 2u : 1u);
     EXPECT_EQ(b.fp.messages[0].text, kDimensions);
     if (c.alerte) {
       EXPECT_EQ(b.fp.messages[1].text, rayonTropPetit("571", "500", false));
     }
-    EXPECT_EQ(b.p.DESSIN.text("Flechew"), c.fleche);
+    EXPECT_EQ(b.fleche(), c.fleche);
   }
 }
 
@@ -768,11 +774,10 @@ TEST(GeometryCintre, ARefusedRadiusLeftByTheScreenStopsThePrintAtOnce) {
   b.tape("Largw", 1000);
   b.tape("Rayonw", 600);
   b.coche("MOD_CINTREw", 1);
-  b.p.DESSIN.setText("Flechew", "avant");
   b.p.m.EtatDessin = 2;
   b.passe(0);
   EXPECT_TRUE(b.fp.messages.empty());
-  EXPECT_EQ(b.p.DESSIN.text("Flechew"), "avant");
+  EXPECT_EQ(b.fleche(), "");
 }
 
 TEST(GeometryCintre, AnArcWiderThanItsDiameterIsLeftOutAndTheRestDrawn) {
@@ -799,7 +804,7 @@ TEST(GeometryCintre, AnArcWiderThanItsDiameterIsLeftOutAndTheRestDrawn) {
     }
     for (int i : c.absents) EXPECT_FALSE(a.drawable[i]) << i;
     forEachValue(a, [](const char* nom, double v) { EXPECT_TRUE(std::isfinite(v)) << nom; });
-    const std::string fleche = b.p.DESSIN.text("Flechew");
+    const std::string fleche = b.fleche();
     EXPECT_TRUE(parseNumber(fleche).has_value()) << fleche;
   }
 }
@@ -841,7 +846,7 @@ void verifieFini(Banc& b, const std::string& ou) {
   forEachValue(b.p.geo, [&](const char* nom, double v) { EXPECT_TRUE(std::isfinite(v)) << ou << " " << nom; });
   forEachValue(b.p.arcs, [&](const char* nom, double v) { EXPECT_TRUE(std::isfinite(v)) << ou << " " << nom; });
   EXPECT_TRUE(std::isfinite(b.p.m.Echelle)) << ou;
-  const std::string fleche = b.p.DESSIN.text("Flechew");
+  const std::string fleche = b.fleche();
   EXPECT_TRUE(fleche.empty() || parseNumber(fleche, b.fp.numberLocale.decimal)) << ou << " Flechew " << fleche;
   for (const RecordingSurface* s : {&b.fp.canvasOf(b.p.DESSIN), &b.fp.printerPage}) {
     for (const DrawOp& op : s->ops) {
@@ -921,7 +926,7 @@ TEST(GeometryWild, HugeWidthAndRadiusTogetherOnARefusedArchedDoor) {
   b.passe(1);
   EXPECT_EQ(b.p.m.EtatDessin, 1);
   verifieFini(b, "huge arch");
-  EXPECT_TRUE(parseNumber(b.p.DESSIN.text("Flechew"))) << b.p.DESSIN.text("Flechew");
+  EXPECT_TRUE(parseNumber(b.fleche())) << b.fleche();
 }
 
 // ---------------------------------------------------------------------------------------------

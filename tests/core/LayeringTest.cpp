@@ -9,6 +9,7 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ const std::map<std::string, int> kRank = {
     {"program", 4},
     {"geometry", 5},
     {"elevation", 6},    {"profiles", 6},        {"fabrication", 6},  {"cutplan", 6},
+    {"design", 6},
     {"main_window", 7},  {"profile_window", 7},  {"fabrication_window", 7}, {"about", 7},
     {"cutplan_window", 7},
     {"report", 8},
@@ -115,6 +117,26 @@ std::vector<std::vector<std::string>> circles(const std::map<std::string, std::s
 
 const fs::path kSrc = fs::path(VANTORA_SOURCE_DIR) / "src";
 
+// The folders that work on the model, below the windows: none of their units touches a window's
+// controls. The program's state declares the forms, and its transfer is the one way between the
+// windows' fields and the model.
+const std::set<std::string> kUnderTheWindows = {"util",    "form",     "model",     "drawing",     "sheets",
+                                                "platform", "program", "geometry",  "elevation",   "profiles",
+                                                "fabrication", "cutplan", "design"};
+const std::set<std::string> kTransfer = {"core/program/Program.h", "core/program/Program.cpp",
+                                         "core/program/Transfer.h", "core/program/Transfer.cpp"};
+
+// The lines of `text` that name a window's form as a member (p.DESSIN, w.CONFIG, p.COTATIONS->…).
+std::vector<int> formLines(const std::string& text) {
+  static const std::regex use(R"re((\.|->)\s*(DESSIN|COTATIONS|CONFIG|frmAbout)\b)re");
+  std::vector<int> out;
+  std::istringstream in(text);
+  std::string line;
+  for (int n = 1; std::getline(in, line); ++n)
+    if (std::regex_search(line, use)) out.push_back(n);
+  return out;
+}
+
 }  // namespace
 
 TEST(Layering, NoFileIncludesAFolderAboveItsOwn) {
@@ -162,4 +184,25 @@ TEST(Layering, TheCheckSeesACircleAndAnUpwardInclude) {
   EXPECT_EQ(folderOf(resolve("program/Program.h")), "program");
   EXPECT_EQ(folderOf(resolve("qt/FormWindow.h")), "qt");
   EXPECT_GT(kRank.at(folderOf(resolve("main_window/MainWindow.h"))), kRank.at("geometry"));
+}
+
+TEST(Layering, NothingBelowTheWindowsTouchesAWindowsControls) {
+  std::string all;
+  for (const auto& e : fs::recursive_directory_iterator(kSrc)) {
+    if (!e.is_regular_file() || (e.path().extension() != ".h" && e.path().extension() != ".cpp")) continue;
+    const std::string rel = fs::relative(e.path(), kSrc).string();
+    if (!kUnderTheWindows.count(folderOf(rel)) || kTransfer.count(rel)) continue;
+    std::ifstream in(e.path());
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (int n : formLines(text)) all += "\n  " + rel + ":" + std::to_string(n) + " touche les contrôles d'une fenêtre";
+  }
+  EXPECT_TRUE(all.empty()) << all;
+}
+
+// The check itself: a form named as a member is seen, the window's name in a text is not.
+TEST(Layering, TheCheckSeesAFormNamedBelowTheWindows) {
+  EXPECT_EQ(formLines("int a;\n  p.DESSIN.setCheck(\"CheckTOMw\", 0);\n"), std::vector<int>{2});
+  EXPECT_EQ(formLines("w->CONFIG.text(x);"), std::vector<int>{1});
+  EXPECT_TRUE(formLines("return \"corrigez la porte dans la fenêtre DESSIN.\";").empty());
+  EXPECT_TRUE(kUnderTheWindows.count(folderOf("core/geometry/Dessin.cpp")));
 }

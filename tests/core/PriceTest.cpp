@@ -99,6 +99,7 @@ TEST(Price, TheFieldShowsTheTotalOnlyWhenItsBoxIsTicked) {
   EXPECT_EQ(p.DESSIN.check("Check_PX"), 2);
   apply(p, {&DoorModel::MOD_GC, 0, 1, 1, 1});
   CalculPrix(p);
+  AffichePrix(p);
   EXPECT_EQ(p.m.PX_total, 12595);
   EXPECT_EQ(p.DESSIN.text("PX_totalw"), "");
   // The default door made a grand cadre with weather bar and frieze: every redraw ends here.
@@ -109,6 +110,7 @@ TEST(Price, TheFieldShowsTheTotalOnlyWhenItsBoxIsTicked) {
   p.DESSIN.at("Check_PX").check = 1;
   apply(p, {&DoorModel::MOD_GC, 0, 1, 1, 1});
   CalculPrix(p);
+  AffichePrix(p);
   EXPECT_EQ(p.DESSIN.text("PX_totalw"), "12595");
 }
 

@@ -7,7 +7,7 @@
 
 class Program;
 
-// Opens `file` in a program of its own (Program::hooks::openAside) as the Open command does, and
-// reads its cut list into `fiche`, named after the file. False with a French reason in `erreur`
+// Reads `file` in a program of its own, with no window, as the Open command reads it, and its
+// cut list into `fiche`, named after the file. False with a French reason in `erreur`
 // when the sheet cannot be opened or when its own rules refuse the design.
 bool chargeFichePlan(Program& p, const std::string& file, FichePlan& fiche, std::string& erreur);

@@ -21,12 +21,15 @@ DxfSurface::Notes notesCao(const Program& p, PointTw origin, double twipsPerMm) 
   const auto vertical = [&](double y1, double y2, double x, int row) {
     if (y2 - y1 > 0.5) notes.dimensions.push_back({"COTES", x, y1, x, y2, true, x - kStep * row});
   };
-  const double x0 = X(g.XDorm), right = X(g.XDorm + g.LargDessin + (m.MOD_TIERCE == 1 ? m.FXla : 0));
-  const double bottom = 0, top = Y(g.YDorm - (m.Check_IMP == 1 ? m.HaImp : 0));
-  const double jambeG = X(g.XDorm + m.MD), jambeD = X(g.XDorm + g.LargDessin - m.MD);
+  // The model's millimetres at the pass's scale; a door drawn without its frame has none.
+  const double E = twipsPerMm, sansDormant = m.DesDormNon == 1 ? 0 : 1;
+  const double MD = m.MD * E * sansDormant, TD = m.TD * E * sansDormant;
+  const double x0 = X(g.XDorm), right = X(g.XDorm + g.LargDessin + (m.MOD_TIERCE == 1 ? m.FXla * E : 0));
+  const double bottom = 0, top = Y(g.YDorm - (m.Check_IMP == 1 ? m.HaImp * E : 0));
+  const double jambeG = X(g.XDorm + MD), jambeD = X(g.XDorm + g.LargDessin - MD);
   const double piedOuvrant = Y(g.YBasOuv);
   const double sousTraverse =
-      m.MOD_CINTRE == 1 && a.drawable[4] ? Y(a.YCentreCintre - a.RayonArc[4]) : Y(g.YDorm + m.TD);
+      m.MOD_CINTRE == 1 && a.drawable[4] ? Y(a.YCentreCintre - a.RayonArc[4]) : Y(g.YDorm + TD);
 
   horizontal(x0, right, bottom, 3);
   vertical(bottom, top, x0, 3);

@@ -8,9 +8,11 @@
 #include "elevation/Cartouche.h"
 #include "drawing/DrawingSurface.h"
 #include "geometry/Cintre.h"
+#include "geometry/Dessin.h"
+#include "geometry/Parametres.h"
 #include "program/GeometryState.h"
+#include "program/Passe.h"
 #include "program/Program.h"
-#include "program/Transfer.h"
 #include "util/Numbers.h"
 
 namespace {
@@ -289,7 +291,7 @@ void Trace::serrure() {
 
   const double E = m.Echelle, yh = g.YAxePoignee - 8 * E, yb = g.YAxePoignee + 8 * E;
   // A straight frieze is drawn whether or not the round one is asked for: both are cut by the lock.
-  const bool frise = p.DESSIN.check("CheckFrisew") == 1 || m.Check_FriseDR == 1;
+  const bool frise = m.CheckFrise == 1 || m.Check_FriseDR == 1;
   // Where the lock crosses the frieze it cuts the frieze's edge and moulding; above or below the
   // frieze (a handle set off the middle rail) it cuts the stile's edge.
   const double fh = std::max(yh, g.YAxeTRmil - m.Frise / 2), fb = std::min(yb, g.YAxeTRmil + m.Frise / 2);
@@ -584,23 +586,10 @@ void Trace::imposte() {
   }
 }
 
-// The family button shows the model's family. Only what the button shows changes: its click
-// would start the family again from its first model and lose a grand-cadre variant.
-void alignFamilyButton(Program& p) {
-  const DoorModel& m = p.m;
-  const struct {
-    int16_t flag;
-    const char* button;
-  } familles[] = {{m.MOD_GC, "MOD_GCx"},           {m.MOD_GJ, "MOD_GJx"}, {m.MOD_1P1V, "MOD_1P1Vx"},
-                  {m.MOD_CENTRAL, "MOD_CENTRALx"}, {m.MOD_4P, "MOD_4Px"}, {m.MOD_2P1V, "MOD_2P1Vx"}};
-  for (const auto& f : familles)
-    if (f.flag == 1) p.DESSIN.selectQuietly(f.button);
-}
-
 void completeCodes(Program& p) {
   ModelCodes& c = p.codes;
-  if (p.DESSIN.check("CheckFrisew") == 1) c.CodeFrise = "FR_";
-  if (p.DESSIN.check("CheckJetEauw") == 1) c.CodeJetEau = "SE_";
+  if (p.m.CheckFrise == 1) c.CodeFrise = "FR_";
+  if (p.m.CheckJetEau == 1) c.CodeJetEau = "SE_";
   if (p.m.Barreaudage == 1) c.CodeBarreaux = "BAR_";
   if (p.geo.PBDessines == 1) c.CodePB = "PB_";
 }
@@ -669,14 +658,13 @@ void DessinPorte(Program& p) {
   t.petitsBois();
   if (m.Check_IMP == 1) t.imposte();
 
-  // Tail: family button, model code, page frame and title block.
-  alignFamilyButton(p);
+  // Tail: model code, page frame and title block.
   completeCodes(p);
   s.role = "cartouche";
   if (m.DessinEcran == 0 || m.VueReduite == 1)
     Cartouche(p, "DESSIN D'UNE PORTE D'ENTREE EN BOIS MASSIF", true, {g.XPage, g.YPage}, g.EchellePage);
 
-  // End of the pass: the printed page goes to the printer; a window pass reads millimetres back.
+  // End of the pass: the printed page goes to the printer.
   s.role.clear();
   if (m.DessinEcran == 0) {
     s.EndDoc();
@@ -684,7 +672,37 @@ void DessinPorte(Program& p) {
     m.DessinEcran = 1;
     std::string why = s.printFailure();
     if (!why.empty()) p.platform.message("Impression impossible", why, MessageStyle::Exclamation);
-  } else {
-    INI_Variable(p);
   }
+}
+
+void PasseElevation(Program& p) {
+  DefinitionParametres(p);
+  PasseDeDessin passe(p);
+  DefinitionDessin(p);
+  PorteCintre(p);
+  DessinPorte(p);
+}
+
+void VerifieLaPorte(Program& p) {
+  DoorModel& m = p.m;
+  // At the scale the platform's screen gives: a length that no screen can place (a transom of
+  // absurd height) is refused here as in the window.
+  m.Surface = nullptr;
+  m.DessinEcran = 1;
+  m.EtatDessin = 0;
+  DefinitionParametres(p);
+  PasseDeDessin passe(p);
+  DefinitionDessin(p);
+  PorteCintre(p);
+  if (m.EtatDessin == 0) CodesDessin(p);
+}
+
+void ImprimePorte(Program& p) {
+  DoorModel& m = p.m;
+  m.Surface = p.exportPage ? p.exportPage : &p.platform.printer();
+  m.DessinEcran = 0;
+  // A design the last redraw refused is checked again, so the print says why it does not go
+  // ahead (and goes ahead if the refusal no longer holds) instead of doing nothing.
+  m.EtatDessin = 0;
+  PasseElevation(p);
 }

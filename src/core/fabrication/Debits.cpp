@@ -6,6 +6,10 @@
 #include <string>
 #include <utility>
 
+#include "fabrication/Coupes.h"
+#include "geometry/Cintre.h"
+#include "geometry/Dessin.h"
+#include "geometry/Parametres.h"
 #include "program/Program.h"
 #include "util/Numbers.h"
 
@@ -111,6 +115,12 @@ Ebauche ebauche(double ext, double inter, double corde) {
 }
 
 }  // namespace
+
+std::string refusDuDessin(int16_t etatDessin) {
+  if (etatDessin == 1) return "Dimensions non valides : corrigez la porte dans la fenêtre DESSIN.";
+  if (etatDessin == 2) return "Rayon trop petit : corrigez la porte dans la fenêtre DESSIN.";
+  return {};
+}
 
 void CalculDebits(Program& p) {
   const DoorModel& m = p.m;
@@ -567,4 +577,34 @@ std::string texteCintre(const LigneDebit& l, char decimal) {
   else
     t += "CINTRE, NAISSANCE " + n(c.naissance) + ", RAYON " + n(c.rayonExt);
   return t + ", CORDE " + n(c.corde) + ", FLECHE " + n(c.fleche);
+}
+
+Debits piecesDeLaPorte(Program& p) {
+  struct Garde {
+    Program& p;
+    const DoorModel m = p.m;
+    const Geometry geo = p.geo;
+    const Arcs arcs = p.arcs;
+    const ModelCodes codes = p.codes;
+    const Coupes coupes = p.coupes;
+    const Debits debits = p.debits;
+    explicit Garde(Program& p) : p(p) { ++p.quietRefusals; }
+    ~Garde() {
+      --p.quietRefusals;
+      p.m = m, p.geo = geo, p.arcs = arcs, p.codes = codes, p.coupes = coupes, p.debits = debits;
+    }
+  } garde(p);
+  DoorModel& m = p.m;
+  m.Surface = nullptr;
+  m.DessinEcran = kEnMillimetres;
+  m.EtatDessin = 0;
+  DefinitionParametres(p);
+  DefinitionDessin(p);
+  PorteCintre(p);
+  DefinitionCoupes(p);
+  if (m.EtatDessin == 0) {
+    CalculDebits(p);
+    return p.debits;
+  }
+  return Debits{{}, refusDuDessin(m.EtatDessin)};
 }

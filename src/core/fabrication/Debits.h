@@ -4,15 +4,25 @@
 #include <string>
 #include <vector>
 
+#include "program/GeometryState.h"
 #include "program/LigneDebit.h"
 
 class Program;
 
-// Fills p.debits in its fixed order from the model and the coordinates of the pass (elevation and
-// section sketches, in twips at the same Echelle). Sizes are whole millimetres; a row leaves 0 in
-// the FINI, AR and AR_FP columns it does not define. A piece that would have no length or width
-// refuses the list: p.debits.refus names it and no row is kept.
+// Fills p.debits in its fixed order from the pass's copy of the model and its coordinates
+// (elevation and section sketches, at the same Echelle). Sizes are whole millimetres; a row leaves
+// 0 in the FINI, AR and AR_FP columns it does not define. A piece that would have no length or
+// width refuses the list: p.debits.refus names it and no row is kept.
 void CalculDebits(Program& p);
+
+// The door's pieces, from the model alone: the family rules, the geometry and the sections are
+// worked out on a copy in millimetres, nothing is drawn and no window is touched. Every list,
+// plan and file of the pieces reads this. A design the geometry refuses has no rows, and `refus`
+// says why, as the fabrication sheet does; the program (model, derived values of the last pass)
+// is left as it was, and nothing is told to the user.
+Debits piecesDeLaPorte(Program& p);
+// Why the geometry refused a design (its EtatDessin), as the sheet tells it; empty when it did not.
+std::string refusDuDessin(int16_t etatDessin);
 
 // What the rows add up to: the timber's rough volume (the sum of the rows' volumes, dm3) and the
 // glass's area (m2).

@@ -16,7 +16,7 @@
 #include "geometry/Dessin.h"
 #include "geometry/Parametres.h"
 #include "program/Program.h"
-#include "program/Transfer.h"
+#include "program/Passe.h"
 #include "util/Numbers.h"
 
 namespace {
@@ -269,9 +269,8 @@ DrawingSurface* ecranDeLaFiche(Program& p) { return p.cotationsCanvas ? p.cotati
 }  // namespace
 
 std::string refusFiche(const Program& p) {
-  if (p.m.EtatDessin == 1) return "Dimensions non valides : corrigez la porte dans la fenêtre DESSIN.";
-  if (p.m.EtatDessin == 2) return "Rayon trop petit : corrigez la porte dans la fenêtre DESSIN.";
-  return p.debits.refus;
+  const std::string refus = refusDuDessin(p.m.EtatDessin);
+  return refus.empty() ? p.debits.refus : refus;
 }
 
 void DessinFiche(Program& p) {
@@ -330,7 +329,6 @@ void DessinFiche(Program& p) {
     DessinCoupes(p);
   else
     DessinCoupes(p, px + 2700, py + 8500 - kAuDessusDuTableau);
-  CalculDebits(p);
   // On the window the sketches are small and the leaf height's figure can reach the table's left
   // edge: the table then stands a little to the right, where the window has room.
   double dx = 0;
@@ -383,19 +381,21 @@ void DessinFiche(Program& p) {
   }
 }
 
-void FicheEcran(Program& p, const std::function<void()>& ajuste) {
+void FicheEcran(Program& p, const std::function<void()>& ajuste, bool lisible) {
   DoorModel& m = p.m;
   // A refusal of an earlier pass is checked again on this door.
-  m.EtatDessin = 0;
+  m.EtatDessin = lisible ? 0 : 1;
   m.Surface = p.cotationsCanvas;
   m.DessinEcran = 1;
-  DefinitionParametres(p);
+  if (lisible) DefinitionParametres(p);
+  const Debits pieces = piecesDeLaPorte(p);
+  PasseDeDessin passe(p);
   DefinitionDessin(p);
   PorteCintre(p);
   DefinitionCoupes(p);
   if (ajuste) ajuste();
+  p.debits = pieces;
   DessinFiche(p);
-  INI_Variable(p);
 }
 
 void FicheImpression(Program& p) {
@@ -405,8 +405,11 @@ void FicheImpression(Program& p) {
   m.Echelle = 5.67;
   m.EtatDessin = 0;
   DefinitionParametres(p);
+  const Debits pieces = piecesDeLaPorte(p);
+  PasseDeDessin passe(p);
   DefinitionDessin(p);
   PorteCintre(p);
   DefinitionCoupes(p);
+  p.debits = pieces;
   DessinFiche(p);
 }

@@ -21,8 +21,8 @@ void DessinFiche(Program& p);
 std::string refusFiche(const Program& p);
 
 // The opening pass of the sheet's window on p.cotationsCanvas; `ajuste` lays the window out once
-// the sketches' coordinates are known, before the sheet is drawn. Ends with the model back in
-// millimetres.
-void FicheEcran(Program& p, const std::function<void()>& ajuste);
-// The print command of the sheet's window. The model stays in twips afterwards, as after any print.
+// the sketches' coordinates are known, before the sheet is drawn. A design whose fields could not
+// be read (`lisible` false) shows the refusal instead.
+void FicheEcran(Program& p, const std::function<void()>& ajuste, bool lisible = true);
+// The sheet's print pass on the printer page (or p.exportPage).
 void FicheImpression(Program& p);

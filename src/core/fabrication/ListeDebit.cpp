@@ -1,27 +1,17 @@
-// The cut list: the sheet's pass on a recording canvas, then text or CSV.
+// The cut list: the door's pieces, as text or CSV.
 #include "fabrication/ListeDebit.h"
 
 #include <algorithm>
 #include <array>
 
-#include "drawing/RecordingSurface.h"
 #include "fabrication/Debits.h"
-#include "fabrication/Fiche.h"
 #include "program/Program.h"
 #include "util/Numbers.h"
 
 std::vector<LigneDebit> listeDebitFiche(Program& p, std::string* refus) {
-  RecordingSurface feuille;
-  feuille.locale = p.platform.locale();
-  DrawingSurface* avant = p.cotationsCanvas;
-  p.cotationsCanvas = &feuille;
-  FicheEcran(p, {});
-  // The recording canvas goes with this function: nothing may keep drawing on it.
-  p.cotationsCanvas = avant;
-  if (p.m.Surface == &feuille) p.m.Surface = avant;
-
-  if (refus) *refus = refusFiche(p);
-  return p.debits.lignes;
+  Debits d = piecesDeLaPorte(p);
+  if (refus) *refus = d.refus;
+  return std::move(d.lignes);
 }
 
 namespace {

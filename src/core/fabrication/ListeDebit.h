@@ -8,9 +8,8 @@
 
 class Program;
 
-// Opens the sheet's window pass on a canvas of its own, as the window would on opening, and
-// returns its rows in order; none when the geometry refused the design (`refus` then says why).
-// The model is back in millimetres afterwards.
+// The rows of the door's pieces in order, as the fabrication sheet lists them; none when the
+// geometry refused the design (`refus` then says why).
 std::vector<LigneDebit> listeDebitFiche(Program& p, std::string* refus = nullptr);
 
 // The rows as text under the sheet's column headers: aligned columns, or CSV (comma-separated,

@@ -13,6 +13,7 @@
 #include "main_window/Status.h"
 #include "program/Layout.h"
 #include "program/Program.h"
+#include "program/Transfer.h"
 
 namespace {
 
@@ -77,7 +78,10 @@ void chargeCotations(Program& p) {
   windowSpec.scrollsDown = true;
   p.cotationsCanvas = p.platform.createWindow(windowSpec);
   if (p.cotationsCanvas) p.cotationsCanvas->locale = p.platform.locale();
-  FicheEcran(p, [&p] { AjusteFenetre(p); });
+  // The main window's fields as they stand.
+  if (p.hooks.hideOptions) p.hooks.hideOptions();
+  const bool lisible = INI_Variable(p, false);
+  FicheEcran(p, [&p] { AjusteFenetre(p); }, lisible);
 }
 
 }  // namespace
@@ -124,6 +128,8 @@ void AfficheCotations(Program& p) {
 }
 
 void CmdDessinImpression_Click(Program& p) {
+  if (p.hooks.hideOptions) p.hooks.hideOptions();
+  if (!INI_Variable(p)) return;
   FicheImpression(p);
   // A cancelled dialog leaves the printer page selected and says nothing.
   if (p.m.DessinEcran != 1) return;

@@ -89,6 +89,22 @@ void Form::setCheck(std::string_view name, int value) {
   });
 }
 
+void Form::setCheckQuietly(std::string_view name, int value) {
+  Control& c = at(name);
+  if (c.check == value) return;
+  ++valueChanges_;
+  c.check = value;
+  notify(c, Change::Value);
+}
+
+void Form::setTextQuietly(std::string_view name, std::string text) {
+  Control& c = at(name);
+  if (c.text == text) return;
+  ++valueChanges_;
+  c.text = std::move(text);
+  notify(c, Change::Value);
+}
+
 void Form::select(std::string_view name) {
   int i = index(name);
   if (controls_[i].selected) return;

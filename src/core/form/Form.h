@@ -104,6 +104,9 @@ class Form {
   void select(std::string_view name);
   // The same selection shown to the user, without running the button's reaction.
   void selectQuietly(std::string_view name);
+  // A value the program brings in line with its model: shown to the user, no reaction run.
+  void setCheckQuietly(std::string_view name, int value);
+  void setTextQuietly(std::string_view name, std::string text);
   void deselect(std::string_view name);
   void setListIndex(std::string_view name, int index);
 

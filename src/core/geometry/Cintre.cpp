@@ -74,6 +74,10 @@ bool rayonTropPetit(double rayon, double limite) {
 
 }  // namespace
 
+std::string texteFleche(const Arcs& a, char decimal) {
+  return a.flecheCalculee ? deuxDecimales(a.fleche, decimal) : std::string();
+}
+
 void AlerteRayon(Program& p) {
   const Geometry& g = p.geo;
   const double u = unite(p);
@@ -101,6 +105,7 @@ void PorteCintre(Program& p) {
   DoorModel& m = p.m;
   const Geometry& g = p.geo;
   Arcs& a = p.arcs;
+  a.flecheCalculee = false;
   if (m.MOD_CINTRE == 0) return;
   a.YCentreCintre = g.YDorm + m.Rayon;
 
@@ -154,8 +159,8 @@ void PorteCintre(Program& p) {
 
   borne(a, 3, 10);
   const double rise = a.FlecheArc[3] / unite(p);
-  const std::string fleche = isFinite(rise) ? deuxDecimales(rise, p.platform.locale().decimal) : std::string();
-  if (!fleche.empty()) p.DESSIN.setText("Flechew", fleche);
+  a.flecheCalculee = isFinite(rise);
+  a.fleche = a.flecheCalculee ? rise : 0;
 
   a.YNaisDorm = g.YDorm + a.FlecheArc[3];
   a.YNaisDormInt = g.YDorm + m.Rayon - a.RayonArc[4] + a.FlecheArc[5];

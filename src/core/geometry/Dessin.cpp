@@ -73,12 +73,10 @@ std::string longueurHorsDePortee(const Program& p, double e) {
   return {};
 }
 
-// The words the window shows beside a field, for a message about it: "HAUTEUR IMPOSTE".
+// The words the window shows beside a field, for a message about it: "HAUTEUR IMPOSTE"; the
+// field's own name where no window lends its words.
 std::string libelle(const Program& p, const std::string& field) {
-  const std::string label = "Lb" + field + "w";
-  if (!p.DESSIN.has(label)) return field;
-  std::string text = p.DESSIN.at(label).caption;
-  while (!text.empty() && (text.back() == ' ' || text.back() == ':')) text.pop_back();
+  const std::string text = p.hooks.fieldLabel ? p.hooks.fieldLabel(field) : std::string();
   return text.empty() ? field : text;
 }
 
@@ -210,13 +208,9 @@ EchellesImpression echellesImpression(double hauteurTotale, double largeurTotale
   return e;
 }
 
-EchellesImpression echellesImpression(const Program& p) {
-  const Form& f = p.DESSIN;
-  const char decimal = p.platform.locale().decimal;
-  double hauteur = parseNumber(f.text("Hautw"), decimal).value_or(0);
-  if (f.check("Check_IMPw") != 0) hauteur += parseNumber(f.text("HaImpw"), decimal).value_or(0);
-  double largeur = parseNumber(f.text("Largw"), decimal).value_or(0);
-  if (f.check("MOD_TIERCEw") != 0) largeur += parseNumber(f.text("FXlaw"), decimal).value_or(0);
+EchellesImpression echellesImpression(const DoorModel& m) {
+  const double hauteur = m.Haut + (m.Check_IMP != 0 ? m.HaImp : 0);
+  const double largeur = m.Larg + (m.MOD_TIERCE != 0 ? m.FXla : 0);
   return echellesImpression(hauteur, largeur);
 }
 
@@ -238,16 +232,15 @@ void MISE_ECHELLE(Program& p) {
 void DefinitionDessin(Program& p) {
   DoorModel& m = p.m;
   Geometry& g = p.geo;
-  const char decimal = p.platform.locale().decimal;
-  std::optional<double> haut = parseNumber(p.DESSIN.text("Hautw"), decimal);
-  std::optional<double> larg = parseNumber(p.DESSIN.text("Largw"), decimal);
-  g.HautDessin = haut.value_or(0);
-  g.LargDessin = larg.value_or(0);
+  // An unreadable height or width was read as 0, which the check below refuses.
+  g.HautDessin = m.Haut;
+  g.LargDessin = m.Larg;
 
   if (m.DessinEcran == 0) {
     m.Echelle = 5.67;
     g.EchelleTitre = 10;
   }
+  if (m.DessinEcran == kEnMillimetres) m.Echelle = 1;
   std::string horsDePortee = m.DessinEcran != 1 ? longueurHorsDePortee(p, m.Echelle) : std::string();
   if (m.DessinEcran == 1) {
     if (m.MOD_TIERCE == 0) m.FXla = 0;
@@ -303,8 +296,7 @@ void DefinitionDessin(Program& p) {
 
   // Inclusive limits. A scale that cannot be fitted or a length too large to add up to the others
   // is no more drawable than a door outside them.
-  if (!haut || !larg || g.HautDessin < kHautMini || g.HautDessin > kHautMaxi || g.LargDessin < kLargMini ||
-      g.LargDessin > kLargMaxi || horsDePortee == "Haut" || horsDePortee == "Larg") {
+  if (!(g.HautDessin >= kHautMini && g.HautDessin <= kHautMaxi) || !(g.LargDessin >= kLargMini && g.LargDessin <= kLargMaxi) || horsDePortee == "Haut" || horsDePortee == "Larg") {
     p.refusal("Dimensions non valides", "Veuillez entrer des dimensions correctes !",
                        MessageStyle::Exclamation);
     m.EtatDessin = 1;
@@ -334,5 +326,6 @@ void DefinitionDessin(Program& p) {
     g.YDorm = 7955 - g.HautDessin / 2 + m.HaImp / 2;
     g.YDorm -= debordSousZone(g.YDorm + g.HautDessin, g.XDorm, 500, 300, 1);
   }
+  if (m.DessinEcran == kEnMillimetres) g.XDorm = g.YDorm = 0;
   coordonnees(p);
 }

@@ -1,7 +1,10 @@
 // The drawing scale, the dimension check, the in-place scaling and every drawing coordinate.
 #pragma once
 
+#include <cstdint>
+
 class Program;
+struct DoorModel;
 
 // The overall dimensions the drawing accepts, in millimetres, limits included: the height and width
 // fields as typed (the transom and the tierce part come on top). The help quotes them.
@@ -9,8 +12,14 @@ inline constexpr double kHautMini = 1400, kHautMaxi = 3000, kLargMini = 500, kLa
 // Above these heights of door and transom together the print goes from 1/10 to 1/11, then to 1/13.75.
 inline constexpr double kHautUnOnzieme = 2300, kHautUnTreizieme = 2500;
 
+// What a pass draws on, in m.DessinEcran: the printer page (0), the window's canvas (1), or
+// nothing at all (2): the door's own millimetres, its frame's outer top-left corner at the origin,
+// from which the pieces are measured.
+inline constexpr int16_t kEnMillimetres = 2;
+
 void DefinitionDessin(Program& p);
-// Multiplies the model's lengths in place by Echelle: they hold twips until the next transfer.
+// Multiplies the pass's copy of the lengths by Echelle: twips on a page or a canvas, millimetres
+// still when nothing is drawn.
 void MISE_ECHELLE(Program& p);
 
 // The scale of the printed elevation and the denominator of its title, 1/10 reduced for tall doors,
@@ -30,6 +39,5 @@ inline constexpr double kZoneMarge = 5;
 // From the height and width of the whole drawing (door with transom, door with side part), in
 // millimetres; a width of 0 is not checked.
 EchellesImpression echellesImpression(double hauteurTotale, double largeurTotale = 0);
-// What printing the design shown in the main window would use, read from its fields as a print
-// reads them; nothing of the model or the pass is touched.
-EchellesImpression echellesImpression(const Program& p);
+// What printing the design would use; nothing of the model or the pass is touched.
+EchellesImpression echellesImpression(const DoorModel& m);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "design/SheetLoad.h"
 #include "main_window/Redessin.h"
 #include "program/Program.h"
 #include "program/Transfer.h"
@@ -123,12 +124,8 @@ void loadDefault(Program& p) {
 // A file that is not quite a sheet still opens (old and hand-made sheets rely on the lenient
 // reader), but the user learns what was made of it before trusting the door on screen.
 void tellReservations(Program& p, const std::string& what) {
-  if (p.CMD.readWarnings.empty()) return;
-  std::string text = what + " a été lue avec des réserves :";
-  for (const std::string& w : p.CMD.readWarnings) text += "\r\n- " + w;
-  if (p.CMD.valuesRead < kSheetFieldCount)
-    text += "\r\nLes valeurs qui manquent sont celles du modèle affiché avant l'ouverture.";
-  p.platform.message("Lecture de la fiche", text, MessageStyle::Exclamation);
+  if (const std::string text = reservesDeLecture(p, what); !text.empty())
+    p.platform.message("Lecture de la fiche", text, MessageStyle::Exclamation);
 }
 
 // A file the user chose (in the dialog or on the command line): read whole before anything changes.

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "sheets/SheetFile.h"
+
 class Program;
 
 // Loads a sheet as `ModeOuverture` says: 1 open dialog, 2 demonstration sheet, else the default
@@ -24,8 +26,6 @@ bool RestaureFiche(Program& p, const std::string& path);
 // the two. False (and the user told) when the file cannot be read; nothing is then changed.
 bool OuvrirFichier(Program& p, const std::string& path, const std::function<void()>& afterLoad = {});
 
-// The name of the default sheet, in the user's folder (written) and the program's (shipped).
-inline constexpr const char* kDefaultSheetName = "ParamQMB01.des";
 // The user's setting that keeps the folder of the last sheet opened or saved across runs.
 inline constexpr const char* kLastFolderSetting = "dernierDossier";
 // The filter of both file dialogs.

@@ -389,3 +389,11 @@ void buildDessin(Form& f) {
   optionsPanel(t);
   f.at("AxePoigneew").text = "1000";
 }
+
+std::string fieldLabel(const Form& dessin, const std::string& field) {
+  const std::string label = "Lb" + field + "w";
+  if (!dessin.has(label)) return {};
+  std::string text = dessin.at(label).caption;
+  while (!text.empty() && (text.back() == ' ' || text.back() == ':')) text.pop_back();
+  return text;
+}

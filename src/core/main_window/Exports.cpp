@@ -12,6 +12,7 @@
 #include "main_window/Redessin.h"
 #include "main_window/Status.h"
 #include "program/Program.h"
+#include "program/Transfer.h"
 #include "sheets/AtomicFile.h"
 #include "sheets/SheetFile.h"
 
@@ -55,10 +56,13 @@ bool imprimeSur(Program& p, DrawingSurface& page, bool fiche) {
   DrawingSurface* avant = p.exportPage;
   DrawingSurface* ecran = p.m.Surface;
   p.exportPage = &page;
-  if (fiche)
+  if (fiche) MasqueOptions(p);
+  if (!fiche)
+    Impression(p);
+  else if (INI_Variable(p))
     FicheImpression(p);
   else
-    Impression(p);
+    p.m.EtatDessin = 1;
   p.exportPage = avant;
   // The window the menu belongs to goes on drawing where it drew.
   if (p.m.Surface != ecran && ecran) p.m.Surface = ecran;

@@ -14,40 +14,9 @@
 #include "main_window/Redessin.h"
 #include "main_window/Status.h"
 #include "main_window/Undo.h"
-#include "platform/ScriptedPlatform.h"
 #include "profile_window/ProfileWindow.h"
 
-namespace {
-
-// A program started headless on scripted answers, to read a sheet beside the one on screen.
-struct ScriptedHost {
-  ScriptedPlatform scripted;
-};
-class VantoraAside : private ScriptedHost, public Vantora {
- public:
-  VantoraAside() : Vantora(scripted) {}
-  ScriptedPlatform& platformAside() { return scripted; }
-};
-
-std::unique_ptr<Program> openAside(Platform& host, const std::string& file, std::string& why) {
-  auto aside = std::make_unique<VantoraAside>();
-  ScriptedPlatform& s = aside->platformAside();
-  s.dirs.programData = host.folders().programData;
-  s.dirs.userData.clear();
-  s.numberLocale = NumberLocale{'.'};
-  aside->canvas->locale = s.numberLocale;
-  aside->start();
-  if (!OuvrirFichier(*aside, file)) {
-    why = s.messages.empty() ? "« " + file + " » n'a pas pu être ouverte." : s.messages.back().text;
-    return nullptr;
-  }
-  return aside;
-}
-
-}  // namespace
-
 Vantora::Vantora(Platform& platform_) : Program(platform_) {
-  hooks.openAside = [this](const std::string& file, std::string& why) { return openAside(platform, file, why); };
   buildDessin(DESSIN);
   wireDessin(*this);
   ScreenMetrics s = platform.screen();
@@ -183,4 +152,5 @@ void wireDessin(Program& p) {
   wireUndo(p);
   p.hooks.createProfileWindow = [&p] { profileWindow(p); };
   p.hooks.hideOptions = [&p] { MasqueOptions(p); };
+  p.hooks.fieldLabel = [&p](const std::string& field) { return fieldLabel(p.DESSIN, field); };
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "program/Program.h"
 
@@ -9,6 +10,9 @@ class Form;
 
 // The control table of the main window, in the window's control order.
 void buildDessin(Form& f);
+// The words the main window shows beside a field of the model ("HAUTEUR IMPOSTE" for "HaImp"),
+// read from its control table `dessin`; empty when it shows none.
+std::string fieldLabel(const Form& dessin, const std::string& field);
 // Connects every button, menu entry and control reaction of the main window, and lends the
 // procedures below the hooks they need.
 void wireDessin(Program& p);

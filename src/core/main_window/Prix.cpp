@@ -50,7 +50,10 @@ void CalculPrix(Program& p) {
 
   const int64_t total = int64_t{m.PX_base} + m.PX_JetEau + m.PX_Barreaudage + m.PX_PetitsBois + m.PX_Frise;
   m.PX_total = montant(static_cast<double>(total));
+}
 
+void AffichePrix(Program& p) {
+  const DoorModel& m = p.m;
   // The price is shown only when its box is ticked, and nothing ever ticks it.
   Form& f = p.DESSIN;
   f.setText("PX_totalw", std::to_string(m.PX_total));

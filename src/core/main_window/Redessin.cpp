@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "drawing/DrawingSurface.h"
 #include "elevation/Elevation.h"
@@ -14,6 +16,8 @@
 #include "program/Layout.h"
 #include "program/Program.h"
 #include "program/Transfer.h"
+#include "util/Numbers.h"
+
 namespace {
 
 int16_t to16(double v) {
@@ -94,11 +98,11 @@ void Routine_Dessin_Ecran(Program& p) {
   p.vue = Program::Vue::Rien;
   // A field that cannot be read refuses the redraw; the user has been told which one.
   if (!INI_Variable(p)) return;
-  DefinitionParametres(p);
-  DefinitionDessin(p);
-  PorteCintre(p);
-  DessinPorte(p);
+  MasqueOptions(p);
+  PasseElevation(p);
+  MontreLeModele(p);
   CalculPrix(p);
+  AffichePrix(p);
   // A refused design is not drawn again by a resize: its message would come back with it.
   if (m.EtatDessin == 0) p.vue = m.VueReduite == 1 ? Program::Vue::VueReduite : Program::Vue::Porte;
   p.vueValeurs = p.DESSIN.valueChanges();
@@ -116,15 +120,43 @@ void RedessineALaTaille(Program& p) {
 void Impression(Program& p) {
   History::Pause quiet(p.history);
   DoorModel& m = p.m;
-  m.Surface = p.exportPage ? p.exportPage : &p.platform.printer();
-  m.DessinEcran = 0;
-  // A design the last redraw refused is checked again, so the print says why it does not go
-  // ahead (and goes ahead if the refusal no longer holds) instead of doing nothing.
-  m.EtatDessin = 0;
-  DefinitionParametres(p);
-  DefinitionDessin(p);
-  PorteCintre(p);
-  DessinPorte(p);
+  // The fields as they stand; one that cannot be read prints nothing (the user was told which).
+  if (!INI_Variable(p)) {
+    m.EtatDessin = 1;
+    return;
+  }
+  MasqueOptions(p);
+  ImprimePorte(p);
+  MontreLeModele(p);
+}
+
+void MontreLeModele(Program& p) {
+  Form& f = p.DESSIN;
+  const DoorModel& m = p.m;
+  // The boxes the family rules may have ticked or cleared.
+  const struct {
+    const char* control;
+    int16_t DoorModel::*option;
+  } cases[] = {{"CheckTOMw", &DoorModel::CheckTOM},     {"CheckPilBw", &DoorModel::CheckPilB},
+               {"CheckPilHw", &DoorModel::CheckPilH},   {"CheckFrisew", &DoorModel::CheckFrise},
+               {"CheckJetEauw", &DoorModel::CheckJetEau}, {"Barreaudagew", &DoorModel::Barreaudage},
+               {"MOD_CINTREw", &DoorModel::MOD_CINTRE}, {"MOD_TIERCEw", &DoorModel::MOD_TIERCE}};
+  for (const auto& c : cases) f.setCheckQuietly(c.control, m.*c.option);
+  // A frieze the rules brought under its cut-out; the text typed stays while it says the same.
+  const char decimal = p.platform.locale().decimal;
+  if (parseNumber(f.text("Frisew"), decimal) != std::optional<double>(m.Frise))
+    f.setTextQuietly("Frisew", formatNumber(m.Frise, decimal));
+  // The rise of the arch the pass computed.
+  if (const std::string fleche = texteFleche(p.arcs, decimal); !fleche.empty()) f.setText("Flechew", fleche);
+  // The family button shows the model's family. Only what the button shows changes: its click
+  // would start the family again from its first model and lose a grand-cadre variant.
+  const struct {
+    int16_t flag;
+    const char* button;
+  } familles[] = {{m.MOD_GC, "MOD_GCx"},           {m.MOD_GJ, "MOD_GJx"}, {m.MOD_1P1V, "MOD_1P1Vx"},
+                  {m.MOD_CENTRAL, "MOD_CENTRALx"}, {m.MOD_4P, "MOD_4Px"}, {m.MOD_2P1V, "MOD_2P1Vx"}};
+  for (const auto& fam : familles)
+    if (fam.flag == 1) f.selectQuietly(fam.button);
 }
 
 void CmdVueReduite_Click(Program& p) {

@@ -13,6 +13,9 @@ void Routine_Dessin_Ecran(Program& p);
 void RedessineALaTaille(Program& p);
 // Prints the elevation on the printer page.
 void Impression(Program& p);
+// The window shows what the last pass made of the model: the boxes the family rules changed, a
+// frieze brought under its cut-out, the arch's rise and the family's button.
+void MontreLeModele(Program& p);
 // "-": the whole printed page, reduced on the canvas.
 void CmdVueReduite_Click(Program& p);
 // "OPTIONS PLUS" shows the options panel; MasqueOptions hides it.

@@ -63,6 +63,9 @@ struct DoorModel {
   std::string NomModele, FichierDemo;
   double Echelle = 0;
   int16_t VueReduite = 0;
+  // 1 when the window's "NE PAS UTILISER LES MODELES PREDEFINIS" box is ticked: the families' rules
+  // are left out of the pass.
+  int16_t SansRegles = 0;
   int16_t LargFenetre = 0, HautFenetre = 0;
   double RatioLargeur = 0, RatioEcran = 0;
 

@@ -239,7 +239,13 @@ void loadConfig(Program& p, ProfileWindow& w) {
   rescaleControls(f, p.m);
 
   modelToBoxes(p, f);
-  DessinProfils(p);
+  if (w.canvas) DessinProfils(*w.canvas, p.m.RatioEcran);
+  // The widths shown are the main window's, which the redraw reads, not the model's.
+  f.setText("MDw", p.DESSIN.text("MDw"));
+  f.setText("Batw", p.DESSIN.text("Batw"));
+  std::vector<std::string> items = f.at("ListAxeSerH").items;
+  for (const char* v : {"50", "40", "0"}) items.push_back(v);
+  f.setItems("ListAxeSerH", std::move(items));
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "drawing/DrawingSurface.h"
-#include "program/Program.h"
 
 namespace {
 
@@ -258,15 +257,7 @@ void leafStile(DrawingSurface& s, double ratio) {
 
 }  // namespace
 
-void DessinProfils(Program& p) {
-  ProfileWindow& w = *p.config;
-  Form& f = w.CONFIG;
-  if (w.canvas) frameStile(*w.canvas, p.m.RatioEcran);
-  // The widths shown are the main window's, which the redraw reads, not the model's.
-  f.setText("MDw", p.DESSIN.text("MDw"));
-  if (w.canvas) leafStile(*w.canvas, p.m.RatioEcran);
-  f.setText("Batw", p.DESSIN.text("Batw"));
-  std::vector<std::string> items = f.at("ListAxeSerH").items;
-  for (const char* v : {"50", "40", "0"}) items.push_back(v);
-  f.setItems("ListAxeSerH", std::move(items));
+void DessinProfils(DrawingSurface& canvas, double ratioEcran) {
+  frameStile(canvas, ratioEcran);
+  leafStile(canvas, ratioEcran);
 }

@@ -61,6 +61,9 @@ struct Arcs {
   double YNaisDorm = 0, YNaisDormInt = 0, YNaisBat = 0;
   // Working values of the last arc computed.
   double SinDemiAngle = 0, DemiAngle = 0, AngleAxe = 0;
+  // The rise of the arched top in millimetres, when the last pass computed one.
+  bool flecheCalculee = false;
+  double fleche = 0;
 
   // Where arc i, centred on the axis `xAxe`, crosses the vertical at x: its height (y downwards)
   // and its angle there (counter-clockwise from the right, as the arcs are drawn). A vertical

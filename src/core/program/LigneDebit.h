@@ -23,5 +23,8 @@ struct LigneDebit {
     double rayonInt = 0, rayonExt = 0;  // radii of the inner and outer edges (fillings: the arc's radius)
     double corde = 0, fleche = 0;       // chord and rise of the arc
     double naissance = 0;               // fillings: height at the springing line
+    bool operator==(const Cintre&) const = default;
   } cintre;
+
+  bool operator==(const LigneDebit&) const = default;
 };

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "form/Form.h"
 #include "model/DoorModel.h"
@@ -76,9 +77,9 @@ class Program {
     std::function<void()> createProfileWindow;
     // Hides the main window's options panel before the model rules run.
     std::function<void()> hideOptions;
-    // Opens another customer sheet in a headless program of its own, beside the design on screen
-    // (the cutting plan reads several sheets); null, with the reason in `why`, when it cannot.
-    std::function<std::unique_ptr<Program>(const std::string& file, std::string& why)> openAside;
+    // The words the main window shows beside a field of the model ("HAUTEUR IMPOSTE" for "HaImp"),
+    // for a message about it; empty when it shows none.
+    std::function<std::string(const std::string& field)> fieldLabel;
   } hooks;
 
   // What the main window's canvas shows, so that a window resized draws it again at its new size.

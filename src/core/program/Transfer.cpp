@@ -61,6 +61,10 @@ class FieldReader {
   void text(const char* control, std::string& out) { out = f_.text(control); }
   void check(const char* control, int16_t& out) { out = static_cast<int16_t>(f_.check(control)); }
   void option(const char* control, int16_t& out) { out = f_.selected(control) ? 1 : 0; }
+  // A box a window may not have.
+  void optionalCheck(const char* control, int16_t& out) {
+    if (f_.has(control)) check(control, out);
+  }
 
   void number(const char* control, double& out, const std::string& label = {}) {
     if (auto v = parseNumber(f_.text(control), decimal_))
@@ -183,6 +187,7 @@ void readMainWindow(FieldReader& r, DoorModel& m) {
   r.option("DesDormNonw", m.DesDormNon);
   r.number("AxHorizRBlocw", m.AxHorizRBloc);
   r.number("FVw", m.FV);
+  r.optionalCheck("Check_Modele_Predifiniw", m.SansRegles);
 }
 
 // The profile window's boxes, the glazing-rebate depth last, so that its value wins.

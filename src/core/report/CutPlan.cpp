@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "cutplan_window/ChargeFiche.h"
-#include "main_window/MainWindow.h"
+#include "program/Program.h"
 #include "platform/ScriptedPlatform.h"
 #include "report/Json.h"
 #include "util/Numbers.h"
@@ -165,7 +165,7 @@ int runCutPlan(const CutPlanCommand& command, const std::string& programData, st
   // Each sheet is read in a program of its own, which this one opens.
   ScriptedPlatform platform(programData);
   platform.dirs.userData.clear();
-  Vantora hote(platform);
+  Program hote(platform);
   std::vector<FichePlan> fiches;
   int code = 0;
   for (const std::string& sheet : command.sheets) {

@@ -9,11 +9,11 @@
 #include "drawing/DxfSurface.h"
 #include "elevation/Cotes.h"
 #include "fabrication/Fiche.h"
+#include "design/SheetLoad.h"
+#include "elevation/Elevation.h"
 #include "main_window/MainWindow.h"
-#include "main_window/Redessin.h"
 #include "program/Program.h"
 #include "platform/ScriptedPlatform.h"
-#include "main_window/CustomerSheet.h"
 #include "sheets/AtomicFile.h"
 
 namespace {
@@ -40,15 +40,23 @@ int exportPage(const std::string& file, const ExportSettings& settings, DrawingS
   if (!settings.today.empty()) platform.today = settings.today;
   platform.printerSurface = &page;
   page.locale = settings.locale;
-  Vantora p(platform);
-  p.start();
+  Program p(platform);
+  // The messages name the fields with the main window's words.
+  Form dessin{"DESSIN"};
+  buildDessin(dessin);
+  p.hooks.fieldLabel = [&dessin](const std::string& field) { return fieldLabel(dessin, field); };
+  loadStartingDesign(p);
 
-  // The reader's warnings are shown while the sheet loads; they are written like the rest.
+  // The reader's warnings are told as the sheet is read; they are written like the rest.
   const size_t firstMessage = platform.messages.size();
-  if (!OuvrirFichier(p, file)) {
-    err << kPrefix << platform.messages.back().text << "\n";
+  std::string why;
+  if (!loadSheet(p, file, why)) {
+    err << kPrefix << why << "\n";
     return 2;
   }
+  if (const std::string reserves = reservesDeLecture(p, "La fiche « " + p.CMD.FileTitle + " »"); !reserves.empty())
+    platform.message("Lecture de la fiche", reserves, MessageStyle::Exclamation);
+  VerifieLaPorte(p);
 
   // A design the window refuses is not printed either, even where the page's own scale could
   // place it: its page would show a door the joiner cannot have meant.
@@ -58,7 +66,7 @@ int exportPage(const std::string& file, const ExportSettings& settings, DrawingS
     if (what == ExportedPage::Sheet)
       FicheImpression(p);
     else
-      Impression(p);
+      ImprimePorte(p);
   }
 
   // What the redraw after the load and the print showed; a refusal shown twice is written once.

@@ -10,13 +10,14 @@
 #include "fabrication/Debits.h"
 #include "fabrication/PiecesCao.h"
 #include "geometry/Dessin.h"
+#include "design/SheetLoad.h"
+#include "geometry/Cintre.h"
 #include "main_window/MainWindow.h"
-#include "main_window/Redessin.h"
+#include "main_window/Prix.h"
 #include "program/Program.h"
 #include "platform/ScriptedPlatform.h"
 #include "report/CutList.h"
 #include "report/Json.h"
-#include "main_window/CustomerSheet.h"
 #include "sheets/AtomicFile.h"
 #include "sheets/SheetFormat.h"
 #include "util/Numbers.h"
@@ -58,7 +59,7 @@ std::string readingJson(size_t values, const std::vector<std::string>& warnings)
 // Each further key of the report is appended here, after EtatDessin and Flechew.
 void appendReportKeys(Program& p, JsonObject& report) {
   // The scale a print of this design would use, and the denominator its title block would show.
-  EchellesImpression e = echellesImpression(p);
+  EchellesImpression e = echellesImpression(p.m);
   report.raw("print", JsonObject().number("Echelle", e.Echelle).number("EchelleTitre", e.EchelleTitre).str());
   // The code the page shows after "MODELE DE PORTE : ", and the price estimate, as the redraw left them.
   report.text("model_code", texteCodeModele(p.codes));
@@ -77,25 +78,31 @@ void appendReportKeys(Program& p, JsonObject& report) {
 
 namespace {
 
-// A program started headless on the shipped sheets, with `file` opened as the Open command does.
+// A program with no window on the shipped sheets, with `file` read as the Open command reads it
+// and checked as the window's redraw checks it.
 struct Headless {
   ScriptedPlatform platform;
-  Vantora p;
+  Program p;
+  // The messages name the fields with the main window's words.
+  Form dessin{"DESSIN"};
   DoorModel loaded;
   size_t firstMessage = 0;
   bool opened = false;
+  std::string raison;
 
   Headless(const std::string& file, const std::string& programData) : platform(programData), p(platform) {
     platform.dirs.userData.clear();
     platform.numberLocale = NumberLocale{'.'};
-    p.canvas->locale = platform.numberLocale;
-    p.start();
-    opened = OuvrirFichier(p, file, [&] {
-      loaded = p.m;
-      firstMessage = platform.messages.size();
-    });
+    buildDessin(dessin);
+    p.hooks.fieldLabel = [this](const std::string& field) { return fieldLabel(dessin, field); };
+    loadStartingDesign(p);
+    opened = loadSheet(p, file, raison, &loaded);
+    if (!opened) return;
+    firstMessage = platform.messages.size();
+    VerifieLaPorte(p);
+    CalculPrix(p);
   }
-  const std::string& why() const { return platform.messages.back().text; }
+  const std::string& why() const { return raison; }
 };
 
 }  // namespace
@@ -118,7 +125,7 @@ int runReport(const std::string& file, const std::string& programData, std::ostr
       .raw("messages", messagesJson(platform.messages, firstMessage))
       .integer("EtatDessin", p.m.EtatDessin);
   if (p.m.MOD_CINTRE != 0)
-    report.text("Flechew", p.DESSIN.text("Flechew"));
+    report.text("Flechew", texteFleche(p.arcs, '.'));
   else
     report.null("Flechew");
   // A sheet read as UTF-8 may hold what a save, in Windows-1252, cannot keep: said like the window says it.

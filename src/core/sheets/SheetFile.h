@@ -7,6 +7,8 @@
 // A sheet is a few hundred bytes; anything this big is not one, and reading it would only turn
 // megabytes of garbage into texts the windows and pages then have to lay out.
 constexpr std::size_t kMaxSheetBytes = 64 << 10;
+// The name of the default sheet, in the user's folder (written) and the program's (shipped).
+inline constexpr const char* kDefaultSheetName = "ParamQMB01.des";
 
 // Reads a whole sheet file; on failure `error` says why, in French. Refuses what is not a regular
 // file (a FIFO or a device is refused at once, never waited on) and anything over 64 KiB.
