@@ -122,13 +122,408 @@ std::string refusDuDessin(int16_t etatDessin) {
   return {};
 }
 
-void CalculDebits(Program& p) {
-  const DoorModel& m = p.m;
-  const Geometry& g = p.geo;
-  const Coupes& c = p.coupes;
-  const Arcs& a = p.arcs;
+namespace {
+
+// The rows of one door, assembly by assembly, from the values of one pass: each part adds its rows
+// where the sheet lists them.
+class Debit {
+ public:
+  explicit Debit(Program& p) : m(p.m), g(p.geo), c(p.coupes), a(p.arcs), r(p.debits) {}
+
+  // The frame's jambs and head, the side part's pilette, the leaf's stiles and rails.
+  void cadreEtOuvrant() {
+    // An arched door's jambs and stiles stop at the springing line of the arch above them.
+    if (dormant) {
+      if (cintre) {
+        const double hd = mm(c.YSeuil - a.YNaisDorm), ar = mm(c.YSeuil - a.YNaisDormInt);
+        r.ligne("MONTANTS DORMANTS", 2, hd + 34, MD, Nature::Bois, EP).fini(hd).ar(ar).arfp(ar + FV);
+      } else {
+        r.ligne("MONTANTS DORMANTS", 2, Hd + 34, MD, Nature::Bois, EP).fini(Hd).ar(Hd - TD).arfp(Hd - TD + FV);
+      }
+    }
+    if (m.MOD_TIERCE == 1)
+      r.ligne("PILETTE DORMANTE", 1, Hd + 34, FXpil, Nature::Bois, EP).fini(Hd).ar(Hd - TD).arfp(Hd - TD + FV);
+    if (dormant) {
+      if (cintre) {
+        // The arched head is cut from a board that holds the curve: in as many segments as it has
+        // quarter turns, each its own blank.
+        const double ext = mm(m.Rayon), inter = mm(a.RayonArc[4]);
+        const double demiAngle = pleinCintre ? kPi / 2 : std::asin(std::clamp(m.Larg / (2 * ext), 0.0, 1.0));
+        const int segments = std::max(1, int(std::ceil(2 * demiAngle / (kPi / 2) - 1e-9)));
+        const double corde = 2 * ext * std::sin(demiAngle / segments);
+        Ebauche e = ebauche(ext, inter, corde);
+        // In one piece, the head reaches down to where the elevation ends its arcs: the outer one
+        // on the jambs' outer faces, the inner one drawn across the whole width, and the springing
+        // on the jambs' inner faces.
+        if (segments == 1)
+          e.largeur = std::max({mm(a.YNaisDorm - g.YDorm), TD + mm(a.FlecheArc[4]), mm(a.YNaisDormInt - g.YDorm)});
+        r.ligne("TRAVERSE DORMANTE", segments, e.longueur + 40, e.largeur, Nature::Bois, EP)
+            .fini(e.longueur)
+            .cintre(inter, ext, m.Larg, mm(a.FlecheArc[3]));
+      } else {
+        r.ligne("TRAVERSE DORMANTE", 1, L + 40, TD, Nature::Bois, EP).fini(L);
+      }
+    }
+    if (cintre) {
+      const double hv = mm(c.YBasOuv - a.YNaisBat);
+      r.ligne("BATTANTS", 2, hv + 40, Bat, Nature::Bois, EP).fini(hv);
+    } else {
+      r.ligne("BATTANTS", 2, Hv + 40, Bat, Nature::Bois, EP).fini(Hv);
+    }
+    if (pleinCintre) {
+      // A semicircular leaf has no straight top rail: its stiles go on as a half ring, cut in two.
+      const double inter = mm(a.RayonArc[7]), ext = inter + Bat;
+      const Ebauche e = ebauche(ext, inter, ext * std::sqrt(2.0));
+      r.ligne("TRAVERSE OUVRANTE HAUTE", 2, e.longueur + 40, e.largeur, Nature::Bois, EP)
+          .fini(e.longueur)
+          .cintre(inter, ext, 2 * ext, ext);
+    } else if (cintre) {
+      // The top rail's lower edge is the arc drawn between the stiles; its upper edge runs TOH above.
+      const double inter = mm(a.RayonArc[7]), ext = inter + TOH;
+      const double s = std::clamp(J / (2 * inter), 0.0, 1.0);
+      const double largeur = ext - inter * std::sqrt(1 - s * s);
+      r.ligne("TRAVERSE OUVRANTE HAUTE", 1, J + 180, largeur, Nature::Bois, EP)
+          .fini(J + 150)
+          .ar(J)
+          .arfp(Jr)
+          .cintre(inter, ext, J, mm(a.FlecheArc[7]));
+    } else {
+      r.ligne("TRAVERSE OUVRANTE HAUTE", 1, J + 180, TOH, Nature::Bois, EP).fini(J + 150).ar(J).arfp(Jr);
+    }
+    // Stacked bottom rails share the bottom rail's height between them.
+    const int rails = std::clamp<int>(m.NB_TRbas, 1, 10);
+    r.ligne("TRAVERSE OUVRANTE BASSE", rails, J + 180, TOB / rails, Nature::Bois, EP).fini(J + 150).ar(J).arfp(Jr);
+    // The frame moulding of a straight grand-jour leaf: four members mitred round its opening, Mb
+    // wider than it on every side, finished at their long points.
+    if (m.Check_Mb == 1 && !cintre && m.MOD_GJ == 1) {
+      const double Mb = mm(m.Mb), hauteur = Ho + 2 * Mb, largeur = J + 2 * Mb;
+      r.ligne("MOULURES BATI VERTICALES", 2, hauteur + 40, Mb).fini(hauteur);
+      r.ligne("MOULURES BATI HORIZONTALES", 2, largeur + 40, Mb).fini(largeur);
+    }
+  }
+
+  // The middle rail and what it divides: the leaf's pilettes and panels, the side part's fixed
+  // rails, the grand cadres and their mouldings.
+  void milieuEtGrandsCadres() {
+    if (m.CheckTOM == 1) {
+      const bool sansVitrage = m.MOD_2P1V != 1 && m.MOD_1P1V != 1;
+      if (central)
+        // The central panel sits between two rails of their own width, where other doors have one.
+        r.ligne("TRAVERSE OUVRANTE MILIEU", 2, J + 180, mm(m.TRpanCentral), Nature::Bois, EP)
+            .fini(J + 150)
+            .ar(J)
+            .arfp(Jr);
+      else
+        r.ligne("TRAVERSE OUVRANTE MILIEU", 1, J + 180, TOM, Nature::Bois, EP).fini(J + 150).ar(J).arfp(Jr);
+      traversesFixes();
+      if (m.CheckPilB == 1)
+        r.ligne("PILETTE BASSE", 1, Hb + 180, PilB, Nature::Bois, EP).fini(Hb + 150).ar(Hb).arfp(Hb + 2 * FV);
+      if (m.CheckPilH == 1)
+        r.ligne("PILETTE HAUTE", 1, Hh + 180, PilB, Nature::Bois, EP).fini(Hh + 150).ar(Hh).arfp(Hh + 2 * FV);
+      if (m.CheckPilB != 1 && !gcBas) r.ligne("PANNEAUX BAS FINIS A PLEIN", 1, Hb + 2 * FV, Jr, Nature::Panneau);
+      if (gcHautDessine && gcVitre && m.CheckPilH != 1) {
+        // The grille's glass is the grand cadre's: its inner opening, beside the pilette if it has
+        // one, into its grooves as its panels are; under the arch, shaped to its inner arc.
+        const bool deux = piletteGCHaut;
+        Remplissage& verre = r.ligne("VITRAGE ISOLANT A PLEIN", deux ? 2 : 1, Ph + 2 * FV,
+                                     (deux ? demiGC : largeurGC) + 2 * FV, Nature::Vitrage);
+        if (cintre) sousArc(verre, Ph + 2 * FV, mm(a.RayonArc[9]) + FV, largeurGC + 2 * FV);
+      } else if (sansVitrage && m.CheckPilH != 1 && !gcHautDessine) {
+        const char* nom = "PANNEAUX HAUTS FINIS A PLEIN";
+        const Nature n = Nature::Panneau;
+        if (cintre) {
+          const double naissance = mm(g.YTOMh) - naisOuv;
+          const auto [haut, rayon] = hautCintre(naissance);
+          sousArc(r.ligne(nom, 1, haut + 2 * FV, Jr, n), haut + 2 * FV, rayon + FV, Jr);
+        } else {
+          r.ligne(nom, 1, Hh + 2 * FV, Jr, n);
+        }
+      }
+      if (m.CheckPilB == 1 && !gcBas) r.ligne("PANNEAUX BAS FINIS A PLEIN", 2, Hb + 2 * FV, Jp, Nature::Panneau);
+      if (sansVitrage && m.CheckPilH == 1 && !gcHautDessine)
+        r.ligne("PANNEAUX HAUTS FINIS A PLEIN", 2, Hh + 2 * FV, Jp, Nature::Panneau);
+      // The grand cadres' members are drawn GCplein wide, above as below, and their pilettes
+      // PilGCplein: the list gives the widths that are drawn.
+      // Under an arch only the grille's grand cadre is drawn above, its head bent to the arch: its
+      // stiles stop where the outer arc springs, and its top member is cut from a curved blank.
+      const bool gcHaut = cintre ? gcGrille : (m.GCHP == 1 || m.GCHG == 1);
+      const double gh = cintre ? Gh - mm(a.FlecheArc[8]) : Gh;
+      if (m.GCBP == 1) r.ligne("MONTANTS GRAND CADRE BAS", 2, Gb + 40, GCplein).fini(Gb);
+      if (gcHaut) r.ligne("MONTANTS GRAND CADRE HAUT", 2, gh + 40, GCplein).fini(gh);
+      if (m.GCBP == 1) r.ligne("TRAVERSES GRAND CADRE BAS", 2, Gl + 40, GCplein).fini(Gl);
+      if (gcHaut) r.ligne("TRAVERSES GRAND CADRE HAUT", cintre ? 1 : 2, Gl + 40, GCplein).fini(Gl);
+      if (gcHaut && cintre) {
+        const double ext = mm(a.RayonArc[8]), inter = mm(a.RayonArc[9]), corde = mm(a.Corde[8]);
+        const Ebauche e = ebauche(ext, inter, corde);
+        r.ligne("TRAVERSE CINTREE GRAND CADRE HAUT", 1, e.longueur + 40, e.largeur)
+            .fini(e.longueur)
+            .cintre(inter, ext, corde, mm(a.FlecheArc[8]));
+      }
+      if (m.GCSansPil != 1 && m.GCBP == 1) r.ligne("PILETTE GRAND CADRE BAS", 1, Pb + 70, PilGCplein).ar(Pb);
+      const bool pilGCHaut = m.GCSansPil != 1 && gcHaut && (m.GCHP == 1 || m.GCHGPil == 1);
+      if (pilGCHaut && cintre) {
+        // Under the arch the pilette runs up to the curved head's inner arc and is shouldered to it:
+        // its shoulders where the arc crosses its edges, its blank long enough for the arc's crown.
+        const double rayon = a.RayonArc[9], demi = std::min(m.PilGCplein / 2, rayon);
+        const double epaule = a.YCentreCintre - std::sqrt(rayon * rayon - demi * demi);
+        const double sommet = a.YCentreCintre - rayon;
+        r.ligne("PILETTE GRAND CADRE HAUT", 1, mm(g.YGCHautIntB - sommet) + 70, PilGCplein)
+            .ar(mm(g.YGCHautIntB - epaule));
+      } else if (pilGCHaut) {
+        r.ligne("PILETTE GRAND CADRE HAUT", 1, Ph + 70, PilGCplein).ar(Ph);
+      }
+      // The moulding run round each grand cadre's opening, on its members: four mitred pieces each,
+      // as wide as the moulding the elevation draws, finished at their long points where its line
+      // is drawn, MoulGC outside the opening on every side. Under the arch the side pieces stop
+      // where the bent one begins, and the foot is the only straight cross piece.
+      const double moulure = mm(g.MoulGC), longueurH = largeurGC + 2 * moulure;
+      if (m.GCBP == 1) {
+        const double hauteur = mm(g.YGCBasIntB - g.YGCBasIntH) + 2 * moulure;
+        r.ligne("MOULURES VERT. GC BAS", 2, hauteur + 40, moulure).fini(hauteur);
+        r.ligne("MOULURES HORIZ. GC BAS", 2, longueurH + 40, moulure).fini(longueurH);
+      }
+      if (gcHaut) {
+        // Under the arch the side pieces run up to the moulding's arc.
+        const double hauteur = cintre ? mm(g.YGCHautIntB + g.MoulGC - a.hauteurSur(10, g.XAxe, g.XGCIntG - g.MoulGC))
+                                      : mm(g.YGCHautIntB - g.YGCHautIntH) + 2 * moulure;
+        r.ligne("MOULURES VERT. GC HAUT", 2, hauteur + 40, moulure).fini(hauteur);
+        r.ligne("MOULURES HORIZ. GC HAUT", cintre ? 1 : 2, longueurH + 40, moulure).fini(longueurH);
+        if (cintre) {
+          // Bent along the inner arc of the curved member, where the elevation draws it.
+          const double ext = mm(a.RayonArc[10]), inter = mm(a.RayonArc[9]), corde = mm(a.Corde[10]);
+          const Ebauche e = ebauche(ext, inter, corde);
+          r.ligne("MOULURE CINTREE GC HAUT", 1, e.longueur + 40, e.largeur)
+              .fini(e.longueur)
+              .cintre(inter, ext, corde, mm(a.FlecheArc[10]));
+        }
+      }
+      // The pilette's moulding, one along each of its edges, runs from the moulding of the grand
+      // cadre's foot to that of its head, MoulGC beyond the pilette's ends at each side.
+      const double pilMoulure = 2 * moulure;
+      if (m.GCSansPil != 1 && m.GCBP == 1)
+        r.ligne("MOULURES PILETTE GC BAS", 2, Pb + pilMoulure + 40, moulure).fini(Pb + pilMoulure);
+      if (pilGCHaut) {
+        // Under the arch, up to the moulding's arc where each line meets it.
+        const double fini = cintre ? mm(g.YGCHautIntB + g.MoulGC - a.hauteurSur(10, g.XAxe, g.XPilGCG + g.MoulGC))
+                                   : Ph + pilMoulure;
+        r.ligne("MOULURES PILETTE GC HAUT", 2, fini + 40, moulure).fini(fini);
+      }
+    } else {
+      traversesFixes();
+    }
+  }
+
+  // The transom's members.
+  void imposteBois() {
+    if (imposte) {
+      r.ligne("MONTANTS IMPOSTE", 2, hImp + 180, mImp, Nature::Bois, EP).fini(hImp + 150).ar(hImp).arfp(hImp + 2 * FV);
+      if (pilImposte)
+        r.ligne("PILETTE IMPOSTE", 1, hImp + 180, pilImp, Nature::Bois, EP)
+            .fini(hImp + 150)
+            .ar(hImp)
+            .arfp(hImp + 2 * FV);
+      r.ligne("TRAVERSE BASSE IMPOSTE", 1, L + 40, mm(m.TBimp), Nature::Bois, EP).fini(L);
+      r.ligne("TRAVERSE HAUTE IMPOSTE", 1, L + 40, mm(m.THimp), Nature::Bois, EP).fini(L);
+    }
+  }
+
+  // The glass and the panels.
+  void remplissages() {
+    // The leaf's glass, over the whole opening or above the middle rail; under an arch, shaped.
+    const auto vitrage = [&](double hauteur, double piedTwips) {
+      if (cintre) {
+        const double naissance = mm(piedTwips) - naisOuv;
+        const auto [haut, rayon] = hautCintre(naissance);
+        sousArc(r.ligne("VITRAGE ISOLANT A PLEIN", 1, haut + 2 * FV, J + 2 * FV, Nature::Vitrage), haut + 2 * FV,
+                rayon + FV, J + 2 * FV);
+      } else {
+        r.ligne("VITRAGE ISOLANT A PLEIN", 1, hauteur + 2 * FV, J + 2 * FV, Nature::Vitrage);
+      }
+    };
+    if (m.MOD_GJ == 1) vitrage(Ho, g.YTOB);
+    if (m.MOD_1P1V == 1 || m.MOD_2P1V == 1) vitrage(Hh, g.YTOMh);
+
+    // Fillings the elevation draws that have no row above.
+    if (central && m.CheckTOM == 1)
+      r.ligne("PANNEAU CENTRAL FINI A PLEIN", 1, mm(m.PanneauCentral) + 2 * FV, Jr, Nature::Panneau);
+    if (m.CheckTOM == 1) {
+      // A grand cadre's own panels fill its inner opening, into its grooves; a grille holds none.
+      const auto panneauxGC = [&](const char* nom, double hauteur) {
+        if (m.GCSansPil == 1)
+          r.ligne(nom, 1, hauteur + 2 * FV, largeurGC + 2 * FV, Nature::Panneau);
+        else
+          r.ligne(nom, 2, hauteur + 2 * FV, demiGC + 2 * FV, Nature::Panneau);
+      };
+      if (m.GCBP == 1) panneauxGC("PANNEAUX GRAND CADRE BAS", Pb);
+      if (m.GCHP == 1 && !cintre) {
+        panneauxGC("PANNEAUX GRAND CADRE HAUT", Ph);
+      } else if (gcPanneau) {
+        // A grille's grand cadre may hold one panel instead of its pilette; under the arch the panel
+        // takes the shape of the grand cadre's inner arc, into its grooves.
+        if (cintre) {
+          sousArc(r.ligne("PANNEAUX GRAND CADRE HAUT", 1, Ph + 2 * FV, largeurGC + 2 * FV, Nature::Panneau), Ph + 2 * FV,
+                  mm(a.RayonArc[9]) + FV, largeurGC + 2 * FV);
+        } else {
+          panneauxGC("PANNEAUX GRAND CADRE HAUT", Ph);
+        }
+      }
+    }
+    if (tierce) {
+      // The side part is glazed between its fixed rails and the frame head.
+      const double haut = mm(g.YDorm + m.TD);
+      const double largeur = Jf + 2 * FV;
+      if (m.Check_FXto == 1) {
+        r.ligne("VITRAGE TIERCE HAUT", 1, mm(g.YTOMh) - haut + 2 * FV, largeur, Nature::Vitrage);
+        r.ligne("VITRAGE TIERCE BAS", 1, Hb + 2 * FV, largeur, Nature::Vitrage);
+      } else {
+        r.ligne("VITRAGE TIERCE", 1, mm(g.YTOB) - haut + 2 * FV, largeur, Nature::Vitrage);
+      }
+    }
+    if (imposte) {
+      const double ouverture = L - 2 * mImp;
+      if (pilImposte)
+        r.ligne("VITRAGE IMPOSTE", 2, hImp + 2 * FV, (ouverture - pilImp) / 2 + 2 * FV, Nature::Vitrage);
+      else
+        r.ligne("VITRAGE IMPOSTE", 1, hImp + 2 * FV, ouverture + 2 * FV, Nature::Vitrage);
+    }
+  }
+
+  // Frieze, weather bar, grille bars, glazing bars.
+  void petitesPieces() {
+    // Small pieces: frieze, weather bar, grille bars, glazing bars, glazing beads, threshold.
+    if (m.Check_FriseDR == 1 || m.CheckFrise == 1) {
+      const double longueur = J + 2 * mm(m.rGC), frise = mm(m.Frise);
+      if (m.Check_FriseDR == 1) {
+        r.ligne("FRISE", 1, longueur + 40, frise, Nature::Bois, 25).fini(longueur);
+      } else {
+        // The round cut-out parts the frieze in two, each stopping where the circle cuts its edges.
+        const double rayon = mm(m.Dfrise);
+        const double demi = longueur / 2 - std::sqrt(std::max(0.0, rayon * rayon - frise * frise / 4));
+        r.ligne("FRISE", 2, demi + 40, frise, Nature::Bois, 25).fini(demi);
+      }
+    }
+    if (m.CheckJetEau == 1) {
+      const double longueur = mm(g.XJetEauD - g.XJetEauG);
+      r.ligne("JET D'EAU", 1, longueur + 40, mm(m.JetEau), Nature::Bois, 36).fini(longueur);
+    }
+    if (m.Barreaudage == 1) {
+      const double longueur = Ho + 2 * mm(m.Rec_Barreaux);
+      r.ligne("BARREAUX", 3, longueur + 40, mm(m.Ep_barreaux)).fini(longueur);
+    }
+    {
+      const auto nombre = [](double n) { return int(roundHalfEven(std::clamp(n, 0.0, 200.0))); };
+      const int horiz = nombre(m.NB_PB_Horiz), rangs = nombre(m.NB_PB_Horiz + 1), verti = nombre(m.NB_PB_Verti);
+      const auto petitsBois = [&](double largeur, double espH) {
+        const double lpb = mm(m.Larg_PB);
+        if (horiz > 0) r.ligne("PETITS BOIS HORIZONTAUX", horiz, largeur + 40, lpb).fini(largeur);
+        if (verti > 0 && rangs > 0) r.ligne("PETITS BOIS VERTICAUX", rangs * verti, espH + 40, lpb).fini(espH);
+      };
+      if (m.Check_PetitsBois == 1 && (m.MOD_1P1V == 1 || m.MOD_2P1V == 1 || m.MOD_GJ == 1) && !gcGrille)
+        petitsBois(J, mm(g.EspPBH));
+      if (gcGrille && m.GCHGPil == 0 && m.Check_PetitsBois == 1) petitsBois(mm(g.XGCIntD - g.XGCIntG), mm(g.EspPBH_GC));
+    }
+  }
+
+  // The glazing beads round every glazing unit.
+  void parcloses() {
+    {
+      // Beads hold each straight glazing unit of the leaf in its rebate, round its opening.
+      double hauteurs = 0;
+      int vitrages = 0;
+      if (!cintre) {
+        if (m.MOD_GJ == 1) hauteurs = Ho, vitrages = 1;
+        if (m.MOD_1P1V == 1 || m.MOD_2P1V == 1) hauteurs = Hh, vitrages = 1;
+      }
+      if (vitrages > 0) {
+        r.ligne("PARCLOSES VERTICALES", 2 * vitrages, hauteurs + 40, FV).fini(hauteurs);
+        r.ligne("PARCLOSES HORIZONTALES", 2 * vitrages, J + 40, FV).fini(J);
+      }
+      // Under an arch the glass of the leaf (or of the grille's grand cadre) is held by straight
+      // beads up to its springing line and across its foot, and by one bead bent to the top rail's
+      // arc, cut from a blank that holds the curve.
+      double pied = 0;
+      if (cintre) {
+        if (m.MOD_GJ == 1) pied = g.YTOB;
+        if (m.MOD_1P1V == 1 || m.MOD_2P1V == 1) pied = g.YTOMh;
+      }
+      if (pied != 0) {
+        const double droite = mm(pied) - naisOuv, rayon = mm(a.RayonArc[7]);
+        r.ligne("PARCLOSES VERTICALES", 2, droite + 40, FV).fini(droite);
+        r.ligne("PARCLOSES HORIZONTALES", 1, J + 40, FV).fini(J);
+        // Bent into the rebate of the arched rail as the straight ones lie in theirs: from the sight
+        // line to the rebate's bottom, FV further out, over the rebate's width.
+        const double corde = J + 2 * FV, demi = std::min(corde / 2, rayon + FV);
+        const Ebauche e = ebauche(rayon + FV, rayon, corde);
+        r.ligne("PARCLOSE CINTREE", 1, e.longueur + 40, e.largeur, Nature::Bois)
+            .fini(e.longueur)
+            .cintre(rayon, rayon + FV, corde, rayon + FV - std::sqrt((rayon + FV) * (rayon + FV) - demi * demi));
+      }
+    }
+    // The side part's and the transom's glass are held the same way, round each opening.
+    if (tierce) {
+      const double haut = mm(g.YDorm + m.TD);
+      if (m.Check_FXto == 1) {
+        r.ligne("PARCLOSES VERT. TIERCE HAUT", 2, mm(g.YTOMh) - haut + 40, FV).fini(mm(g.YTOMh) - haut);
+        r.ligne("PARCLOSES VERT. TIERCE BAS", 2, Hb + 40, FV).fini(Hb);
+        r.ligne("PARCLOSES HORIZ. TIERCE", 4, Jf + 40, FV).fini(Jf);
+      } else {
+        r.ligne("PARCLOSES VERT. TIERCE", 2, mm(g.YTOB) - haut + 40, FV).fini(mm(g.YTOB) - haut);
+        r.ligne("PARCLOSES HORIZ. TIERCE", 2, Jf + 40, FV).fini(Jf);
+      }
+    }
+    if (imposte) {
+      const int n = pilImposte ? 2 : 1;
+      const double ouverture = L - 2 * mImp, largeur = pilImposte ? (ouverture - pilImp) / 2 : ouverture;
+      r.ligne("PARCLOSES VERT. IMPOSTE", 2 * n, hImp + 40, FV).fini(hImp);
+      r.ligne("PARCLOSES HORIZ. IMPOSTE", 2 * n, largeur + 40, FV).fini(largeur);
+    }
+  }
+
+  void seuil() {
+    // The threshold lies under the leaf between the jambs, which the elevation runs down to the
+    // floor; a side part stands on its own bottom rail.
+    if (dormant) {
+      const double seuil = m.Larg - 2 * MD;
+      r.ligne("SEUIL", 1, seuil + 40, 39, Nature::Bois, 26).fini(seuil);
+    }
+  }
+
+  void termine() { r.termine(); }
+
+ private:
+  // The side part's fixed rails: it stands on the floor, where the leaf's bottom rail stands above
+  // the gap under the door, as wide as the elevation draws it, from the leaf's rail line down to
+  // the frame's foot.
+  void traversesFixes() {
+    if (!tierce) return;
+    r.ligne("TRAVERSE FIXE BASSE", 1, Jf + 170, TOB + mm(m.JeuSousPorte), Nature::Bois, EP)
+        .fini(Jf + 130)
+        .ar(Jf)
+        .arfp(Jf + 2 * FV);
+    if (m.Check_FXto == 1)
+      r.ligne("TRAVERSE FIXE MILIEU", 1, Jf + 170, TOM, Nature::Bois, EP).fini(Jf + 130).ar(Jf).arfp(Jf + 2 * FV);
+  }
+
+  // The filling of the upper opening under an arch, with the shape of the arc that closes it:
+  // `hauteur` runs from the springing of the top rail's inner arc down to the opening's foot.
+  std::pair<double, double> hautCintre(double hauteur) const {
+    const double rayon = mm(a.RayonArc[7]), fleche = mm(a.FlecheArc[7]);
+    return std::pair{hauteur + fleche, rayon};
+  }
+
+  // A glass or a panel under an arch, `hauteur` high to its crown, `corde` wide, its top an arc of
+  // `rayon`: its rise and springing height are those of its own arc over its own width.
+  static void sousArc(Remplissage& l, double hauteur, double rayon, double corde) {
+    const double demi = std::min(corde / 2, rayon), fleche = rayon - std::sqrt(rayon * rayon - demi * demi);
+    l.cintre(rayon, rayon, corde, fleche, hauteur - fleche);
+  }
+
+  const DoorModel& m;
+  const Geometry& g;
+  const Coupes& c;
+  const Arcs& a;
   const double E = m.Echelle;
-  const auto mm = [E](double twips) { return twips / E; };
+  double mm(double twips) const { return twips / E; }
 
   const double MD = mm(m.MD), TD = mm(m.TD), Bat = mm(m.Bat), TOH = mm(m.TOH), TOB = mm(m.TOB), TOM = mm(m.TOM);
   const double PilB = mm(m.PilB), FXla = mm(m.FXla), FXpil = mm(m.FXpil), FV = mm(m.FV), EP = mm(m.EP);
@@ -166,376 +561,29 @@ void CalculDebits(Program& p) {
   const double largeurGC = mm(g.XGCIntD - g.XGCIntG), demiGC = mm(g.XPilGCG - g.XGCIntG);
   const bool piletteGCHaut = m.GCSansPil != 1 && (m.GCHP == 1 || m.GCHGPil == 1);
   const double L = m.Larg + FXla;
-
-  Remplissage r(p.debits);
-  // An arched door's jambs and stiles stop at the springing line of the arch above them.
-  if (dormant) {
-    if (cintre) {
-      const double hd = mm(c.YSeuil - a.YNaisDorm), ar = mm(c.YSeuil - a.YNaisDormInt);
-      r.ligne("MONTANTS DORMANTS", 2, hd + 34, MD, Nature::Bois, EP).fini(hd).ar(ar).arfp(ar + FV);
-    } else {
-      r.ligne("MONTANTS DORMANTS", 2, Hd + 34, MD, Nature::Bois, EP).fini(Hd).ar(Hd - TD).arfp(Hd - TD + FV);
-    }
-  }
-  if (m.MOD_TIERCE == 1)
-    r.ligne("PILETTE DORMANTE", 1, Hd + 34, FXpil, Nature::Bois, EP).fini(Hd).ar(Hd - TD).arfp(Hd - TD + FV);
-  if (dormant) {
-    if (cintre) {
-      // The arched head is cut from a board that holds the curve: in as many segments as it has
-      // quarter turns, each its own blank.
-      const double ext = mm(m.Rayon), inter = mm(a.RayonArc[4]);
-      const double demiAngle = pleinCintre ? kPi / 2 : std::asin(std::clamp(m.Larg / (2 * ext), 0.0, 1.0));
-      const int segments = std::max(1, int(std::ceil(2 * demiAngle / (kPi / 2) - 1e-9)));
-      const double corde = 2 * ext * std::sin(demiAngle / segments);
-      Ebauche e = ebauche(ext, inter, corde);
-      // In one piece, the head reaches down to where the elevation ends its arcs: the outer one
-      // on the jambs' outer faces, the inner one drawn across the whole width, and the springing
-      // on the jambs' inner faces.
-      if (segments == 1)
-        e.largeur = std::max({mm(a.YNaisDorm - g.YDorm), TD + mm(a.FlecheArc[4]), mm(a.YNaisDormInt - g.YDorm)});
-      r.ligne("TRAVERSE DORMANTE", segments, e.longueur + 40, e.largeur, Nature::Bois, EP)
-          .fini(e.longueur)
-          .cintre(inter, ext, m.Larg, mm(a.FlecheArc[3]));
-    } else {
-      r.ligne("TRAVERSE DORMANTE", 1, L + 40, TD, Nature::Bois, EP).fini(L);
-    }
-  }
-  if (cintre) {
-    const double hv = mm(c.YBasOuv - a.YNaisBat);
-    r.ligne("BATTANTS", 2, hv + 40, Bat, Nature::Bois, EP).fini(hv);
-  } else {
-    r.ligne("BATTANTS", 2, Hv + 40, Bat, Nature::Bois, EP).fini(Hv);
-  }
-  if (pleinCintre) {
-    // A semicircular leaf has no straight top rail: its stiles go on as a half ring, cut in two.
-    const double inter = mm(a.RayonArc[7]), ext = inter + Bat;
-    const Ebauche e = ebauche(ext, inter, ext * std::sqrt(2.0));
-    r.ligne("TRAVERSE OUVRANTE HAUTE", 2, e.longueur + 40, e.largeur, Nature::Bois, EP)
-        .fini(e.longueur)
-        .cintre(inter, ext, 2 * ext, ext);
-  } else if (cintre) {
-    // The top rail's lower edge is the arc drawn between the stiles; its upper edge runs TOH above.
-    const double inter = mm(a.RayonArc[7]), ext = inter + TOH;
-    const double s = std::clamp(J / (2 * inter), 0.0, 1.0);
-    const double largeur = ext - inter * std::sqrt(1 - s * s);
-    r.ligne("TRAVERSE OUVRANTE HAUTE", 1, J + 180, largeur, Nature::Bois, EP)
-        .fini(J + 150)
-        .ar(J)
-        .arfp(Jr)
-        .cintre(inter, ext, J, mm(a.FlecheArc[7]));
-  } else {
-    r.ligne("TRAVERSE OUVRANTE HAUTE", 1, J + 180, TOH, Nature::Bois, EP).fini(J + 150).ar(J).arfp(Jr);
-  }
-  // Stacked bottom rails share the bottom rail's height between them.
-  const int rails = std::clamp<int>(m.NB_TRbas, 1, 10);
-  r.ligne("TRAVERSE OUVRANTE BASSE", rails, J + 180, TOB / rails, Nature::Bois, EP).fini(J + 150).ar(J).arfp(Jr);
-  // The frame moulding of a straight grand-jour leaf: four members mitred round its opening, Mb
-  // wider than it on every side, finished at their long points.
-  if (m.Check_Mb == 1 && !cintre && m.MOD_GJ == 1) {
-    const double Mb = mm(m.Mb), hauteur = Ho + 2 * Mb, largeur = J + 2 * Mb;
-    r.ligne("MOULURES BATI VERTICALES", 2, hauteur + 40, Mb).fini(hauteur);
-    r.ligne("MOULURES BATI HORIZONTALES", 2, largeur + 40, Mb).fini(largeur);
-  }
-
   const bool tierce = m.MOD_TIERCE == 1;
-  const auto traversesFixes = [&] {
-    if (!tierce) return;
-    // It stands on the floor, where the leaf's bottom rail stands above the gap under the door: as
-    // wide as the elevation draws it, from the leaf's rail line down to the frame's foot.
-    r.ligne("TRAVERSE FIXE BASSE", 1, Jf + 170, TOB + mm(m.JeuSousPorte), Nature::Bois, EP)
-        .fini(Jf + 130)
-        .ar(Jf)
-        .arfp(Jf + 2 * FV);
-    if (m.Check_FXto == 1)
-      r.ligne("TRAVERSE FIXE MILIEU", 1, Jf + 170, TOM, Nature::Bois, EP).fini(Jf + 130).ar(Jf).arfp(Jf + 2 * FV);
-  };
-
-  // The filling of the upper opening, glass when the upper grand cadre holds a grille; under an
-  // arch, with the shape of the arc that closes it.
-  const auto hautCintre = [&](double hauteur) {
-    // hauteur runs from the springing of the top rail's inner arc down to the opening's foot.
-    const double rayon = mm(a.RayonArc[7]), fleche = mm(a.FlecheArc[7]);
-    return std::pair{hauteur + fleche, rayon};
-  };
+  // Where the top rail's inner arc springs, under an arch.
   const double naisOuv = cintre ? mm(a.YCentreCintre - a.RayonArc[7] + a.FlecheArc[7]) : 0;
-  // A glass or a panel under an arch, `hauteur` high to its crown, `corde` wide, its top an arc of
-  // `rayon`: its rise and springing height are those of its own arc over its own width.
-  const auto sousArc = [](Remplissage& l, double hauteur, double rayon, double corde) {
-    const double demi = std::min(corde / 2, rayon), fleche = rayon - std::sqrt(rayon * rayon - demi * demi);
-    l.cintre(rayon, rayon, corde, fleche, hauteur - fleche);
-  };
-
-  if (m.CheckTOM == 1) {
-    const bool sansVitrage = m.MOD_2P1V != 1 && m.MOD_1P1V != 1;
-    if (central)
-      // The central panel sits between two rails of their own width, where other doors have one.
-      r.ligne("TRAVERSE OUVRANTE MILIEU", 2, J + 180, mm(m.TRpanCentral), Nature::Bois, EP)
-          .fini(J + 150)
-          .ar(J)
-          .arfp(Jr);
-    else
-      r.ligne("TRAVERSE OUVRANTE MILIEU", 1, J + 180, TOM, Nature::Bois, EP).fini(J + 150).ar(J).arfp(Jr);
-    traversesFixes();
-    if (m.CheckPilB == 1)
-      r.ligne("PILETTE BASSE", 1, Hb + 180, PilB, Nature::Bois, EP).fini(Hb + 150).ar(Hb).arfp(Hb + 2 * FV);
-    if (m.CheckPilH == 1)
-      r.ligne("PILETTE HAUTE", 1, Hh + 180, PilB, Nature::Bois, EP).fini(Hh + 150).ar(Hh).arfp(Hh + 2 * FV);
-    if (m.CheckPilB != 1 && !gcBas) r.ligne("PANNEAUX BAS FINIS A PLEIN", 1, Hb + 2 * FV, Jr, Nature::Panneau);
-    if (gcHautDessine && gcVitre && m.CheckPilH != 1) {
-      // The grille's glass is the grand cadre's: its inner opening, beside the pilette if it has
-      // one, into its grooves as its panels are; under the arch, shaped to its inner arc.
-      const bool deux = piletteGCHaut;
-      Remplissage& verre = r.ligne("VITRAGE ISOLANT A PLEIN", deux ? 2 : 1, Ph + 2 * FV,
-                                   (deux ? demiGC : largeurGC) + 2 * FV, Nature::Vitrage);
-      if (cintre) sousArc(verre, Ph + 2 * FV, mm(a.RayonArc[9]) + FV, largeurGC + 2 * FV);
-    } else if (sansVitrage && m.CheckPilH != 1 && !gcHautDessine) {
-      const char* nom = "PANNEAUX HAUTS FINIS A PLEIN";
-      const Nature n = Nature::Panneau;
-      if (cintre) {
-        const double naissance = mm(g.YTOMh) - naisOuv;
-        const auto [haut, rayon] = hautCintre(naissance);
-        sousArc(r.ligne(nom, 1, haut + 2 * FV, Jr, n), haut + 2 * FV, rayon + FV, Jr);
-      } else {
-        r.ligne(nom, 1, Hh + 2 * FV, Jr, n);
-      }
-    }
-    if (m.CheckPilB == 1 && !gcBas) r.ligne("PANNEAUX BAS FINIS A PLEIN", 2, Hb + 2 * FV, Jp, Nature::Panneau);
-    if (sansVitrage && m.CheckPilH == 1 && !gcHautDessine)
-      r.ligne("PANNEAUX HAUTS FINIS A PLEIN", 2, Hh + 2 * FV, Jp, Nature::Panneau);
-    // The grand cadres' members are drawn GCplein wide, above as below, and their pilettes
-    // PilGCplein: the list gives the widths that are drawn.
-    // Under an arch only the grille's grand cadre is drawn above, its head bent to the arch: its
-    // stiles stop where the outer arc springs, and its top member is cut from a curved blank.
-    const bool gcHaut = cintre ? gcGrille : (m.GCHP == 1 || m.GCHG == 1);
-    const double gh = cintre ? Gh - mm(a.FlecheArc[8]) : Gh;
-    if (m.GCBP == 1) r.ligne("MONTANTS GRAND CADRE BAS", 2, Gb + 40, GCplein).fini(Gb);
-    if (gcHaut) r.ligne("MONTANTS GRAND CADRE HAUT", 2, gh + 40, GCplein).fini(gh);
-    if (m.GCBP == 1) r.ligne("TRAVERSES GRAND CADRE BAS", 2, Gl + 40, GCplein).fini(Gl);
-    if (gcHaut) r.ligne("TRAVERSES GRAND CADRE HAUT", cintre ? 1 : 2, Gl + 40, GCplein).fini(Gl);
-    if (gcHaut && cintre) {
-      const double ext = mm(a.RayonArc[8]), inter = mm(a.RayonArc[9]), corde = mm(a.Corde[8]);
-      const Ebauche e = ebauche(ext, inter, corde);
-      r.ligne("TRAVERSE CINTREE GRAND CADRE HAUT", 1, e.longueur + 40, e.largeur)
-          .fini(e.longueur)
-          .cintre(inter, ext, corde, mm(a.FlecheArc[8]));
-    }
-    if (m.GCSansPil != 1 && m.GCBP == 1) r.ligne("PILETTE GRAND CADRE BAS", 1, Pb + 70, PilGCplein).ar(Pb);
-    const bool pilGCHaut = m.GCSansPil != 1 && gcHaut && (m.GCHP == 1 || m.GCHGPil == 1);
-    if (pilGCHaut && cintre) {
-      // Under the arch the pilette runs up to the curved head's inner arc and is shouldered to it:
-      // its shoulders where the arc crosses its edges, its blank long enough for the arc's crown.
-      const double rayon = a.RayonArc[9], demi = std::min(m.PilGCplein / 2, rayon);
-      const double epaule = a.YCentreCintre - std::sqrt(rayon * rayon - demi * demi);
-      const double sommet = a.YCentreCintre - rayon;
-      r.ligne("PILETTE GRAND CADRE HAUT", 1, mm(g.YGCHautIntB - sommet) + 70, PilGCplein)
-          .ar(mm(g.YGCHautIntB - epaule));
-    } else if (pilGCHaut) {
-      r.ligne("PILETTE GRAND CADRE HAUT", 1, Ph + 70, PilGCplein).ar(Ph);
-    }
-    // The moulding run round each grand cadre's opening, on its members: four mitred pieces each,
-    // as wide as the moulding the elevation draws, finished at their long points where its line
-    // is drawn, MoulGC outside the opening on every side. Under the arch the side pieces stop
-    // where the bent one begins, and the foot is the only straight cross piece.
-    const double moulure = mm(g.MoulGC), longueurH = largeurGC + 2 * moulure;
-    if (m.GCBP == 1) {
-      const double hauteur = mm(g.YGCBasIntB - g.YGCBasIntH) + 2 * moulure;
-      r.ligne("MOULURES VERT. GC BAS", 2, hauteur + 40, moulure).fini(hauteur);
-      r.ligne("MOULURES HORIZ. GC BAS", 2, longueurH + 40, moulure).fini(longueurH);
-    }
-    if (gcHaut) {
-      // Under the arch the side pieces run up to the moulding's arc.
-      const double hauteur = cintre ? mm(g.YGCHautIntB + g.MoulGC - a.hauteurSur(10, g.XAxe, g.XGCIntG - g.MoulGC))
-                                    : mm(g.YGCHautIntB - g.YGCHautIntH) + 2 * moulure;
-      r.ligne("MOULURES VERT. GC HAUT", 2, hauteur + 40, moulure).fini(hauteur);
-      r.ligne("MOULURES HORIZ. GC HAUT", cintre ? 1 : 2, longueurH + 40, moulure).fini(longueurH);
-      if (cintre) {
-        // Bent along the inner arc of the curved member, where the elevation draws it.
-        const double ext = mm(a.RayonArc[10]), inter = mm(a.RayonArc[9]), corde = mm(a.Corde[10]);
-        const Ebauche e = ebauche(ext, inter, corde);
-        r.ligne("MOULURE CINTREE GC HAUT", 1, e.longueur + 40, e.largeur)
-            .fini(e.longueur)
-            .cintre(inter, ext, corde, mm(a.FlecheArc[10]));
-      }
-    }
-    // The pilette's moulding, one along each of its edges, runs from the moulding of the grand
-    // cadre's foot to that of its head, MoulGC beyond the pilette's ends at each side.
-    const double pilMoulure = 2 * moulure;
-    if (m.GCSansPil != 1 && m.GCBP == 1)
-      r.ligne("MOULURES PILETTE GC BAS", 2, Pb + pilMoulure + 40, moulure).fini(Pb + pilMoulure);
-    if (pilGCHaut) {
-      // Under the arch, up to the moulding's arc where each line meets it.
-      const double fini = cintre ? mm(g.YGCHautIntB + g.MoulGC - a.hauteurSur(10, g.XAxe, g.XPilGCG + g.MoulGC))
-                                 : Ph + pilMoulure;
-      r.ligne("MOULURES PILETTE GC HAUT", 2, fini + 40, moulure).fini(fini);
-    }
-  } else {
-    traversesFixes();
-  }
-
   // The transom above the door: rails across the whole width, jambs and pilette between them.
   const bool imposte = m.Check_IMP == 1 && m.HaImp > 0;
   const double hImp = mm(m.HaImp - m.TBimp - m.THimp), mImp = mm(m.Mimp), pilImp = mm(m.PILimp);
   const bool pilImposte = imposte && m.Check_PilIMP == 1;
-  if (imposte) {
-    r.ligne("MONTANTS IMPOSTE", 2, hImp + 180, mImp, Nature::Bois, EP).fini(hImp + 150).ar(hImp).arfp(hImp + 2 * FV);
-    if (pilImposte)
-      r.ligne("PILETTE IMPOSTE", 1, hImp + 180, pilImp, Nature::Bois, EP)
-          .fini(hImp + 150)
-          .ar(hImp)
-          .arfp(hImp + 2 * FV);
-    r.ligne("TRAVERSE BASSE IMPOSTE", 1, L + 40, mm(m.TBimp), Nature::Bois, EP).fini(L);
-    r.ligne("TRAVERSE HAUTE IMPOSTE", 1, L + 40, mm(m.THimp), Nature::Bois, EP).fini(L);
-  }
 
-  // The leaf's glass, over the whole opening or above the middle rail; under an arch, shaped.
-  const auto vitrage = [&](double hauteur, double piedTwips) {
-    if (cintre) {
-      const double naissance = mm(piedTwips) - naisOuv;
-      const auto [haut, rayon] = hautCintre(naissance);
-      sousArc(r.ligne("VITRAGE ISOLANT A PLEIN", 1, haut + 2 * FV, J + 2 * FV, Nature::Vitrage), haut + 2 * FV,
-              rayon + FV, J + 2 * FV);
-    } else {
-      r.ligne("VITRAGE ISOLANT A PLEIN", 1, hauteur + 2 * FV, J + 2 * FV, Nature::Vitrage);
-    }
-  };
-  if (m.MOD_GJ == 1) vitrage(Ho, g.YTOB);
-  if (m.MOD_1P1V == 1 || m.MOD_2P1V == 1) vitrage(Hh, g.YTOMh);
+  Remplissage r;
+};
 
-  // Fillings the elevation draws that have no row above.
-  if (central && m.CheckTOM == 1)
-    r.ligne("PANNEAU CENTRAL FINI A PLEIN", 1, mm(m.PanneauCentral) + 2 * FV, Jr, Nature::Panneau);
-  if (m.CheckTOM == 1) {
-    // A grand cadre's own panels fill its inner opening, into its grooves; a grille holds none.
-    const auto panneauxGC = [&](const char* nom, double hauteur) {
-      if (m.GCSansPil == 1)
-        r.ligne(nom, 1, hauteur + 2 * FV, largeurGC + 2 * FV, Nature::Panneau);
-      else
-        r.ligne(nom, 2, hauteur + 2 * FV, demiGC + 2 * FV, Nature::Panneau);
-    };
-    if (m.GCBP == 1) panneauxGC("PANNEAUX GRAND CADRE BAS", Pb);
-    if (m.GCHP == 1 && !cintre) {
-      panneauxGC("PANNEAUX GRAND CADRE HAUT", Ph);
-    } else if (gcPanneau) {
-      // A grille's grand cadre may hold one panel instead of its pilette; under the arch the panel
-      // takes the shape of the grand cadre's inner arc, into its grooves.
-      if (cintre) {
-        sousArc(r.ligne("PANNEAUX GRAND CADRE HAUT", 1, Ph + 2 * FV, largeurGC + 2 * FV, Nature::Panneau), Ph + 2 * FV,
-                mm(a.RayonArc[9]) + FV, largeurGC + 2 * FV);
-      } else {
-        panneauxGC("PANNEAUX GRAND CADRE HAUT", Ph);
-      }
-    }
-  }
-  if (tierce) {
-    // The side part is glazed between its fixed rails and the frame head.
-    const double haut = mm(g.YDorm + m.TD);
-    const double largeur = Jf + 2 * FV;
-    if (m.Check_FXto == 1) {
-      r.ligne("VITRAGE TIERCE HAUT", 1, mm(g.YTOMh) - haut + 2 * FV, largeur, Nature::Vitrage);
-      r.ligne("VITRAGE TIERCE BAS", 1, Hb + 2 * FV, largeur, Nature::Vitrage);
-    } else {
-      r.ligne("VITRAGE TIERCE", 1, mm(g.YTOB) - haut + 2 * FV, largeur, Nature::Vitrage);
-    }
-  }
-  if (imposte) {
-    const double ouverture = L - 2 * mImp;
-    if (pilImposte)
-      r.ligne("VITRAGE IMPOSTE", 2, hImp + 2 * FV, (ouverture - pilImp) / 2 + 2 * FV, Nature::Vitrage);
-    else
-      r.ligne("VITRAGE IMPOSTE", 1, hImp + 2 * FV, ouverture + 2 * FV, Nature::Vitrage);
-  }
+}  // namespace
 
-  // Small pieces: frieze, weather bar, grille bars, glazing bars, glazing beads, threshold.
-  if (m.Check_FriseDR == 1 || m.CheckFrise == 1) {
-    const double longueur = J + 2 * mm(m.rGC), frise = mm(m.Frise);
-    if (m.Check_FriseDR == 1) {
-      r.ligne("FRISE", 1, longueur + 40, frise, Nature::Bois, 25).fini(longueur);
-    } else {
-      // The round cut-out parts the frieze in two, each stopping where the circle cuts its edges.
-      const double rayon = mm(m.Dfrise);
-      const double demi = longueur / 2 - std::sqrt(std::max(0.0, rayon * rayon - frise * frise / 4));
-      r.ligne("FRISE", 2, demi + 40, frise, Nature::Bois, 25).fini(demi);
-    }
-  }
-  if (m.CheckJetEau == 1) {
-    const double longueur = mm(g.XJetEauD - g.XJetEauG);
-    r.ligne("JET D'EAU", 1, longueur + 40, mm(m.JetEau), Nature::Bois, 36).fini(longueur);
-  }
-  if (m.Barreaudage == 1) {
-    const double longueur = Ho + 2 * mm(m.Rec_Barreaux);
-    r.ligne("BARREAUX", 3, longueur + 40, mm(m.Ep_barreaux)).fini(longueur);
-  }
-  {
-    const auto nombre = [](double n) { return int(roundHalfEven(std::clamp(n, 0.0, 200.0))); };
-    const int horiz = nombre(m.NB_PB_Horiz), rangs = nombre(m.NB_PB_Horiz + 1), verti = nombre(m.NB_PB_Verti);
-    const auto petitsBois = [&](double largeur, double espH) {
-      const double lpb = mm(m.Larg_PB);
-      if (horiz > 0) r.ligne("PETITS BOIS HORIZONTAUX", horiz, largeur + 40, lpb).fini(largeur);
-      if (verti > 0 && rangs > 0) r.ligne("PETITS BOIS VERTICAUX", rangs * verti, espH + 40, lpb).fini(espH);
-    };
-    if (m.Check_PetitsBois == 1 && (m.MOD_1P1V == 1 || m.MOD_2P1V == 1 || m.MOD_GJ == 1) && !gcGrille)
-      petitsBois(J, mm(g.EspPBH));
-    if (gcGrille && m.GCHGPil == 0 && m.Check_PetitsBois == 1) petitsBois(mm(g.XGCIntD - g.XGCIntG), mm(g.EspPBH_GC));
-  }
-  {
-    // Beads hold each straight glazing unit of the leaf in its rebate, round its opening.
-    double hauteurs = 0;
-    int vitrages = 0;
-    if (!cintre) {
-      if (m.MOD_GJ == 1) hauteurs = Ho, vitrages = 1;
-      if (m.MOD_1P1V == 1 || m.MOD_2P1V == 1) hauteurs = Hh, vitrages = 1;
-    }
-    if (vitrages > 0) {
-      r.ligne("PARCLOSES VERTICALES", 2 * vitrages, hauteurs + 40, FV).fini(hauteurs);
-      r.ligne("PARCLOSES HORIZONTALES", 2 * vitrages, J + 40, FV).fini(J);
-    }
-    // Under an arch the glass of the leaf (or of the grille's grand cadre) is held by straight
-    // beads up to its springing line and across its foot, and by one bead bent to the top rail's
-    // arc, cut from a blank that holds the curve.
-    double pied = 0;
-    if (cintre) {
-      if (m.MOD_GJ == 1) pied = g.YTOB;
-      if (m.MOD_1P1V == 1 || m.MOD_2P1V == 1) pied = g.YTOMh;
-    }
-    if (pied != 0) {
-      const double droite = mm(pied) - naisOuv, rayon = mm(a.RayonArc[7]);
-      r.ligne("PARCLOSES VERTICALES", 2, droite + 40, FV).fini(droite);
-      r.ligne("PARCLOSES HORIZONTALES", 1, J + 40, FV).fini(J);
-      // Bent into the rebate of the arched rail as the straight ones lie in theirs: from the sight
-      // line to the rebate's bottom, FV further out, over the rebate's width.
-      const double corde = J + 2 * FV, demi = std::min(corde / 2, rayon + FV);
-      const Ebauche e = ebauche(rayon + FV, rayon, corde);
-      r.ligne("PARCLOSE CINTREE", 1, e.longueur + 40, e.largeur, Nature::Bois)
-          .fini(e.longueur)
-          .cintre(rayon, rayon + FV, corde, rayon + FV - std::sqrt((rayon + FV) * (rayon + FV) - demi * demi));
-    }
-  }
-  // The side part's and the transom's glass are held the same way, round each opening.
-  if (tierce) {
-    const double haut = mm(g.YDorm + m.TD);
-    if (m.Check_FXto == 1) {
-      r.ligne("PARCLOSES VERT. TIERCE HAUT", 2, mm(g.YTOMh) - haut + 40, FV).fini(mm(g.YTOMh) - haut);
-      r.ligne("PARCLOSES VERT. TIERCE BAS", 2, Hb + 40, FV).fini(Hb);
-      r.ligne("PARCLOSES HORIZ. TIERCE", 4, Jf + 40, FV).fini(Jf);
-    } else {
-      r.ligne("PARCLOSES VERT. TIERCE", 2, mm(g.YTOB) - haut + 40, FV).fini(mm(g.YTOB) - haut);
-      r.ligne("PARCLOSES HORIZ. TIERCE", 2, Jf + 40, FV).fini(Jf);
-    }
-  }
-  if (imposte) {
-    const int n = pilImposte ? 2 : 1;
-    const double ouverture = L - 2 * mImp, largeur = pilImposte ? (ouverture - pilImp) / 2 : ouverture;
-    r.ligne("PARCLOSES VERT. IMPOSTE", 2 * n, hImp + 40, FV).fini(hImp);
-    r.ligne("PARCLOSES HORIZ. IMPOSTE", 2 * n, largeur + 40, FV).fini(largeur);
-  }
-  // The threshold lies under the leaf between the jambs, which the elevation runs down to the
-  // floor; a side part stands on its own bottom rail.
-  if (dormant) {
-    const double seuil = m.Larg - 2 * MD;
-    r.ligne("SEUIL", 1, seuil + 40, 39, Nature::Bois, 26).fini(seuil);
-  }
-
-  r.termine();
+void CalculDebits(Program& p) {
+  Debit d(p);
+  d.cadreEtOuvrant();
+  d.milieuEtGrandsCadres();
+  d.imposteBois();
+  d.remplissages();
+  d.petitesPieces();
+  d.parcloses();
+  d.seuil();
+  d.termine();
 }
 
 TotalDebit totalDebit(const std::vector<LigneDebit>& lignes) {
