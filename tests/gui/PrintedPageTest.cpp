@@ -77,14 +77,16 @@ TEST(PrintedPage, StraightFriezeIsClosedAndTheHandleOutlineUnbroken) {
   b.print();
   ASSERT_EQ(p.m.EtatDessin, 0);
 
-  // After the print the model still holds the page's twips.
+  // The print's coordinates are the page's twips; the model stays in millimetres, at the scale
+  // the print used.
   const Geometry& g = p.geo;
   const DoorModel& m = p.m;
+  const double E = m.Echelle, rGC = m.rGC * E;
   const int thick = 4;
-  const double yf1 = g.YAxeTRmil - m.Frise / 2, yf2 = g.YAxeTRmil + m.Frise / 2, mf = g.MoulFrise;
-  ASSERT_NEAR(g.XBatG - m.rGC + mf, g.XBatG, 1e-6) << "the moulding's end lies on the stile's edge";
+  const double yf1 = g.YAxeTRmil - m.Frise * E / 2, yf2 = g.YAxeTRmil + m.Frise * E / 2, mf = g.MoulFrise;
+  ASSERT_NEAR(g.XBatG - rGC + mf, g.XBatG, 1e-6) << "the moulding's end lies on the stile's edge";
   // The handle lies across the left end, which it hides between its edges.
-  const double E = m.Echelle, yh = g.YAxePoignee - 8 * E, yb = g.YAxePoignee + 8 * E;
+  const double yh = g.YAxePoignee - 8 * E, yb = g.YAxePoignee + 8 * E;
   for (double x : {g.XBatG, g.XBatD}) {
     SCOPED_TRACE("moulding end at x = " + std::to_string(dot(x)));
     int broken = 0;
@@ -106,7 +108,7 @@ TEST(PrintedPage, StraightFriezeIsClosedAndTheHandleOutlineUnbroken) {
   }
   // Where the white strokes crossed, inside the handle, the stile's edge is gone.
   const int inside = dot(g.YAxePoignee);
-  EXPECT_EQ(page.inkInRow(inside, dot(g.XBatG - m.rGC) - 1, dot(g.XBatG - m.rGC) + 1), 0);
+  EXPECT_EQ(page.inkInRow(inside, dot(g.XBatG - rGC) - 1, dot(g.XBatG - rGC) + 1), 0);
 }
 
 namespace {
