@@ -17,14 +17,14 @@
 
 #include "main_window/MainWindow.h"
 #include "fabrication/Fiche.h"
-#include "main_window/Redessin.h"
+#include "commands/Redessin.h"
 #include "program/Program.h"
 #include "platform/ScriptedPlatform.h"
 #include "qt/CanvasPlatform.h"
 #include "qt/FormWindow.h"
 #include "qt/PainterSurface.h"
 #include "qt/QtPlatform.h"
-#include "main_window/CustomerSheet.h"
+#include "commands/CustomerSheet.h"
 #include "cutplan/PlanDebit.h"
 #include "cutplan_window/ChargeFiche.h"
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "about/Aide.h"
+#include "commands/Aide.h"
 #include "about/PagesAide.h"
 #include "main_window/MainWindow.h"
 #include "qt/CanvasPlatform.h"

@@ -11,7 +11,7 @@
 
 #include "about/About.h"
 #include "about/Adresses.h"
-#include "about/Aide.h"
+#include "commands/Aide.h"
 #include "about/PagesAide.h"
 #include "drawing/RecordingSurface.h"
 #include "main_window/MainWindow.h"

@@ -12,7 +12,7 @@
 #include "drawing/DxfSurface.h"
 #include "fabrication/ListeDebit.h"
 #include "fabrication/PiecesCao.h"
-#include "main_window/CustomerSheet.h"
+#include "commands/CustomerSheet.h"
 #include "main_window/MainWindow.h"
 #include "platform/ScriptedPlatform.h"
 #include "program/Program.h"

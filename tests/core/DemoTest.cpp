@@ -9,7 +9,7 @@
 
 #include "main_window/Demo.h"
 #include "main_window/MainWindow.h"
-#include "main_window/Redessin.h"
+#include "commands/Redessin.h"
 #include "program/Program.h"
 #include "program/Transfer.h"
 #include "platform/ScriptedPlatform.h"

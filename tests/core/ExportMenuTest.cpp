@@ -8,7 +8,7 @@
 
 #include "fabrication/ListeDebit.h"
 #include "fabrication_window/Cotations.h"
-#include "main_window/CustomerSheet.h"
+#include "commands/CustomerSheet.h"
 #include "main_window/MainWindow.h"
 #include "platform/ScriptedPlatform.h"
 #include "program/Program.h"

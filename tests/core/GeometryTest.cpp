@@ -15,7 +15,7 @@
 #include "geometry/Dessin.h"
 #include "geometry/Parametres.h"
 #include "main_window/MainWindow.h"
-#include "main_window/Redessin.h"
+#include "commands/Redessin.h"
 #include "program/Program.h"
 #include "platform/ScriptedPlatform.h"
 #include "report/Json.h"

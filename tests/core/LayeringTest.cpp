@@ -26,11 +26,12 @@ const std::map<std::string, int> kRank = {
     {"program", 4},
     {"geometry", 5},
     {"elevation", 6},    {"profiles", 6},        {"fabrication", 6},  {"cutplan", 6},
-    {"main_window", 7},  {"profile_window", 7},  {"fabrication_window", 7}, {"about", 7},
-    {"cutplan_window", 7},
-    {"report", 8},
-    {"qt", 9},
-    {"app", 10},
+    {"commands", 7},
+    {"main_window", 8},  {"profile_window", 8},  {"fabrication_window", 8}, {"about", 8},
+    {"cutplan_window", 8},
+    {"report", 9},
+    {"qt", 10},
+    {"app", 11},
 };
 
 struct Include {

@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 #include "main_window/MainWindow.h"
-#include "main_window/Redessin.h"
+#include "commands/Redessin.h"
 #include "program/Program.h"
 #include "model/DoorModel.h"
 #include "platform/ScriptedPlatform.h"

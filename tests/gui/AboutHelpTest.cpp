@@ -13,7 +13,7 @@
 
 #include "Desktop.h"
 #include "about/About.h"
-#include "about/Aide.h"
+#include "commands/Aide.h"
 #include "main_window/MainWindow.h"
 #include "program/Program.h"
 #include "qt/QtPlatform.h"

@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "fabrication_window/Cotations.h"
-#include "main_window/FileCommands.h"
+#include "commands/FileCommands.h"
 #include "main_window/MainWindow.h"
 #include "program/Program.h"
 #include "qt/AnyButton.h"

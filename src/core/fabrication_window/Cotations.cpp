@@ -3,14 +3,14 @@
 
 #include <memory>
 
-#include "about/Aide.h"
+#include "commands/Aide.h"
+#include "commands/Exports.h"
+#include "commands/FileCommands.h"
+#include "commands/Redessin.h"
+#include "commands/Status.h"
 #include "cutplan_window/PlanWindow.h"
 #include "drawing/DrawingSurface.h"
 #include "fabrication/Fiche.h"
-#include "main_window/Exports.h"
-#include "main_window/FileCommands.h"
-#include "main_window/Redessin.h"
-#include "main_window/Status.h"
 #include "program/Layout.h"
 #include "program/Program.h"
 

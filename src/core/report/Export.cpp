@@ -10,10 +10,10 @@
 #include "elevation/Cotes.h"
 #include "fabrication/Fiche.h"
 #include "main_window/MainWindow.h"
-#include "main_window/Redessin.h"
+#include "commands/Redessin.h"
 #include "program/Program.h"
 #include "platform/ScriptedPlatform.h"
-#include "main_window/CustomerSheet.h"
+#include "commands/CustomerSheet.h"
 #include "sheets/AtomicFile.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // The Open and Save commands: dialogs, the default sheet and the demonstration sheets.
-#include "main_window/CustomerSheet.h"
+#include "commands/CustomerSheet.h"
 
 #include <filesystem>
 #include <system_error>
 
-#include "main_window/Redessin.h"
+#include "commands/Redessin.h"
 #include "program/Program.h"
 #include "program/Transfer.h"
 #include "sheets/AtomicFile.h"
