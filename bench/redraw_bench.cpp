@@ -15,7 +15,7 @@
 #include <string>
 #include <type_traits>
 
-#include "main_window/MainWindow.h"
+#include "desktop/Vantora.h"
 #include "fabrication/Fiche.h"
 #include "commands/Redessin.h"
 #include "program/Program.h"

@@ -15,7 +15,7 @@
 #include <iostream>
 
 #include "commands/FileCommands.h"
-#include "main_window/MainWindow.h"
+#include "desktop/Vantora.h"
 #include "commands/Redessin.h"
 #include "program/Program.h"
 #include "qt/Export.h"

@@ -17,7 +17,7 @@
 
 #include "cutplan/DessinPlan.h"
 #include "cutplan_window/ChargeFiche.h"
-#include "main_window/MainWindow.h"
+#include "desktop/Vantora.h"
 #include "platform/ScriptedPlatform.h"
 #include "qt/PainterSurface.h"
 #include "qt/PdfSplit.h"

@@ -12,7 +12,7 @@
 
 #include "commands/Aide.h"
 #include "about/PagesAide.h"
-#include "main_window/MainWindow.h"
+#include "desktop/Vantora.h"
 #include "qt/CanvasPlatform.h"
 #include "sheets/AtomicFile.h"
 

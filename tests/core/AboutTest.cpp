@@ -14,7 +14,7 @@
 #include "commands/Aide.h"
 #include "about/PagesAide.h"
 #include "drawing/RecordingSurface.h"
-#include "main_window/MainWindow.h"
+#include "desktop/Vantora.h"
 #include "platform/ScriptedPlatform.h"
 #include "profile_window/ProfileWindow.h"
 #include "program/Program.h"

@@ -13,7 +13,7 @@
 #include "fabrication/ListeDebit.h"
 #include "fabrication/PiecesCao.h"
 #include "commands/CustomerSheet.h"
-#include "main_window/MainWindow.h"
+#include "desktop/Vantora.h"
 #include "platform/ScriptedPlatform.h"
 #include "program/Program.h"
 #include "report/Export.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "main_window/Demo.h"
-#include "main_window/MainWindow.h"
+#include "desktop/Vantora.h"
 #include "commands/Redessin.h"
 #include "program/Program.h"
 #include "program/Transfer.h"

@@ -9,7 +9,7 @@
 #include "fabrication/ListeDebit.h"
 #include "fabrication_window/Cotations.h"
 #include "commands/CustomerSheet.h"
-#include "main_window/MainWindow.h"
+#include "desktop/Vantora.h"
 #include "platform/ScriptedPlatform.h"
 #include "program/Program.h"
 

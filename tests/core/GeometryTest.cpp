@@ -14,7 +14,7 @@
 #include "geometry/Cintre.h"
 #include "geometry/Dessin.h"
 #include "geometry/Parametres.h"
-#include "main_window/MainWindow.h"
+#include "desktop/Vantora.h"
 #include "commands/Redessin.h"
 #include "program/Program.h"
 #include "platform/ScriptedPlatform.h"

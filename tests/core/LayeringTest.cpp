@@ -29,9 +29,10 @@ const std::map<std::string, int> kRank = {
     {"commands", 7},
     {"main_window", 8},  {"profile_window", 8},  {"fabrication_window", 8}, {"about", 8},
     {"cutplan_window", 8},
-    {"report", 9},
-    {"qt", 10},
-    {"app", 11},
+    {"desktop", 9},
+    {"report", 10},
+    {"qt", 11},
+    {"app", 12},
 };
 
 struct Include {

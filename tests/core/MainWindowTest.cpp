@@ -8,7 +8,7 @@
 
 #include "drawing/RecordingSurface.h"
 #include "commands/FileCommands.h"
-#include "main_window/MainWindow.h"
+#include "desktop/Vantora.h"
 #include "commands/Redessin.h"
 #include "program/Program.h"
 #include "platform/ScriptedPlatform.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "commands/Prix.h"
-#include "main_window/MainWindow.h"
+#include "desktop/Vantora.h"
 #include "commands/Redessin.h"
 #include "program/Program.h"
 #include "platform/ScriptedPlatform.h"

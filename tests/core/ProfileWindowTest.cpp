@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "drawing/RecordingSurface.h"
-#include "main_window/MainWindow.h"
+#include "desktop/Vantora.h"
 #include "commands/Redessin.h"
 #include "program/Program.h"
 #include "program/Transfer.h"

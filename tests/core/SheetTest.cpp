@@ -12,7 +12,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "main_window/MainWindow.h"
+#include "desktop/Vantora.h"
 #include "commands/Redessin.h"
 #include "program/Program.h"
 #include "platform/ScriptedPlatform.h"

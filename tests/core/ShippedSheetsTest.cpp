@@ -13,7 +13,7 @@
 
 #include <unistd.h>
 
-#include "main_window/MainWindow.h"
+#include "desktop/Vantora.h"
 #include "commands/Redessin.h"
 #include "program/Program.h"
 #include "model/DoorModel.h"

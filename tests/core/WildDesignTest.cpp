@@ -14,7 +14,7 @@
 #include "drawing/RecordingSurface.h"
 #include "fabrication/Fiche.h"
 #include "commands/CustomerSheet.h"
-#include "main_window/MainWindow.h"
+#include "desktop/Vantora.h"
 #include "commands/Redessin.h"
 #include "platform/ScriptedPlatform.h"
 #include "program/Program.h"

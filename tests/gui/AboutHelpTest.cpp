@@ -14,7 +14,7 @@
 #include "Desktop.h"
 #include "about/About.h"
 #include "commands/Aide.h"
-#include "main_window/MainWindow.h"
+#include "desktop/Vantora.h"
 #include "program/Program.h"
 #include "qt/QtPlatform.h"
 

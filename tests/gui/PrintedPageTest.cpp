@@ -4,7 +4,7 @@
 #include <QImage>
 
 #include "commands/CustomerSheet.h"
-#include "main_window/MainWindow.h"
+#include "desktop/Vantora.h"
 #include "commands/Redessin.h"
 #include "platform/ScriptedPlatform.h"
 #include "drawing/RecordingSurface.h"

@@ -14,7 +14,7 @@
 
 #include "fabrication_window/Cotations.h"
 #include "commands/FileCommands.h"
-#include "main_window/MainWindow.h"
+#include "desktop/Vantora.h"
 #include "program/Program.h"
 #include "qt/AnyButton.h"
 #include "qt/FormWindow.h"

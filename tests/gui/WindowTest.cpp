@@ -19,7 +19,7 @@
 #include "Desktop.h"
 #include "drawing/DrawingSurface.h"
 #include "commands/CustomerSheet.h"
-#include "main_window/MainWindow.h"
+#include "desktop/Vantora.h"
 #include "commands/Redessin.h"
 #include "program/Program.h"
 #include "qt/AnyButton.h"

@@ -10,7 +10,7 @@
 #include "form/Form.h"
 #include "geometry/Dessin.h"
 #include "main_window/Limits.h"
-#include "main_window/MainWindow.h"
+#include "main_window/DessinControls.h"
 #include "util/Numbers.h"
 
 namespace {

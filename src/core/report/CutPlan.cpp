@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "cutplan_window/ChargeFiche.h"
-#include "main_window/MainWindow.h"
+#include "desktop/Vantora.h"
 #include "platform/ScriptedPlatform.h"
 #include "report/Json.h"
 #include "util/Numbers.h"

@@ -9,7 +9,7 @@
 #include "drawing/DxfSurface.h"
 #include "elevation/Cotes.h"
 #include "fabrication/Fiche.h"
-#include "main_window/MainWindow.h"
+#include "desktop/Vantora.h"
 #include "commands/Redessin.h"
 #include "program/Program.h"
 #include "platform/ScriptedPlatform.h"

@@ -10,7 +10,7 @@
 #include "fabrication/Debits.h"
 #include "fabrication/PiecesCao.h"
 #include "geometry/Dessin.h"
-#include "main_window/MainWindow.h"
+#include "desktop/Vantora.h"
 #include "commands/Redessin.h"
 #include "program/Program.h"
 #include "platform/ScriptedPlatform.h"

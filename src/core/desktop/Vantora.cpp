@@ -1,5 +1,5 @@
 // The main window DESSIN: wiring of its commands, and the program built with its windows.
-#include "main_window/MainWindow.h"
+#include "desktop/Vantora.h"
 
 #include "about/About.h"
 #include "drawing/DrawingSurface.h"
@@ -7,6 +7,7 @@
 #include "fabrication_window/Cotations.h"
 #include "commands/CustomerSheet.h"
 #include "main_window/Demo.h"
+#include "main_window/DessinControls.h"
 #include "commands/FileCommands.h"
 #include "commands/Exports.h"
 #include "main_window/Limits.h"

@@ -1,14 +1,10 @@
-// The main window DESSIN: its control table and wiring, and the program built with its windows.
+// The main window DESSIN wired to every window's commands, and the program built with its windows.
 #pragma once
 
 #include <memory>
 
 #include "program/Program.h"
 
-class Form;
-
-// The control table of the main window, in the window's control order.
-void buildDessin(Form& f);
 // Connects every button, menu entry and control reaction of the main window, and lends the
 // procedures below the hooks they need.
 void wireDessin(Program& p);
