@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "commands/Aide.h"
-#include "about/PagesAide.h"
+#include "help/PagesAide.h"
 #include "desktop/Vantora.h"
 #include "qt/CanvasPlatform.h"
 #include "sheets/AtomicFile.h"

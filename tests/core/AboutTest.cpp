@@ -12,7 +12,7 @@
 #include "about/About.h"
 #include "about/Adresses.h"
 #include "commands/Aide.h"
-#include "about/PagesAide.h"
+#include "help/PagesAide.h"
 #include "drawing/RecordingSurface.h"
 #include "desktop/Vantora.h"
 #include "platform/ScriptedPlatform.h"

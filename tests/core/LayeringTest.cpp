@@ -29,7 +29,7 @@ const std::map<std::string, int> kRank = {
     {"commands", 7},
     {"main_window", 8},  {"profile_window", 8},  {"fabrication_window", 8}, {"about", 8},
     {"cutplan_window", 8},
-    {"desktop", 9},
+    {"desktop", 9},      {"help", 9},
     {"report", 10},
     {"qt", 11},
     {"app", 12},
