@@ -184,4 +184,5 @@ void wireDessin(Program& p) {
   wireUndo(p);
   p.hooks.createProfileWindow = [&p] { profileWindow(p); };
   p.hooks.hideOptions = [&p] { MasqueOptions(p); };
+  p.hooks.showCutPlan = [&p] { AffichePlanDebit(p); };
 }

@@ -8,7 +8,6 @@
 #include "commands/FileCommands.h"
 #include "commands/Redessin.h"
 #include "commands/Status.h"
-#include "cutplan_window/PlanWindow.h"
 #include "drawing/DrawingSurface.h"
 #include "fabrication/Fiche.h"
 #include "program/Layout.h"
@@ -44,7 +43,9 @@ void wireCotations(Program& p, Form& f) {
   f.on("Mnu_Apercu", [&p] { Apercu(p, true); });
   // Every way out of the program asks before unsaved changes are lost.
   f.on("Mnu_Quitter", [&p] { QuitterApresQuestion(p); });
-  f.on("Mnu_PlanDebit", [&p] { AffichePlanDebit(p); });
+  f.on("Mnu_PlanDebit", [&p] {
+    if (p.hooks.showCutPlan) p.hooks.showCutPlan();
+  });
   // F1: the topic of the control that has the focus.
   f.help = [&p, &f] { AideContextuelle(p, f); };
   f.on("Mnu_ExportPdf", [&p] { Exporter(p, Exportation::FichePdf); });
