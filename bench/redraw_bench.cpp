@@ -15,16 +15,16 @@
 #include <string>
 #include <type_traits>
 
-#include "main_window/MainWindow.h"
+#include "desktop/Vantora.h"
 #include "fabrication/Fiche.h"
-#include "main_window/Redessin.h"
+#include "commands/Redessin.h"
 #include "program/Program.h"
 #include "platform/ScriptedPlatform.h"
 #include "qt/CanvasPlatform.h"
 #include "qt/FormWindow.h"
 #include "qt/PainterSurface.h"
 #include "qt/QtPlatform.h"
-#include "main_window/CustomerSheet.h"
+#include "commands/CustomerSheet.h"
 #include "cutplan/PlanDebit.h"
 #include "cutplan_window/ChargeFiche.h"
 

@@ -2,7 +2,7 @@
 // and beside its pages the manual page, from the same table of commands as `vantora --help`.
 #include <iostream>
 
-#include "about/LigneDeCommande.h"
+#include "help/LigneDeCommande.h"
 #include "qt/HelpBuild.h"
 #include "sheets/AtomicFile.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "about/LigneDeCommande.h"
+#include "help/LigneDeCommande.h"
 #include "qt/Application.h"
 #include "qt/CutPlanPdf.h"
 #include "qt/Export.h"

@@ -14,15 +14,15 @@
 #include <QTimer>
 #include <iostream>
 
-#include "main_window/FileCommands.h"
-#include "main_window/MainWindow.h"
-#include "main_window/Redessin.h"
+#include "commands/FileCommands.h"
+#include "desktop/Vantora.h"
+#include "commands/Redessin.h"
 #include "program/Program.h"
 #include "qt/Export.h"
 #include "qt/Png.h"
 #include "qt/QtPlatform.h"
 #include "sheets/AtomicFile.h"
-#include "main_window/CustomerSheet.h"
+#include "commands/CustomerSheet.h"
 #include "fabrication_window/Cotations.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include <memory>
 #include <vector>
 
-#include "about/Aide.h"
-#include "about/PagesAide.h"
-#include "main_window/MainWindow.h"
+#include "commands/Aide.h"
+#include "help/PagesAide.h"
+#include "desktop/Vantora.h"
 #include "qt/CanvasPlatform.h"
 #include "sheets/AtomicFile.h"
 

@@ -18,7 +18,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "about/Aide.h"
+#include "commands/Aide.h"
 
 namespace {
 

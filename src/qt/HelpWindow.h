@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "about/PagesAide.h"
+#include "help/PagesAide.h"
 
 class QLineEdit;
 class QListWidget;

@@ -11,10 +11,10 @@
 
 #include "about/About.h"
 #include "about/Adresses.h"
-#include "about/Aide.h"
-#include "about/PagesAide.h"
+#include "commands/Aide.h"
+#include "help/PagesAide.h"
 #include "drawing/RecordingSurface.h"
-#include "main_window/MainWindow.h"
+#include "desktop/Vantora.h"
 #include "platform/ScriptedPlatform.h"
 #include "profile_window/ProfileWindow.h"
 #include "program/Program.h"

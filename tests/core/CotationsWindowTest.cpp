@@ -6,7 +6,7 @@
 
 #include "DoorBench.h"
 #include "fabrication_window/Cotations.h"
-#include "main_window/Redessin.h"
+#include "commands/Redessin.h"
 
 namespace {
 

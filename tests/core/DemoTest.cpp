@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "main_window/Demo.h"
-#include "main_window/MainWindow.h"
-#include "main_window/Redessin.h"
+#include "desktop/Vantora.h"
+#include "commands/Redessin.h"
 #include "program/Program.h"
 #include "program/Transfer.h"
 #include "platform/ScriptedPlatform.h"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "drawing/RecordingSurface.h"
-#include "main_window/MainWindow.h"
-#include "main_window/Redessin.h"
+#include "desktop/Vantora.h"
+#include "commands/Redessin.h"
 #include "program/Program.h"
 #include "program/Transfer.h"
 #include "platform/ScriptedPlatform.h"

@@ -11,8 +11,8 @@
 #include <sys/stat.h>
 
 #include "DoorBench.h"
-#include "main_window/FileCommands.h"
-#include "main_window/Undo.h"
+#include "commands/FileCommands.h"
+#include "commands/Undo.h"
 #include "profile_window/ProfileWindow.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "Golden.h"
-#include "main_window/MainWindow.h"
-#include "main_window/Redessin.h"
+#include "desktop/Vantora.h"
+#include "commands/Redessin.h"
 #include "program/Program.h"
 #include "platform/ScriptedPlatform.h"
-#include "main_window/CustomerSheet.h"
+#include "commands/CustomerSheet.h"
 
 namespace {
 

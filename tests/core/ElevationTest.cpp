@@ -11,7 +11,7 @@
 
 #include "DoorBench.h"
 #include "elevation/Elevation.h"
-#include "main_window/CustomerSheet.h"
+#include "commands/CustomerSheet.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "fabrication/ListeDebit.h"
 #include "fabrication_window/Cotations.h"
-#include "main_window/CustomerSheet.h"
-#include "main_window/MainWindow.h"
+#include "commands/CustomerSheet.h"
+#include "desktop/Vantora.h"
 #include "platform/ScriptedPlatform.h"
 #include "program/Program.h"
 

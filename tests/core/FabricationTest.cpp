@@ -17,7 +17,7 @@
 #include "fabrication/Debits.h"
 #include "fabrication/Fiche.h"
 #include "profile_window/ProfileWindow.h"
-#include "main_window/CustomerSheet.h"
+#include "commands/CustomerSheet.h"
 #include "program/Transfer.h"
 
 namespace {

@@ -1,5 +1,6 @@
 // Calls flow one way: the `#include "…"` lines of src/ never point to a folder above the including
-// one, and no two units (X.h + X.cpp) include each other round a circle.
+// one nor to another folder of its rank, and no two units (X.h + X.cpp) include each other round a
+// circle.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,8 +18,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The folders, lowest first; a folder may include its own rank and those below. Kept in step with
-// the source tree of README.md.
+// The folders, lowest first; a folder may include itself and the ranks below its own, never another
+// folder of its rank. Kept in step with the source tree of README.md.
 const std::map<std::string, int> kRank = {
     {"util", 0},
     {"form", 1},         {"model", 1},
@@ -26,13 +27,15 @@ const std::map<std::string, int> kRank = {
     {"platform", 3},
     {"program", 4},
     {"geometry", 5},
-    {"elevation", 6},    {"profiles", 6},        {"fabrication", 6},  {"cutplan", 6},
-    {"design", 6},
-    {"main_window", 7},  {"profile_window", 7},  {"fabrication_window", 7}, {"about", 7},
-    {"cutplan_window", 7},
-    {"report", 8},
-    {"qt", 9},
-    {"app", 10},
+    {"elevation", 6},    {"profiles", 6},        {"design", 6},
+    {"fabrication", 7},
+    {"cutplan", 8},      {"commands", 8},
+    {"main_window", 9},  {"profile_window", 9},  {"fabrication_window", 9}, {"about", 9},
+    {"cutplan_window", 9},
+    {"desktop", 10},     {"help", 10},
+    {"report", 11},
+    {"qt", 12},
+    {"app", 13},
 };
 
 struct Include {
@@ -54,6 +57,15 @@ std::string folderOf(const std::string& file) {
   if (first != "core") return first;
   ++it;
   return it == p.end() ? "" : it->string();
+}
+
+// Folders of one rank stand side by side: one that leaned on another would have to rank above it,
+// or the order would no longer say which of the two can change without the other. Empty when
+// `inc` joins two such folders; otherwise the fault, naming the including file.
+std::string sidewaysFault(const Include& inc) {
+  std::string from = folderOf(inc.from), to = folderOf(inc.to);
+  if (from == to || !kRank.count(from) || !kRank.count(to) || kRank.at(from) != kRank.at(to)) return {};
+  return inc.from + " inclut " + inc.to + ", d'un autre dossier du même rang";
 }
 
 std::string unitOf(const std::string& file) { return fs::path(file).replace_extension().string(); }
@@ -158,6 +170,38 @@ TEST(Layering, NoFileIncludesAFolderAboveItsOwn) {
   EXPECT_TRUE(faults.empty()) << all;
 }
 
+TEST(Layering, NoFolderIncludesAnotherOfItsOwnRank) {
+  std::string all;
+  for (const Include& inc : readIncludes(kSrc))
+    if (std::string fault = sidewaysFault(inc); !fault.empty()) all += "\n  " + fault;
+  EXPECT_TRUE(all.empty()) << all;
+}
+
+// The check itself: only an include between two different folders of one rank is a fault, and the
+// fault names the file that includes.
+TEST(Layering, TheCheckSeesAnIncludeBetweenFoldersOfOneRank) {
+  struct Case {
+    Include inc;
+    bool fault;
+  };
+  const Case cases[] = {
+      {{"core/profile_window/ProfileWindow.cpp", "core/fabrication_window/Cotations.h"}, true},
+      {{"core/main_window/Demo.cpp", "core/about/About.h"}, true},
+      {{"core/help/PagesAide.cpp", "core/desktop/Vantora.h"}, true},
+      {{"core/elevation/Elevation.cpp", "core/profiles/ProfileDiagrams.h"}, true},
+      {{"core/main_window/Demo.cpp", "core/main_window/Limits.h"}, false},
+      {{"core/desktop/Vantora.cpp", "core/main_window/Demo.h"}, false},
+      {{"core/fabrication_window/Cotations.cpp", "core/commands/Status.h"}, false},
+      {{"core/commands/Status.cpp", "core/program/Program.h"}, false},
+      {{"qt/Application.cpp", "core/desktop/Vantora.h"}, false},
+  };
+  for (const Case& c : cases) {
+    std::string fault = sidewaysFault(c.inc);
+    EXPECT_EQ(!fault.empty(), c.fault) << c.inc.from << " -> " << c.inc.to;
+    if (c.fault) EXPECT_EQ(fault.rfind(c.inc.from + " inclut " + c.inc.to, 0), 0u) << fault;
+  }
+}
+
 TEST(Layering, NoUnitsIncludeEachOtherRoundACircle) {
   std::map<std::string, std::set<std::string>> graph;
   for (const Include& inc : readIncludes(kSrc)) {
@@ -183,7 +227,7 @@ TEST(Layering, TheCheckSeesACircleAndAnUpwardInclude) {
   EXPECT_EQ(found[0], (std::vector<std::string>{"core/a/A", "core/a/B", "core/a/C"}));
   EXPECT_EQ(folderOf(resolve("program/Program.h")), "program");
   EXPECT_EQ(folderOf(resolve("qt/FormWindow.h")), "qt");
-  EXPECT_GT(kRank.at(folderOf(resolve("main_window/MainWindow.h"))), kRank.at("geometry"));
+  EXPECT_GT(kRank.at(folderOf(resolve("desktop/Vantora.h"))), kRank.at("geometry"));
 }
 
 TEST(Layering, NothingBelowTheWindowsTouchesAWindowsControls) {

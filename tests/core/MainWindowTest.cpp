@@ -7,9 +7,9 @@
 #include <regex>
 
 #include "drawing/RecordingSurface.h"
-#include "main_window/FileCommands.h"
-#include "main_window/MainWindow.h"
-#include "main_window/Redessin.h"
+#include "commands/FileCommands.h"
+#include "desktop/Vantora.h"
+#include "commands/Redessin.h"
 #include "program/Program.h"
 #include "platform/ScriptedPlatform.h"
 

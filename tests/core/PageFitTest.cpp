@@ -11,7 +11,7 @@
 #include "elevation/Elevation.h"
 #include "fabrication/Fiche.h"
 #include "geometry/Dessin.h"
-#include "main_window/Redessin.h"
+#include "commands/Redessin.h"
 #include "util/Numbers.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <limits>
 #include <string>
 
-#include "main_window/Prix.h"
-#include "main_window/MainWindow.h"
-#include "main_window/Redessin.h"
+#include "commands/Prix.h"
+#include "desktop/Vantora.h"
+#include "commands/Redessin.h"
 #include "program/Program.h"
 #include "platform/ScriptedPlatform.h"
 

@@ -14,8 +14,8 @@
 #include <sstream>
 
 #include "DoorBench.h"
-#include "main_window/FileCommands.h"
-#include "main_window/Undo.h"
+#include "commands/FileCommands.h"
+#include "commands/Undo.h"
 #include "profile_window/ProfileWindow.h"
 #include "sheets/SheetFormat.h"
 

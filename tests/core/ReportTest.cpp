@@ -9,7 +9,7 @@
 
 #include "report/Json.h"
 #include "report/Report.h"
-#include "main_window/CustomerSheet.h"
+#include "commands/CustomerSheet.h"
 
 namespace fs = std::filesystem;
 

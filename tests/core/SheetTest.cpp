@@ -12,14 +12,14 @@
 #include <fstream>
 #include <sstream>
 
-#include "main_window/MainWindow.h"
-#include "main_window/Redessin.h"
+#include "desktop/Vantora.h"
+#include "commands/Redessin.h"
 #include "program/Program.h"
 #include "platform/ScriptedPlatform.h"
 #include "sheets/AtomicFile.h"
 #include "sheets/Cp1252.h"
 #include "sheets/SheetFile.h"
-#include "main_window/CustomerSheet.h"
+#include "commands/CustomerSheet.h"
 #include "sheets/SheetFormat.h"
 
 namespace fs = std::filesystem;

@@ -13,8 +13,8 @@
 
 #include <unistd.h>
 
-#include "main_window/MainWindow.h"
-#include "main_window/Redessin.h"
+#include "desktop/Vantora.h"
+#include "commands/Redessin.h"
 #include "program/Program.h"
 #include "model/DoorModel.h"
 #include "platform/ScriptedPlatform.h"

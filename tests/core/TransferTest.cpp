@@ -7,13 +7,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "main_window/MainWindow.h"
-#include "main_window/Redessin.h"
+#include "desktop/Vantora.h"
+#include "commands/Redessin.h"
 #include "program/Program.h"
 #include "program/Transfer.h"
 #include "platform/ScriptedPlatform.h"
 #include "profile_window/ProfileWindow.h"
-#include "main_window/CustomerSheet.h"
+#include "commands/CustomerSheet.h"
 #include "sheets/SheetFormat.h"
 
 namespace fs = std::filesystem;

@@ -13,8 +13,8 @@
 
 #include "Desktop.h"
 #include "about/About.h"
-#include "about/Aide.h"
-#include "main_window/MainWindow.h"
+#include "commands/Aide.h"
+#include "desktop/Vantora.h"
 #include "program/Program.h"
 #include "qt/QtPlatform.h"
 

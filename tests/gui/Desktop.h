@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <memory>
 
-#include "main_window/MainWindow.h"
+#include "desktop/Vantora.h"
 #include "qt/QtPlatform.h"
 
 struct Desktop {

@@ -3,9 +3,9 @@
 
 #include <QImage>
 
-#include "main_window/CustomerSheet.h"
-#include "main_window/MainWindow.h"
-#include "main_window/Redessin.h"
+#include "commands/CustomerSheet.h"
+#include "desktop/Vantora.h"
+#include "commands/Redessin.h"
 #include "platform/ScriptedPlatform.h"
 #include "drawing/RecordingSurface.h"
 #include "qt/PainterSurface.h"

@@ -13,8 +13,8 @@
 #include <memory>
 
 #include "fabrication_window/Cotations.h"
-#include "main_window/FileCommands.h"
-#include "main_window/MainWindow.h"
+#include "commands/FileCommands.h"
+#include "desktop/Vantora.h"
 #include "program/Program.h"
 #include "qt/AnyButton.h"
 #include "qt/FormWindow.h"

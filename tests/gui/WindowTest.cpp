@@ -18,9 +18,9 @@
 
 #include "Desktop.h"
 #include "drawing/DrawingSurface.h"
-#include "main_window/CustomerSheet.h"
-#include "main_window/MainWindow.h"
-#include "main_window/Redessin.h"
+#include "commands/CustomerSheet.h"
+#include "desktop/Vantora.h"
+#include "commands/Redessin.h"
 #include "program/Program.h"
 #include "qt/AnyButton.h"
 #include "qt/FormWindow.h"

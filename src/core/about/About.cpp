@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "about/Adresses.h"
-#include "about/Aide.h"
+#include "commands/Aide.h"
 #include "drawing/DrawingSurface.h"
 #include "program/Program.h"
 

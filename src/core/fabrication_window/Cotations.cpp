@@ -3,14 +3,13 @@
 
 #include <memory>
 
-#include "about/Aide.h"
-#include "cutplan_window/PlanWindow.h"
+#include "commands/Aide.h"
+#include "commands/Exports.h"
+#include "commands/FileCommands.h"
+#include "commands/Redessin.h"
+#include "commands/Status.h"
 #include "drawing/DrawingSurface.h"
 #include "fabrication/Fiche.h"
-#include "main_window/Exports.h"
-#include "main_window/FileCommands.h"
-#include "main_window/Redessin.h"
-#include "main_window/Status.h"
 #include "program/Layout.h"
 #include "program/Program.h"
 #include "program/Transfer.h"
@@ -45,7 +44,9 @@ void wireCotations(Program& p, Form& f) {
   f.on("Mnu_Apercu", [&p] { Apercu(p, true); });
   // Every way out of the program asks before unsaved changes are lost.
   f.on("Mnu_Quitter", [&p] { QuitterApresQuestion(p); });
-  f.on("Mnu_PlanDebit", [&p] { AffichePlanDebit(p); });
+  f.on("Mnu_PlanDebit", [&p] {
+    if (p.hooks.showCutPlan) p.hooks.showCutPlan();
+  });
   // F1: the topic of the control that has the focus.
   f.help = [&p, &f] { AideContextuelle(p, f); };
   f.on("Mnu_ExportPdf", [&p] { Exporter(p, Exportation::FichePdf); });

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string>
 
-#include "main_window/Redessin.h"
+#include "commands/CustomerSheet.h"
+#include "commands/Redessin.h"
 #include "program/Program.h"
-#include "main_window/CustomerSheet.h"
 
 namespace {
 

@@ -1,9 +1,10 @@
 // The control table of the main window DESSIN: every control, its caption, tip, tag and place.
+#include "main_window/DessinControls.h"
+
 #include <functional>
 #include <string>
 
 #include "form/Form.h"
-#include "main_window/MainWindow.h"
 
 namespace {
 

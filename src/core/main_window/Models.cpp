@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "main_window/Redessin.h"
+#include "commands/Redessin.h"
 #include "program/Program.h"
 
 namespace {

@@ -6,14 +6,14 @@
 #include <optional>
 #include <system_error>
 
-#include "about/Aide.h"
+#include "commands/Aide.h"
+#include "commands/Redessin.h"
+#include "commands/Status.h"
+#include "commands/Undo.h"
 #include "drawing/DrawingSurface.h"
-#include "main_window/Redessin.h"
-#include "main_window/Status.h"
-#include "main_window/Undo.h"
+#include "profiles/ProfileDiagrams.h"
 #include "program/Layout.h"
 #include "program/Program.h"
-#include "profiles/ProfileDiagrams.h"
 #include "sheets/AtomicFile.h"
 #include "util/Numbers.h"
 

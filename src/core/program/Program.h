@@ -73,6 +73,9 @@ class Program {
   // What the windows lend the procedures below them, set when the windows are wired. Each may be
   // empty (a program without windows, in a test): the procedure then does without.
   struct Hooks {
+    // Shows the cutting plan's window. The fabrication sheet's menu opens it too, and no window
+    // knows another: the program built with its windows connects them.
+    std::function<void()> showCutPlan;
     // Creates the profile window, hidden, the first time a transfer needs its boxes.
     std::function<void()> createProfileWindow;
     // Hides the main window's options panel before the model rules run.

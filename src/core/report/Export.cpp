@@ -11,7 +11,7 @@
 #include "fabrication/Fiche.h"
 #include "design/SheetLoad.h"
 #include "elevation/Elevation.h"
-#include "main_window/MainWindow.h"
+#include "main_window/DessinControls.h"
 #include "program/Program.h"
 #include "platform/ScriptedPlatform.h"
 #include "sheets/AtomicFile.h"

@@ -1,5 +1,5 @@
 // The main window's status line.
-#include "main_window/Status.h"
+#include "commands/Status.h"
 
 #include "form/Form.h"
 #include "program/Program.h"

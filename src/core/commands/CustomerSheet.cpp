@@ -1,11 +1,11 @@
 // The Open and Save commands: dialogs, the default sheet and the demonstration sheets.
-#include "main_window/CustomerSheet.h"
+#include "commands/CustomerSheet.h"
 
 #include <filesystem>
 #include <system_error>
 
+#include "commands/Redessin.h"
 #include "design/SheetLoad.h"
-#include "main_window/Redessin.h"
 #include "program/Program.h"
 #include "program/Transfer.h"
 #include "sheets/AtomicFile.h"

@@ -1,16 +1,16 @@
 // The help pages as the program ships them: marks filled, pictures named, sections and search.
-#include "about/PagesAide.h"
+#include "help/PagesAide.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <map>
 
 #include "about/Adresses.h"
-#include "about/LigneDeCommande.h"
 #include "form/Form.h"
 #include "geometry/Dessin.h"
+#include "help/LigneDeCommande.h"
+#include "main_window/DessinControls.h"
 #include "main_window/Limits.h"
-#include "main_window/MainWindow.h"
 #include "util/Numbers.h"
 
 namespace {

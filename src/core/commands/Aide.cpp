@@ -1,5 +1,5 @@
 // The help topics of the windows' controls, and F1.
-#include "about/Aide.h"
+#include "commands/Aide.h"
 
 #include "form/Form.h"
 #include "program/Program.h"

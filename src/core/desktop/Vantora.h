@@ -1,4 +1,4 @@
-// The main window DESSIN: its control table and wiring, and the program built with its windows.
+// The main window DESSIN wired to every window's commands, and the program built with its windows.
 #pragma once
 
 #include <memory>
@@ -6,13 +6,6 @@
 
 #include "program/Program.h"
 
-class Form;
-
-// The control table of the main window, in the window's control order.
-void buildDessin(Form& f);
-// The words the main window shows beside a field of the model ("HAUTEUR IMPOSTE" for "HaImp"),
-// read from its control table `dessin`; empty when it shows none.
-std::string fieldLabel(const Form& dessin, const std::string& field);
 // Connects every button, menu entry and control reaction of the main window, and lends the
 // procedures below the hooks they need.
 void wireDessin(Program& p);

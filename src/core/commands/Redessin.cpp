@@ -1,5 +1,5 @@
 // The main window's procedures: layout, redraw and print sequences, views, options panel, reset.
-#include "main_window/Redessin.h"
+#include "commands/Redessin.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +12,7 @@
 #include "geometry/Cintre.h"
 #include "geometry/Dessin.h"
 #include "geometry/Parametres.h"
-#include "main_window/Prix.h"
+#include "commands/Prix.h"
 #include "program/Layout.h"
 #include "program/Program.h"
 #include "program/Transfer.h"

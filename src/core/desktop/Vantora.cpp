@@ -1,19 +1,20 @@
 // The main window DESSIN: wiring of its commands, and the program built with its windows.
-#include "main_window/MainWindow.h"
+#include "desktop/Vantora.h"
 
 #include "about/About.h"
 #include "drawing/DrawingSurface.h"
 #include "cutplan_window/PlanWindow.h"
 #include "fabrication_window/Cotations.h"
-#include "main_window/CustomerSheet.h"
+#include "commands/CustomerSheet.h"
 #include "main_window/Demo.h"
-#include "main_window/FileCommands.h"
-#include "main_window/Exports.h"
+#include "main_window/DessinControls.h"
+#include "commands/FileCommands.h"
+#include "commands/Exports.h"
 #include "main_window/Limits.h"
 #include "main_window/Models.h"
-#include "main_window/Redessin.h"
-#include "main_window/Status.h"
-#include "main_window/Undo.h"
+#include "commands/Redessin.h"
+#include "commands/Status.h"
+#include "commands/Undo.h"
 #include "profile_window/ProfileWindow.h"
 
 Vantora::Vantora(Platform& platform_) : Program(platform_) {
@@ -153,4 +154,5 @@ void wireDessin(Program& p) {
   p.hooks.createProfileWindow = [&p] { profileWindow(p); };
   p.hooks.hideOptions = [&p] { MasqueOptions(p); };
   p.hooks.fieldLabel = [&p](const std::string& field) { return fieldLabel(p.DESSIN, field); };
+  p.hooks.showCutPlan = [&p] { AffichePlanDebit(p); };
 }

@@ -1,5 +1,5 @@
 // The rough price estimate, excluding tax, computed at the end of every screen redraw.
-#include "main_window/Prix.h"
+#include "commands/Prix.h"
 
 #include <cmath>
 #include <cstdint>

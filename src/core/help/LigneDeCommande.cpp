@@ -1,5 +1,5 @@
 // The command line's commands, one table for the terminal's help and the help's page.
-#include "about/LigneDeCommande.h"
+#include "help/LigneDeCommande.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Undo and redo of the design, the mark of unsaved changes in the main window's title.
-#include "main_window/Undo.h"
+#include "commands/Undo.h"
 
 #include <memory>
 #include <optional>
 
-#include "main_window/Redessin.h"
-#include "main_window/Status.h"
+#include "commands/Redessin.h"
+#include "commands/Status.h"
 #include "program/Program.h"
 
 DesignState captureDesign(const Program& p) {

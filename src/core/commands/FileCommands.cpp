@@ -1,15 +1,15 @@
 // The main window's file commands around the design: questions, Open, Save, recent sheets, quitting,
 // the recovery file.
-#include "main_window/FileCommands.h"
+#include "commands/FileCommands.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 
-#include "main_window/CustomerSheet.h"
-#include "main_window/Redessin.h"
-#include "main_window/Status.h"
-#include "main_window/Undo.h"
+#include "commands/CustomerSheet.h"
+#include "commands/Redessin.h"
+#include "commands/Status.h"
+#include "commands/Undo.h"
 #include "program/Program.h"
 #include "program/Transfer.h"
 #include "sheets/AtomicFile.h"

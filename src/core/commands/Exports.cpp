@@ -1,16 +1,16 @@
 // The exports of the windows' menus: printed pages as files, the DXF drawing, the cut list.
-#include "main_window/Exports.h"
+#include "commands/Exports.h"
 
 #include <filesystem>
 #include <memory>
 
+#include "commands/Redessin.h"
+#include "commands/Status.h"
 #include "drawing/DxfSurface.h"
-#include "elevation/Cotes.h"
 #include "drawing/RecordingSurface.h"
+#include "elevation/Cotes.h"
 #include "fabrication/Fiche.h"
 #include "fabrication/ListeDebit.h"
-#include "main_window/Redessin.h"
-#include "main_window/Status.h"
 #include "program/Program.h"
 #include "program/Transfer.h"
 #include "sheets/AtomicFile.h"
