@@ -26,6 +26,7 @@
 #include <cmath>
 
 #include "qt/AnyButton.h"
+#include "qt/Fonts.h"
 
 namespace {
 

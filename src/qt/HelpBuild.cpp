@@ -14,6 +14,7 @@
 #include "about/PagesAide.h"
 #include "main_window/MainWindow.h"
 #include "qt/CanvasPlatform.h"
+#include "qt/Fonts.h"
 #include "sheets/AtomicFile.h"
 
 namespace {

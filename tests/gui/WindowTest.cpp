@@ -24,7 +24,9 @@
 #include "program/Program.h"
 #include "qt/AnyButton.h"
 #include "qt/FormWindow.h"
-#include "qt/PainterSurface.h"
+#include "qt/CanvasSurface.h"
+#include "qt/Fonts.h"
+#include "qt/PrinterSurface.h"
 #include "qt/Png.h"
 #include "qt/QtPlatform.h"
 
