@@ -4,11 +4,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPageSize>
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
-#include <sstream>
 
+#include "qt/PdfInformation.h"
 #include "sheets/AtomicFile.h"
 
 namespace {
@@ -31,57 +29,13 @@ std::string fileProblem(const QString& path) {
   return "le fichier n'a pas pu être créé.";
 }
 
-// A PDF text string: UTF-16BE with its byte-order mark, in hexadecimal, so that accents survive.
-std::string pdfText(const std::string& utf8) {
-  std::string out = "<FEFF";
-  char buf[8];
-  for (char16_t c : QString::fromStdString(utf8).toStdU16String()) {
-    std::snprintf(buf, sizeof buf, "%04X", unsigned(c));
-    out += buf;
-  }
-  return out + ">";
-}
-
-// Qt's PDF writer sets the title but has no author: the document information is replaced by an
-// incremental update at the end of the file (a new information dictionary, a cross-reference
-// section for it and a trailer pointing back to the previous one), which every reader applies.
-bool addPdfInformation(std::string& pdf, const std::string& title, const std::string& author,
-                       const std::string& subject) {
-  const size_t trailer = pdf.rfind("trailer");
-  const size_t startxref = pdf.rfind("startxref");
-  if (trailer == std::string::npos || startxref == std::string::npos || startxref < trailer) return false;
-  const std::string dict = pdf.substr(trailer, startxref - trailer);
-  const auto number = [&](const std::string& key) -> long {
-    size_t at = dict.find(key);
-    if (at == std::string::npos) return -1;
-    return std::strtol(dict.c_str() + at + key.size(), nullptr, 10);
-  };
-  const long size = number("/Size"), root = number("/Root");
-  const long previous = std::strtol(pdf.c_str() + startxref + 9, nullptr, 10);
-  if (size <= 0 || root <= 0 || previous <= 0) return false;
-
-  std::ostringstream update;
-  if (!pdf.empty() && pdf.back() != '\n') update << "\n";
-  const size_t offset = pdf.size() + update.str().size();
-  update << size << " 0 obj\n<<\n/Title " << pdfText(title) << "\n/Author " << pdfText(author);
-  if (!subject.empty()) update << "\n/Subject " << pdfText(subject);
-  update << "\n/Creator (VANTORA " VANTORA_VERSION ")\n/Producer (VANTORA " VANTORA_VERSION ")\n>>\nendobj\n";
-  const size_t xref = pdf.size() + update.str().size();
-  char entry[32];
-  std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
-  update << "xref\n" << size << " 1\n" << entry << "trailer\n<<\n/Size " << size + 1 << "\n/Root " << root
-         << " 0 R\n/Info " << size << " 0 R\n/Prev " << previous << "\n>>\nstartxref\n" << xref << "\n%%EOF\n";
-  pdf += update.str();
-  return true;
-}
-
 bool setPdfInformation(const std::string& path, const std::string& title, const std::string& author,
                        const std::string& subject) {
   std::ifstream in(path, std::ios::binary);
   std::string pdf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (!in.good() && !in.eof()) return false;
   const size_t before = pdf.size();
-  if (!addPdfInformation(pdf, title, author, subject)) return false;
+  if (!appendPdfInformation(pdf, pdfInformation(title, author, subject))) return false;
   std::ofstream out(path, std::ios::binary | std::ios::app);
   out << pdf.substr(before);
   out.flush();
@@ -245,7 +199,7 @@ void PrinterSurface::EndDoc() {
     if (failure_.empty() && (!ended || document_.isEmpty())) failure_ = "Le document PDF n'a pas pu être terminé.";
     if (failure_.empty() && hasInformation) {
       std::string pdf = document_.toStdString();
-      if (addPdfInformation(pdf, title, author, subject))
+      if (appendPdfInformation(pdf, pdfInformation(title, author, subject)))
         document_ = QByteArray::fromStdString(pdf);
     }
     if (failure_.empty() && toFile(printer_)) {
