@@ -13,7 +13,7 @@ CanvasSurface::CanvasSurface(int widthPx, int heightPx, double tpp, QColor backg
       tpp_(tpp),
       background_(background),
       mesure_(1, 1, QImage::Format_RGB32) {
-  fillsStraightStrokes_ = true;
+  fillsThickStrokes_ = true;
   // 1440 twips to the inch: the window's own resolution, not the image default of 72 dots.
   const int pointsParMetre = static_cast<int>(std::lround(1440 / tpp_ / 0.0254));
   mesure_.setDotsPerMeterX(pointsParMetre);
@@ -138,7 +138,28 @@ void CanvasSurface::arc(PointTw centre, double radiusTw, double a0, double a1, b
   d.a0 = a0;
   d.a1 = a1;
   d.pen = pen;
-  d.pixels = reach(QRectF(px(centre) - QPointF(r, r), px(centre) + QPointF(r, r)), pen.width + 2);
+  // What an arc covers: its ends and the quarter points its span passes (counter-clockwise, y
+  // downwards), not the box of its whole circle: a door's head arcs would otherwise ask for their
+  // circles' boxes, over the fields beside the door.
+  const QPointF c = px(centre);
+  QRectF box(c - QPointF(r, r), c + QPointF(r, r));
+  if (!full) {
+    double span = a1 - a0;
+    if (span < 0) span += 2 * M_PI;
+    const auto at = [&](double a) { return c + QPointF(r * std::cos(a), -r * std::sin(a)); };
+    QPointF lo = at(a0), hi = lo;
+    const auto cover = [&](QPointF q) {
+      lo = {std::min(lo.x(), q.x()), std::min(lo.y(), q.y())};
+      hi = {std::max(hi.x(), q.x()), std::max(hi.y(), q.y())};
+    };
+    cover(at(a0 + span));
+    for (int k = 0; k < 8; ++k) {
+      const double q = k * M_PI / 2, offset = std::fmod(q - std::fmod(a0, 2 * M_PI) + 4 * M_PI, 2 * M_PI);
+      if (offset <= span) cover(at(q));
+    }
+    box = QRectF(lo, hi);
+  }
+  d.pixels = reach(box, pen.width + 2);
   add(std::move(d));
 }
 

@@ -21,6 +21,28 @@ QPen qpen(const Pen& p) {
   return pen;
 }
 
+// The band a thick solid arc covers: between its circle shrunk and grown by half the pen, cut square
+// across at both ends as a flat cap ends it. Filled, it gives the pixels of the stroke without the
+// painter's offsetting of each Bézier piece of the arc, which took a fifth of a window's redraw.
+QPainterPath arcBand(const QRectF& box, double width, bool full, int start16, int span16) {
+  const double h = width / 2;
+  const QRectF outer = box.adjusted(-h, -h, h, h), inner = box.adjusted(h, h, -h, -h);
+  QPainterPath band;
+  if (full) {
+    // The inner circle is a hole under the path's odd-even rule.
+    band.addEllipse(outer);
+    if (inner.width() > 0) band.addEllipse(inner);
+    return band;
+  }
+  const double start = start16 / 16.0, sweep = span16 / 16.0;
+  band.arcMoveTo(outer, start);
+  band.arcTo(outer, start, sweep);
+  if (inner.width() > 0) band.arcTo(inner, start + sweep, -sweep);
+  else band.lineTo(box.center());
+  band.closeSubpath();
+  return band;
+}
+
 }  // namespace
 
 std::string quotedName(const QString& name) { return "« " + name.toStdString() + " »"; }
@@ -83,7 +105,7 @@ void PainterSurface::paintSegment(QPainter& p, PointTw a, PointTw b, const Pen& 
     }
   }
   const bool straight = (from.x() == to.x()) != (from.y() == to.y());
-  if (fillsStraightStrokes_ && pen.width > 1 && pen.style == 0 && straight) {
+  if (fillsThickStrokes_ && pen.width > 1 && pen.style == 0 && straight) {
     // A thick level or plumb stroke covers the pixels of its rectangle, which the stroker would
     // find the long way round.
     const bool level = from.y() == to.y();
@@ -105,7 +127,7 @@ void PainterSurface::paintRectangle(QPainter& p, PointTw a, PointTw b, const Pen
     p.fillRect(r.adjusted(0, 0, 1, 1), qc(pen.colour));
     return;
   }
-  if (fillsStraightStrokes_ && pen.width > 1 && pen.style == 0) {
+  if (fillsThickStrokes_ && pen.width > 1 && pen.style == 0) {
     // A thick outline is the ring between the rectangle widened and narrowed by half the pen: four
     // bands, the top and bottom ones across the corners.
     const QRectF n = r.normalized();
@@ -129,19 +151,25 @@ void PainterSurface::paintRectangle(QPainter& p, PointTw a, PointTw b, const Pen
 
 void PainterSurface::paintArc(QPainter& p, PointTw centre, double radiusTw, double a0, double a1, bool full,
                               const Pen& pen) const {
-  p.setPen(qpen(pen));
-  p.setBrush(Qt::NoBrush);
   double r = radiusTw / twipsPerPixel();
   QPointF c = px(centre);
   QRectF box(c.x() - r, c.y() - r, 2 * r, 2 * r);
+  // Counter-clockwise from a0 to a1; an end below the start passes through angle 0. In sixteenths of
+  // a degree, as the painter takes them.
+  double span = a1 - a0;
+  if (span < 0) span += 2 * M_PI;
+  const int start16 = int(std::lround(a0 * 180 / M_PI * 16)), span16 = int(std::lround(span * 180 / M_PI * 16));
+  if (fillsThickStrokes_ && pen.width > 1 && pen.style == 0) {
+    p.fillPath(arcBand(box, pen.width, full, start16, span16), qc(pen.colour));
+    return;
+  }
+  p.setPen(qpen(pen));
+  p.setBrush(Qt::NoBrush);
   if (full) {
     p.drawEllipse(box);
     return;
   }
-  // Counter-clockwise from a0 to a1; an end below the start passes through angle 0.
-  double span = a1 - a0;
-  if (span < 0) span += 2 * M_PI;
-  p.drawArc(box, int(std::lround(a0 * 180 / M_PI * 16)), int(std::lround(span * 180 / M_PI * 16)));
+  p.drawArc(box, start16, span16);
 }
 
 void PainterSurface::paintText(QPainter& p, PointTw topLeft, const std::string& s, const FontSpec& wanted,

@@ -44,9 +44,9 @@ class PainterSurface : public DrawingSurface {
   QPainter* painter();
   // A painter opened by someone else, used instead of one of our own while it is set.
   QPainter* borrowed_ = nullptr;
-  // Thick solid strokes that run level or plumb are filled as rectangles (the window's canvas,
-  // where every redraw counts); pages keep the stroker's outlines.
-  bool fillsStraightStrokes_ = false;
+  // Thick solid strokes are filled as the shapes they cover, level or plumb ones as rectangles and
+  // arcs as bands (the window's canvas, where every redraw counts); pages keep the stroker's outlines.
+  bool fillsThickStrokes_ = false;
   QPointF px(PointTw p) const { return QPointF{p.x / twipsPerPixel(), p.y / twipsPerPixel()} + originPx(); }
   std::unique_ptr<QPainter> painter_;
 };
