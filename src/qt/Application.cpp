@@ -19,6 +19,7 @@
 #include "commands/Redessin.h"
 #include "program/Program.h"
 #include "qt/Export.h"
+#include "qt/Fonts.h"
 #include "qt/Png.h"
 #include "qt/QtPlatform.h"
 #include "sheets/AtomicFile.h"

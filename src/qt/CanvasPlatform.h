@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/ScriptedPlatform.h"
-#include "qt/PainterSurface.h"
+#include "qt/CanvasSurface.h"
 
 class CanvasPlatform : public ScriptedPlatform {
  public:

@@ -4,7 +4,8 @@
 #include <QGuiApplication>
 #include <iostream>
 
-#include "qt/PainterSurface.h"
+#include "qt/Fonts.h"
+#include "qt/PrinterSurface.h"
 #include "qt/QtPlatform.h"
 #include "sheets/AtomicFile.h"
 #include "sheets/AtomicFile.h"

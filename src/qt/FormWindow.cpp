@@ -26,6 +26,7 @@
 #include <cmath>
 
 #include "qt/AnyButton.h"
+#include "qt/Fonts.h"
 
 namespace {
 
@@ -65,6 +66,21 @@ class FieldKeys : public QObject {
       }
     }
     return QObject::eventFilter(o, e);
+  }
+};
+
+// A text box. Its style sheet paints every pixel of it, background and border: it is opaque, so that
+// the canvas and the panel under a field whose text changes are not painted again with it. Polishing
+// the style takes the attribute away; it is set again after.
+class FieldEdit : public QLineEdit {
+ public:
+  using QLineEdit::QLineEdit;
+
+ protected:
+  bool event(QEvent* e) override {
+    const bool done = QLineEdit::event(e);
+    if (e->type() == QEvent::Polish || e->type() == QEvent::StyleChange) setAttribute(Qt::WA_OpaquePaintEvent);
+    return done;
   }
 };
 
@@ -567,7 +583,7 @@ QWidget* FormWindow::makeWidget(Control& c, QWidget* parent) {
       break;
     }
     case ControlKind::TextBox: {
-      auto* e = new QLineEdit(parent);
+      auto* e = new FieldEdit(parent);
       e->setAlignment(qalign(c.align));
       e->setStyleSheet(QString("QLineEdit{background:%1;color:%2;border:1px solid rgb(90,90,90);padding:0px;}"
                                "QLineEdit:disabled{background:rgb(230,230,200);color:rgb(60,60,60);}"

@@ -11,7 +11,7 @@
 #include <unordered_map>
 
 #include "form/Form.h"
-#include "qt/PainterSurface.h"
+#include "qt/CanvasSurface.h"
 
 class CanvasWidget : public QWidget {
  public:

@@ -14,6 +14,7 @@
 #include "help/PagesAide.h"
 #include "desktop/Vantora.h"
 #include "qt/CanvasPlatform.h"
+#include "qt/Fonts.h"
 #include "sheets/AtomicFile.h"
 
 namespace {

@@ -11,6 +11,8 @@
 #include <QString>
 #include <memory>
 
+#include "qt/PdfInformation.h"
+
 // The library's functions, found when it is opened.
 struct PdfSplitter::Qpdf {
   decltype(&qpdf_init) init;
@@ -124,16 +126,6 @@ class Document {
   qpdf_data data_;
 };
 
-// A PDF text string as our own documents write it: UTF-16BE after its byte-order mark.
-std::string pdfText(const std::string& utf8) {
-  std::string bytes = "\xFE\xFF";
-  for (char16_t c : QString::fromStdString(utf8).toStdU16String()) {
-    bytes += static_cast<char>(c >> 8);
-    bytes += static_cast<char>(c & 0xFF);
-  }
-  return bytes;
-}
-
 // The information of a document of its own (PrinterSurface::EndDoc): ours when it was named,
 // otherwise the writer's with the document's own title.
 qpdf_oh information(const Qpdf& q, const Document& one, const PdfPart& part, const Document& whole) {
@@ -142,11 +134,8 @@ qpdf_oh information(const Qpdf& q, const Document& one, const PdfPart& part, con
     q.replaceKey(*one, info, key, q.newString(*one, value.data(), value.size()));
   };
   if (part.named) {
-    set("/Title", pdfText(part.title));
-    set("/Author", pdfText(part.author));
-    if (!part.subject.empty()) set("/Subject", pdfText(part.subject));
-    set("/Creator", "VANTORA " VANTORA_VERSION);
-    set("/Producer", "VANTORA " VANTORA_VERSION);
+    for (const PdfInformationEntry& entry : pdfInformation(part.title, part.author, part.subject))
+      set(entry.key.c_str(), entry.value);
     return info;
   }
   const qpdf_oh writers = q.getKey(*whole, q.trailer(*whole), "/Info");
@@ -161,7 +150,7 @@ qpdf_oh information(const Qpdf& q, const Document& one, const PdfPart& part, con
       set(key.c_str(), std::string(text, length));
     }
   }
-  set("/Title", pdfText(part.name));
+  set("/Title", pdfTextString(part.name));
   return info;
 }
 

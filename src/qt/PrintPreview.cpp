@@ -5,7 +5,7 @@
 #include <QPrinter>
 #include <QScreen>
 
-#include "qt/PainterSurface.h"
+#include "qt/PrinterSurface.h"
 #include "qt/QtPlatform.h"
 
 namespace {

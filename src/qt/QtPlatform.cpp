@@ -27,6 +27,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "qt/PageSurface.h"
 #include "sheets/AtomicFile.h"
 #include "sheets/SettingsFile.h"
 

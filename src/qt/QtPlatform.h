@@ -12,7 +12,7 @@
 #include "platform/Platform.h"
 #include "qt/FormWindow.h"
 #include "qt/HelpWindow.h"
-#include "qt/PainterSurface.h"
+#include "qt/PrinterSurface.h"
 
 class QtPlatform : public Platform {
  public:

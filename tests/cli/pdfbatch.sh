@@ -9,9 +9,10 @@ export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/run"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 failed=0
 fail() { echo "ÉCHEC : $*"; failed=1; }
-# What a reader sees of a PDF: its pages, its title, author and subject, and its words.
+# What a reader sees of a PDF: its pages, its title, author, subject, creator and producer, and its
+# words.
 seen() {
-  pdfinfo "$1" 2>/dev/null | grep -E '^(Pages|Title|Author|Subject):'
+  pdfinfo "$1" 2>/dev/null | grep -E '^(Pages|Title|Author|Subject|Creator|Producer):'
   pdftotext "$1" - 2>/dev/null | tr -s ' \n' '\n\n'
 }
 
@@ -44,4 +45,18 @@ for s in demo12 demo01 demo05 ParamQMB01; do
   qpdf --check "$work/lot/$s.pdf" >/dev/null 2>&1 || fail "qpdf refuse $s.pdf du lot"
 done
 grep -q "^Pages: *2$" "$work/lot/demo12.txt" || fail "demo12 : $(grep Pages "$work/lot/demo12.txt")"
+
+# A dossier names itself (customer, company, subject): split off a batch, it carries the same
+# information as written alone, accents and all.
+"$vantora" export --dossier-dir "$work/dossiers" "$data/demo10.des" "$data/demo03.des" >/dev/null 2>&1 ||
+  fail "lot de dossiers : échec"
+for s in demo10 demo03; do
+  "$vantora" export "$data/$s.des" --dossier "$work/seul/dossier-$s.pdf" 2>/dev/null || fail "dossier $s seul : échec"
+  seen "$work/seul/dossier-$s.pdf" >"$work/seul/dossier-$s.txt"
+  seen "$work/dossiers/$s.pdf" >"$work/dossiers/$s.txt"
+  grep -q "^Author: *." "$work/seul/dossier-$s.txt" && grep -q "^Producer: *VANTORA " "$work/seul/dossier-$s.txt" ||
+    fail "dossier $s seul : $(head -6 "$work/seul/dossier-$s.txt")"
+  diff "$work/seul/dossier-$s.txt" "$work/dossiers/$s.txt" >"$work/diff.txt" ||
+    fail "dossier $s diffère dans le lot : $(head -20 "$work/diff.txt")"
+done
 exit $failed

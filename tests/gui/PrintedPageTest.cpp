@@ -8,7 +8,9 @@
 #include "commands/Redessin.h"
 #include "platform/ScriptedPlatform.h"
 #include "drawing/RecordingSurface.h"
-#include "qt/PainterSurface.h"
+#include "qt/Fonts.h"
+#include "qt/PageSurface.h"
+#include "qt/PrinterSurface.h"
 
 namespace {
 

@@ -7,7 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "qt/PainterSurface.h"
+#include "qt/PrinterSurface.h"
+#include "qt/SharedPdf.h"
 #include "qt/PdfSplit.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "core/WildDesigns.h"
-#include "qt/PainterSurface.h"
+#include "qt/PrinterSurface.h"
 #include "report/Export.h"
 #include "sheets/SheetFormat.h"
 

@@ -24,7 +24,9 @@
 #include "program/Program.h"
 #include "qt/AnyButton.h"
 #include "qt/FormWindow.h"
-#include "qt/PainterSurface.h"
+#include "qt/CanvasSurface.h"
+#include "qt/Fonts.h"
+#include "qt/PrinterSurface.h"
 #include "qt/Png.h"
 #include "qt/QtPlatform.h"
 
@@ -199,6 +201,66 @@ TEST(Window, ThickLevelAndPlumbStrokesCoverWhatTheStrokerWould) {
     p.drawLine(from, to);
     p.end();
     EXPECT_EQ(canvas.image(), stroked);
+  }
+}
+
+TEST(Window, ThickArcsAndCirclesCoverWhatTheStrokerWouldToTheirEdges) {
+  // The canvas fills them as bands between two circles; a painter strokes them with a flat cap,
+  // offsetting Bézier pieces that fall a little inside the true band. The few pixels that differ lie
+  // along the stroke's edges, whatever the radius, the width, the quarter the ends lie in and the
+  // fractions of a pixel; a full turn and an arc through angle 0 included.
+  struct Case {
+    double x, y, radius, a0, a1;  // twips, radians; a0 == a1 == 0 for a full circle
+    int width;
+  };
+  const double pi = M_PI;
+  const Case cases[] = {{2250, 1500, 1200, 0.2, 2.9, 2},      {2253, 1507, 1185, 3.3, 6.1, 2},
+                        {2250, 2500, 1400, 0.5, 2.6, 3},      {2250, 1508, 600, 5.5, 0.7, 2},
+                        {2241, 1500, 30, 0, 0, 2},            {2250, 1500, 1333, 0, 0, 4},
+                        {2250, 2900, 1800, 0, pi, 2},         {2250, 1500, 45, 1.0, 2.0, 3},
+                        {2250, 1500, 900, pi / 2, pi, 5},     {300, 1500, 3000, -0.2 + 2 * pi, 0.3, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " r" << c.radius << " " << c.a0 << ".." << c.a1
+                                    << " w" << c.width);
+    const bool full = c.a0 == 0 && c.a1 == 0;
+    CanvasSurface canvas(300, 200, 15, Qt::gray);
+    canvas.DrawWidth = int16_t(c.width);
+    canvas.Circle(full ? 0 : 192, c.x, c.y, c.radius, c.a0, c.a1);
+    QImage stroked(300, 200, QImage::Format_RGB32);
+    stroked.fill(Qt::gray);
+    QPainter p(&stroked);
+    QPen pen(Qt::black);
+    pen.setWidth(c.width);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    p.setPen(pen);
+    const double r = c.radius / 15;
+    const QRectF box(c.x / 15 - r, c.y / 15 - r, 2 * r, 2 * r);
+    if (full) {
+      p.drawEllipse(box);
+    } else {
+      const double span = c.a1 >= c.a0 ? c.a1 - c.a0 : c.a1 - c.a0 + 2 * pi;
+      p.drawArc(box, int(std::lround(c.a0 * 180 / pi * 16)), int(std::lround(span * 180 / pi * 16)));
+    }
+    p.end();
+    const QImage drawn = canvas.image();
+    const QRgb blank = QColor(Qt::gray).rgb();
+    const auto inkedBoth = [&](int x, int y) {
+      return x >= 0 && y >= 0 && x < drawn.width() && y < drawn.height() && stroked.pixel(x, y) != blank &&
+             drawn.pixel(x, y) != blank;
+    };
+    int inked = 0, differing = 0, away = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+      for (int x = 0; x < drawn.width(); ++x) {
+        inked += stroked.pixel(x, y) != blank;
+        if (drawn.pixel(x, y) != stroked.pixel(x, y)) {
+          ++differing;
+          away += !inkedBoth(x - 1, y) && !inkedBoth(x + 1, y) && !inkedBoth(x, y - 1) && !inkedBoth(x, y + 1);
+        }
+      }
+    EXPECT_GT(inked, 0);
+    EXPECT_EQ(away, 0);
+    EXPECT_LE(differing, inked / 15 + 2) << "of " << inked;
   }
 }
 

@@ -3,7 +3,7 @@
 
 #include <QApplication>
 
-#include "qt/PainterSurface.h"
+#include "qt/Fonts.h"
 
 int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,0 +1,61 @@
+// A whole printed page as a picture (PNG) or as SVG.
+#pragma once
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QRectF>
+#include <QSize>
+#include <QString>
+#include <QSvgGenerator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "qt/PainterSurface.h"
+
+// A whole printed page as a picture (PNG at 300 dpi) or as SVG: the A4 sheet, the drawing placed
+// on it as the printer places its printable area. EndDoc writes the file, every write checked.
+class PageSurface : public PainterSurface {
+ public:
+  enum class Format { Png, Svg };
+  PageSurface(Format format, QString file);
+  ~PageSurface() override;
+  // Each page after the first is written beside the file the user asked for, in a file of its own.
+  bool turnsPages() const override { return true; }
+  void NewPage() override;
+  void EndDoc() override;
+  std::vector<std::string> followingFiles() const override { return following_; }
+  std::string printFailure() const override { return failure_; }
+  // The file the user asked for, named in the messages when `file` is a temporary file.
+  QString shownFileName;
+
+  double canvasWidthTw() const override { return printable_.width() * twipsPerPixel(); }
+  double canvasHeightTw() const override { return printable_.height() * twipsPerPixel(); }
+  static constexpr int kDpi = 300;
+
+ protected:
+  QPaintDevice* device() override;
+  double twipsPerPixel() const override { return 1440.0 / kDpi; }
+  QPointF originPx() const override { return printable_.topLeft(); }
+  void clear() override {}
+  void beginOutput() override;
+
+ private:
+  // A blank sheet to draw the next page on.
+  void startPage();
+  // The page drawn so far as the bytes of its file; none when it could not be made.
+  QByteArray finishPage(const std::string& title);
+  Format format_;
+  QString file_;
+  QSize paper_;      // the whole sheet, in pixels
+  QRectF printable_; // the printer's printable area on it
+  QImage image_;
+  QBuffer svgBytes_;
+  std::unique_ptr<QSvgGenerator> svg_;
+  std::string failure_;
+  bool started_ = false;
+  // The pages finished before the last, in order.
+  std::vector<QByteArray> pages_;
+  std::vector<std::string> following_;
+};
