@@ -110,18 +110,7 @@ std::string listeDebitTexte(const std::vector<LigneDebit>& lignes, bool csv) {
 
 namespace {
 
-// The cells of one line of the plain CSV, quotes kept: a quoted cell stays text in the spreadsheet.
-std::vector<std::string> cellulesCsv(const std::string& ligne) {
-  std::vector<std::string> out(1);
-  bool entreGuillemets = false;
-  for (char c : ligne) {
-    if (c == '"') entreGuillemets = !entreGuillemets;
-    if (c == ',' && !entreGuillemets) out.emplace_back();
-    else out.back() += c;
-  }
-  return out;
-}
-
+// A cell the plain CSV writes as a number, with a decimal point.
 bool nombre(const std::string& t) {
   size_t i = t.size() > 1 && t[0] == '-' ? 1 : 0;
   if (i == t.size()) return false;
@@ -145,21 +134,21 @@ std::string listeDebitTableur(const std::vector<LigneDebit>& lignes, const Entet
   std::string out = "\xEF\xBB\xBF";
   out += guillemets("Client : " + entete.client) + sep + guillemets("Fiche : " + entete.fiche) + sep +
          guillemets("Date : " + entete.date) + "\r\n";
-  const std::string csv = listeDebitTexte(lignes, true);
-  size_t debut = 0;
-  while (debut < csv.size()) {
-    size_t fin = csv.find('\n', debut);
-    if (fin == std::string::npos) fin = csv.size();
-    const std::vector<std::string> cellules = cellulesCsv(csv.substr(debut, fin - debut));
-    for (size_t k = 0; k < cellules.size(); ++k) {
-      std::string c = cellules[k];
-      if (nombre(c)) std::replace(c.begin(), c.end(), '.', decimal);
-      // A text of the user's that holds the separator stays one cell.
-      else if (!c.empty() && c.front() != '"' && c.find(separateur) != std::string::npos) c = guillemets(c);
-      out += (k ? sep : std::string()) + c;
+  for (size_t k = 0; k < kEntetes.size(); ++k) out += (k ? sep : std::string()) + kEntetes[k];
+  out += "\r\n";
+  // The cells of the plain CSV, their numbers with the locale's decimal mark; the designation is
+  // quoted so that the spreadsheet keeps it as text.
+  const auto rangee = [&](std::array<std::string, kColonnes> c) {
+    out += guillemets(c[0]);
+    for (size_t k = 1; k < c.size(); ++k) {
+      if (nombre(c[k])) std::replace(c[k].begin(), c[k].end(), '.', decimal);
+      // A text that holds the separator stays one cell.
+      else if (c[k].find(separateur) != std::string::npos) c[k] = guillemets(c[k]);
+      out += sep + c[k];
     }
     out += "\r\n";
-    debut = fin + 1;
-  }
+  };
+  for (const LigneDebit& l : lignes) rangee(cellules(l));
+  if (!lignes.empty()) rangee(total(lignes));
   return out;
 }
