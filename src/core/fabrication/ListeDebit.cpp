@@ -8,6 +8,7 @@
 #include "fabrication/Debits.h"
 #include "fabrication/Fiche.h"
 #include "program/Program.h"
+#include "util/Csv.h"
 #include "util/Numbers.h"
 
 std::vector<LigneDebit> listeDebitFiche(Program& p, std::string* refus) {
@@ -46,15 +47,6 @@ std::array<std::string, kColonnes> total(const std::vector<LigneDebit>& lignes) 
   return c;
 }
 
-std::string guillemets(const std::string& t) {
-  std::string out = "\"";
-  for (char c : t) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  return out + "\"";
-}
-
 // Width on screen of a UTF-8 text: its code points.
 size_t largeur(const std::string& t) {
   return std::count_if(t.begin(), t.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
@@ -68,7 +60,7 @@ std::string listeDebitTexte(const std::vector<LigneDebit>& lignes, bool csv) {
     for (size_t k = 0; k < kEntetes.size(); ++k) out += (k ? "," : "") + std::string(kEntetes[k]);
     out += "\n";
     const auto rangee = [&](const std::array<std::string, kColonnes>& c) {
-      out += guillemets(c[0]);
+      out += csvQuoted(c[0]);
       for (size_t k = 1; k < c.size(); ++k) out += "," + c[k];
       out += "\n";
     };
@@ -132,18 +124,19 @@ std::string listeDebitTableur(const std::vector<LigneDebit>& lignes, const Entet
   const std::string sep(1, separateur);
   // The byte-order mark tells the spreadsheet the text is UTF-8 (the accents of the designations).
   std::string out = "\xEF\xBB\xBF";
-  out += guillemets("Client : " + entete.client) + sep + guillemets("Fiche : " + entete.fiche) + sep +
-         guillemets("Date : " + entete.date) + "\r\n";
+  out += csvQuoted("Client : " + entete.client) + sep + csvQuoted("Fiche : " + entete.fiche) + sep +
+         csvQuoted("Date : " + entete.date) + "\r\n";
   for (size_t k = 0; k < kEntetes.size(); ++k) out += (k ? sep : std::string()) + kEntetes[k];
   out += "\r\n";
   // The cells of the plain CSV, their numbers with the locale's decimal mark; the designation is
   // quoted so that the spreadsheet keeps it as text.
   const auto rangee = [&](std::array<std::string, kColonnes> c) {
-    out += guillemets(c[0]);
+    out += csvQuoted(c[0]);
     for (size_t k = 1; k < c.size(); ++k) {
       if (nombre(c[k])) std::replace(c[k].begin(), c[k].end(), '.', decimal);
       // A text that holds the separator stays one cell.
-      else if (c[k].find(separateur) != std::string::npos) c[k] = guillemets(c[k]);
+      else if (c[k].find(separateur) != std::string::npos)
+        c[k] = csvQuoted(c[k]);
       out += sep + c[k];
     }
     out += "\r\n";

@@ -13,11 +13,6 @@ namespace {
 
 constexpr const char* kPrefix = "vantora cutplan : ";
 
-double arrondi(double v, int decimales) {
-  const double f = std::pow(10.0, decimales);
-  return std::round(v * f) / f;
-}
-
 Json sectionJson(const SectionPlan& s) {
   Json barres = Json::array();
   for (const BarrePlan& b : s.barres) {
@@ -32,10 +27,10 @@ Json sectionJson(const SectionPlan& s) {
   o["bars_total"] = s.barres.size();
   o["lower_bound"] = s.borne;
   o["optimal"] = s.optimal;
-  o["linear_m"] = arrondi(s.lineaire, 3);
-  o["volume_m3"] = arrondi(s.volume, 6);
-  o["waste_percent"] = arrondi(s.chutePourcent, 2);
-  if (s.cout) o["cost"] = arrondi(*s.cout, 2);
+  o["linear_m"] = roundToDecimals(s.lineaire, 3);
+  o["volume_m3"] = roundToDecimals(s.volume, 6);
+  o["waste_percent"] = roundToDecimals(s.chutePourcent, 2);
+  if (s.cout) o["cost"] = roundToDecimals(*s.cout, 2);
   return o;
 }
 
@@ -109,28 +104,28 @@ std::string planJson(const PlanDebit& plan) {
               {"count", v.nb},    {"width", v.largeur},           {"height", v.hauteur}};
     if (v.cintre.cintre)
       o["arch"] = {{"springing", v.cintre.naissance}, {"rise", v.cintre.fleche}, {"radius", v.cintre.rayonInt}};
-    o["area_m2"] = arrondi(v.surface, 4);
+    o["area_m2"] = roundToDecimals(v.surface, 4);
     verres.push_back(std::move(o));
   }
   Json panneaux = Json::array();
   for (const PanneauPlan& p : plan.panneaux) {
-    Json o = {{"ep", p.ep}, {"count", p.nb}, {"area_m2", arrondi(p.surface, 4)}};
-    if (p.cout) o["cost"] = arrondi(*p.cout, 2);
+    Json o = {{"ep", p.ep}, {"count", p.nb}, {"area_m2", roundToDecimals(p.surface, 4)}};
+    if (p.cout) o["cost"] = roundToDecimals(*p.cout, 2);
     panneaux.push_back(std::move(o));
   }
   Json o = {{"sections", std::move(sections)},
             {"glass", std::move(verres)},
             {"panels", std::move(panneaux)},
             {"bars_total", plan.barres},
-            {"linear_m", arrondi(plan.lineaire, 3)},
-            {"volume_m3", arrondi(plan.volume, 6)},
-            {"waste_percent", arrondi(plan.chutePourcent, 2)},
-            {"glass_area_m2", arrondi(plan.surfaceVitrage, 4)}};
+            {"linear_m", roundToDecimals(plan.lineaire, 3)},
+            {"volume_m3", roundToDecimals(plan.volume, 6)},
+            {"waste_percent", roundToDecimals(plan.chutePourcent, 2)},
+            {"glass_area_m2", roundToDecimals(plan.surfaceVitrage, 4)}};
   // Costs only from the prices the joiner gave: none is invented.
   Json couts = Json::object();
-  if (plan.coutBois) couts["timber"] = arrondi(*plan.coutBois, 2);
-  if (plan.coutVitrage) couts["glass"] = arrondi(*plan.coutVitrage, 2);
-  if (plan.coutPanneaux) couts["panels"] = arrondi(*plan.coutPanneaux, 2);
+  if (plan.coutBois) couts["timber"] = roundToDecimals(*plan.coutBois, 2);
+  if (plan.coutVitrage) couts["glass"] = roundToDecimals(*plan.coutVitrage, 2);
+  if (plan.coutPanneaux) couts["panels"] = roundToDecimals(*plan.coutPanneaux, 2);
   if (!couts.empty()) o["costs"] = std::move(couts);
   o["errors"] = plan.erreurs;
   return jsonText(o);
