@@ -3,7 +3,8 @@
 PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev qt6-svg-dev libgtest-dev
           fonts-liberation2 fonts-roboto-slab fontconfig poppler-utils qpdf libbenchmark-dev
           qt6-translations-l10n libdxflib-dev libpng-dev libqpdf-dev python3-ezdxf librecad librsvg2-bin desktop-file-utils
-          shared-mime-info libxml2-utils appstream man-db bash-completion libglpk-dev)
+          shared-mime-info libxml2-utils appstream man-db bash-completion libglpk-dev
+          nlohmann-json3-dev)
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -8,7 +8,6 @@
 #include "qt/PrinterSurface.h"
 #include "qt/QtPlatform.h"
 #include "sheets/AtomicFile.h"
-#include "sheets/AtomicFile.h"
 
 int writeCutPlanPdf(int& argc, char** argv, const PlanDebit& plan, const std::string& fiches, const std::string& path,
                     const std::vector<std::string>& inputs) {

@@ -22,7 +22,6 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
-#include <algorithm>
 #include <cmath>
 
 #include "qt/AnyButton.h"

@@ -1,6 +1,7 @@
 // Everyday editing in the main window: undo and redo, the question before unsaved changes are lost,
 // the recovery file, the file dialogs' starting place, the recent sheets and the status line.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -8,9 +9,8 @@
 #include <fstream>
 #include <sstream>
 
-#include <sys/stat.h>
-
 #include "DoorBench.h"
+#include "TempDir.h"
 #include "commands/FileCommands.h"
 #include "commands/Undo.h"
 #include "profile_window/ProfileWindow.h"
@@ -18,19 +18,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "vantora-edition-XXXXXX").string();
-    path = mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  std::string operator/(const std::string& name) const { return (path / name).string(); }
-};
 
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -210,12 +197,22 @@ TEST(Unsaved, QuitOpenAndDemoAskFirstAndEachAnswerDoesWhatItSays) {
     EXPECT_EQ(b.fp.saveDialogs.size(), c.answer == Answer::Yes ? 1u : 0u);
     EXPECT_EQ(fs::exists(b.docs / "Dupont.des"), c.saveDialogChosen);
     const std::string command = c.command;
-    if (command.ends_with("Quitter")) EXPECT_EQ(b.fp.quitCalled, c.goesAhead);
-    if (command.ends_with("Ouvrir")) EXPECT_EQ(b.fp.openDialogs.size(), c.goesAhead ? 1u : 0u);
-    if (command.ends_with("Demo")) EXPECT_EQ(b.fp.eventRuns > eventsBefore, c.goesAhead);
+    if (command.ends_with("Quitter")) {
+      EXPECT_EQ(b.fp.quitCalled, c.goesAhead);
+    }
+    if (command.ends_with("Ouvrir")) {
+      EXPECT_EQ(b.fp.openDialogs.size(), c.goesAhead ? 1u : 0u);
+    }
+    if (command.ends_with("Demo")) {
+      EXPECT_EQ(b.fp.eventRuns > eventsBefore, c.goesAhead);
+    }
     // Withdrawn: the design and its question stay as they were.
-    if (c.answer == Answer::Cancel) EXPECT_TRUE(captureDesign(b.p) == before);
-    if (!c.goesAhead) EXPECT_TRUE(b.p.history.modified);
+    if (c.answer == Answer::Cancel) {
+      EXPECT_TRUE(captureDesign(b.p) == before);
+    }
+    if (!c.goesAhead) {
+      EXPECT_TRUE(b.p.history.modified);
+    }
   }
 }
 
@@ -595,8 +592,9 @@ TEST(Save, CharactersOutsideWindows1252AreNamedBeforeSavingAndTheUserMayStop) {
               "devient « ? », « ř » devient « ? », « \" » devient « ' ».\r\nEnregistrer quand même ?");
     EXPECT_EQ(fs::exists(b.docs / "Lukasz.des"), answer == Answer::Yes);
     EXPECT_EQ(b.p.history.modified, answer == Answer::No);
-    if (answer == Answer::Yes)
+    if (answer == Answer::Yes) {
       EXPECT_NE(readFile(b.docs / "Lukasz.des").find("\"?ukasz Dvo?\xE1k '?'\""), std::string::npos);
+    }
   }
 }
 

@@ -675,8 +675,9 @@ TEST(CutList, EveryShippedListIsWholeAndAddsUp) {
       EXPECT_EQ(std::count(reperes.begin(), reperes.end(), l.repere), 0);
       reperes.push_back(l.repere);
       // The volume is the row's rough timber, to the tenth of a dm3.
-      if (l.nature != LigneDebit::Nature::Vitrage && l.ep > 0)
+      if (l.nature != LigneDebit::Nature::Vitrage && l.ep > 0) {
         EXPECT_NEAR(l.volume, l.nb * double(l.debit) * l.larg * l.ep / 1e6, 0.05 + 1e-9);
+      }
       volume += l.volume;
     }
     EXPECT_NEAR(totalDebit(lignes).boisDm3, volume, 1e-6);
@@ -684,7 +685,9 @@ TEST(CutList, EveryShippedListIsWholeAndAddsUp) {
     for (const DrawOp& op : croquis(d.feuille.ops)) {
       if (op.kind != DrawOp::Text) continue;
       const size_t virgule = op.text.find_first_of(".,");
-      if (virgule != std::string::npos) EXPECT_LE(op.text.size() - virgule - 1, 2u) << op.text;  // "5 " ends it
+      if (virgule != std::string::npos) {
+        EXPECT_LE(op.text.size() - virgule - 1, 2u) << op.text;  // "5 " ends it
+      }
     }
   }
 }
@@ -894,8 +897,10 @@ TEST(SheetLayout, BlankCellsPrintNothingAndTheTableStandsLowerOnPaper) {
     for (const DrawOp& op : ops) {
       if (op.kind != DrawOp::Rectangle || !at(op.a.x, bordTableau(ops))) continue;
       EXPECT_TRUE(at(op.b.x, bordTableau(ops) + 7800));
-      if (papier) EXPECT_LE(op.b.x, 300 + 10600);
-      if (papier) EXPECT_EQ(op.a.x, 300 + 2700);
+      if (papier) {
+        EXPECT_LE(op.b.x, 300 + 10600);
+        EXPECT_EQ(op.a.x, 300 + 2700);
+      }
       EXPECT_GE(op.a.y, 500);
       EXPECT_LE(op.b.y, 500 + 14070);
       ++boites;
@@ -951,7 +956,9 @@ TEST(SheetLayout, OnPaperALongListClosesUpThenGoesOnOverASecondPage) {
         EXPECT_EQ(pages[0][r].a.y, 500 + gy + 420 + double(r) * pas);
         EXPECT_EQ(pages[0][r].b.y, pages[0][r].a.y + pas);
       }
-      if (papier) EXPECT_LE(pages[0].back().b.y, 500 + 14070 - 20);
+      if (papier) {
+        EXPECT_LE(pages[0].back().b.y, 500 + 14070 - 20);
+      }
       if (!deux) continue;
       // The second page has the sheet's frame and title block, its own title, the table's
       // header near its top and the rows left, the total line last.

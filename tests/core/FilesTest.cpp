@@ -8,15 +8,17 @@
 
 #include <algorithm>
 #include <chrono>
-#include <map>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
+#include "TempDir.h"
 #include "model/DoorModel.h"
 #include "sheets/AtomicFile.h"
 #include "sheets/SettingsFile.h"
 #include "sheets/SheetFormat.h"
+#include "util/Csv.h"
 #include "util/Numbers.h"
 
 namespace fs = std::filesystem;
@@ -32,25 +34,13 @@ std::string slurp(const fs::path& path) {
 
 void spit(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "vantora-files-XXXXXX").string();
-    path = mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  std::string operator/(const std::string& name) const { return (path / name).string(); }
-  // Every name in the folder, hidden ones included.
-  std::vector<std::string> names() const {
-    std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(path)) out.push_back(e.path().filename().string());
-    std::sort(out.begin(), out.end());
-    return out;
-  }
-};
+// Every name in the folder, hidden ones included.
+std::vector<std::string> names(const TempDir& d) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(d.path)) out.push_back(e.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
 
 TEST(OneWriter, ThroughALinkTheFileItPointsToIsReplacedForEveryKindOfOutput) {
   // The bytes written whole, and a file filled by another writer by its name (a PDF printer, the
@@ -72,7 +62,7 @@ TEST(OneWriter, ThroughALinkTheFileItPointsToIsReplacedForEveryKindOfOutput) {
     }
     EXPECT_TRUE(fs::is_symlink(d / "lien.pdf"));
     EXPECT_EQ(slurp(d / "vrai/porte.pdf"), "nouveau");
-    EXPECT_EQ(d.names(), (std::vector<std::string>{"lien.pdf", "vrai"}));
+    EXPECT_EQ(names(d), (std::vector<std::string>{"lien.pdf", "vrai"}));
   }
 }
 
@@ -157,8 +147,31 @@ TEST(Numbers, ANumberTooLargeToHoldIsToldApartFromANonNumber) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(numberTooLarge(c.text, c.decimal), c.tooLarge);
-    if (c.tooLarge) EXPECT_FALSE(parseNumber(c.text, c.decimal));
+    if (c.tooLarge) {
+      EXPECT_FALSE(parseNumber(c.text, c.decimal));
+    }
   }
+}
+
+// The cutting plan's figures: a half goes away from zero (not to the even neighbour), and a value
+// rounded to nothing below zero is written "0", never "-0".
+TEST(Numbers, FiguresAreRoundedToTheirPlacesAHalfAwayFromZero) {
+  struct Case {
+    double value;
+    int decimals;
+    char decimal;
+    const char* text;
+  } cases[] = {
+      {2.5, 0, '.', "3"}, {-2.5, 0, '.', "-3"},    {0.125, 2, ',', "0,13"},   {1234.5678, 1, ',', "1234,6"},
+      {7, 2, '.', "7"},   {-0.00004, 4, '.', "0"}, {2999.96, 1, ',', "3000"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(formatRounded(c.value, c.decimals, c.decimal), c.text) << c.value;
+}
+
+TEST(Csv, AQuotedCellKeepsItsSeparatorsAndDoublesItsQuotes) {
+  EXPECT_EQ(csvQuoted(""), "\"\"");
+  EXPECT_EQ(csvQuoted("CHENE"), "\"CHENE\"");
+  EXPECT_EQ(csvQuoted("PANNEAU \"A\"; 2,5 \"\""), "\"PANNEAU \"\"A\"\"; 2,5 \"\"\"\"\"");
 }
 
 TEST(Sheet, WhatASaveCannotKeepIsNamedOnceEach) {

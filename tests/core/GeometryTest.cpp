@@ -675,7 +675,7 @@ TEST(GeometryDessin, TheReportGivesTheScalesAPrintWouldUse) {
     std::ostringstream out, err;
     ASSERT_EQ(runReport(fichier.string(), VANTORA_DATA_DIR, out, err), 0) << err.str();
     const std::string attendu =
-        "\"print\": " + JsonObject().number("Echelle", c.echelle).number("EchelleTitre", c.titre).str();
+        "\"print\": " + jsonText({{"Echelle", c.echelle}, {"EchelleTitre", c.titre}});
     EXPECT_NE(out.str().find(attendu), std::string::npos) << out.str();
   }
   std::filesystem::remove(fichier);

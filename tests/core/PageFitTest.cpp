@@ -131,15 +131,18 @@ void verifieMots(const RecordingSurface& s, const Ops& ops, size_t debutCroquis,
     if (papier) {
       EXPECT_TRUE(dansLeCadre(b)) << "« " << op.text << " » leaves the page frame at " << b.g << ", " << b.h;
       const bool duCartouche = i >= debutCartouche && i < apresCartouche;
-      if (!duCartouche) EXPECT_FALSE(dansLeCartouche(b)) << "« " << op.text << " » in the title block";
+      if (!duCartouche) {
+        EXPECT_FALSE(dansLeCartouche(b)) << "« " << op.text << " » in the title block";
+      }
     }
     for (const auto& [autre, o] : mots)
       EXPECT_FALSE(b.chevauche(autre)) << "« " << op.text << " » over « " << o->text << " »";
     mots.push_back({b, &op});
-    if (i >= debutCroquis && i < finCroquis)
+    if (i >= debutCroquis && i < finCroquis) {
       for (size_t j = debutCroquis; j < finCroquis; ++j)
         EXPECT_FALSE(traverse(ops[j], b)) << "« " << op.text << " » on a stroke " << ops[j].a.x << ", " << ops[j].a.y
                                           << " - " << ops[j].b.x << ", " << ops[j].b.y;
+    }
   }
 }
 
@@ -232,7 +235,9 @@ TEST(PageFit, FabricationSheetWordsAndSectionsStayOnThePage) {
         for (const PointTw& q : {op.a, op.b}) {
           EXPECT_GE(q.x, papier ? kX + 60 : 0);
           EXPECT_LE(q.x, papier ? kX + 10540 : 11820 * b.p.m.RatioLargeur);
-          if (papier) EXPECT_LE(q.y, kY + 14070);
+          if (papier) {
+            EXPECT_LE(q.y, kY + 14070);
+          }
         }
       }
       verifieMots(s, ops, std::min(debut, fin), fin, papier);

@@ -7,13 +7,14 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
-#include <array>
 #include <random>
 #include <sstream>
 
 #include "DoorBench.h"
+#include "TempDir.h"
 #include "commands/FileCommands.h"
 #include "commands/Undo.h"
 #include "profile_window/ProfileWindow.h"
@@ -46,18 +47,6 @@ std::map<std::string, std::pair<uintmax_t, fs::file_time_type>> snapshot(const f
     if (e.is_regular_file(ec)) files[e.path().string()] = {e.file_size(ec), e.last_write_time(ec)};
   return files;
 }
-
-struct Folder {
-  fs::path path;
-  Folder() {
-    std::string pattern = (fs::temp_directory_path() / "vantora-random-XXXXXX").string();
-    path = mkdtemp(pattern.data());
-  }
-  ~Folder() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-};
 
 class EditingRun {
  public:
@@ -263,7 +252,7 @@ TEST(RandomEditing, UndoingEveryStepGivesBackTheFirstDesignAndSavedSheetsReopenT
   for (long seed = first; seed < first + runs; ++seed) {
     SCOPED_TRACE("graine " + std::to_string(seed) + " ; pour la rejouer : VANTORA_RANDOM_SEED=" + std::to_string(seed) +
                  " VANTORA_RANDOM_RUNS=1 core_tests --gtest_filter='RandomEditing.*'");
-    Folder folder;
+    TempDir folder("vantora-random");
     EditingRun run(static_cast<unsigned>(seed), folder.path);
     DoorBench& b = run.bench();
     const DesignState start = captureDesign(b.p);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -348,6 +349,28 @@ TEST(Report, JsonTexts) {
   EXPECT_EQ(jsonNumber(0.1), "0.1");
   EXPECT_EQ(jsonNumber(-0.0), "0");
   EXPECT_EQ(jsonNumber(1.0 / 3), "0.3333333333333333");
+}
+
+// The report's documents print on one line in the order they were built, whatever the library's
+// own dump would do with them.
+TEST(Report, JsonDocuments) {
+  const struct {
+    Json value;
+    const char* text;
+  } cases[] = {
+      {Json::object(), "{}"},
+      {Json::array(), "[]"},
+      {{{"z", 1}, {"a", 2}}, R"({"z": 1, "a": 2})"},
+      {{{"a", 1}, {"b", Json::array({2.5, true, false, nullptr, Json::object()})}},
+       R"({"a": 1, "b": [2.5, true, false, null, {}]})"},
+      {5.0, "5"},
+      {-0.0, "0"},
+      {std::nan(""), "null"},
+      {int16_t{-7}, "-7"},
+      {size_t{85}, "85"},
+      {{{"Ch\xC3\xAAne\x01", "a\xE9\x7F"}}, R"({"Chêne\u0001": "a\ufffd\u007f"})"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(jsonText(c.value), c.text);
 }
 
 TEST(Report, HowTheSheetWasReadIsGivenAndItsWarningsWrittenOnTheSide) {

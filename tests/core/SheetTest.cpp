@@ -12,14 +12,16 @@
 #include <fstream>
 #include <sstream>
 
-#include "desktop/Vantora.h"
+#include "TempDir.h"
+#include "commands/CustomerSheet.h"
 #include "commands/Redessin.h"
+#include "desktop/Vantora.h"
 #include "program/Program.h"
 #include "platform/ScriptedPlatform.h"
+#include "program/Program.h"
 #include "sheets/AtomicFile.h"
 #include "sheets/Cp1252.h"
 #include "sheets/SheetFile.h"
-#include "commands/CustomerSheet.h"
 #include "sheets/SheetFormat.h"
 
 namespace fs = std::filesystem;
@@ -39,23 +41,6 @@ void spit(const fs::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary);
   out << bytes;
 }
-
-// A private folder, removed with everything in it.
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "vantora-sheets-XXXXXX").string();
-    path = mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    for (auto& e : fs::recursive_directory_iterator(path, ec))
-      fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(path, ec);
-  }
-  std::string operator/(const std::string& name) const { return (path / name).string(); }
-};
 
 std::string show(const SheetValue& v) {
   if (auto* t = std::get_if<std::string>(&v)) return "\"" + *t + "\"";
@@ -249,7 +234,9 @@ TEST(SheetReader, HandWrittenSheetsGiveTheirValues) {
     applySheet(v, m);
     for (const auto& [name, value] : c.expect) {
       for (const SheetField& f : sheetFields())
-        if (f.name == std::string(name)) EXPECT_EQ(show(fieldValue(m, f)), show(value)) << name;
+        if (f.name == std::string(name)) {
+          EXPECT_EQ(show(fieldValue(m, f)), show(value)) << name;
+        }
     }
   }
 }
@@ -305,7 +292,9 @@ TEST(SheetReader, OddButReadableValues) {
     DoorModel m;
     applySheet(v, m);
     for (const SheetField& f : sheetFields())
-      if (f.name == std::string(c.field)) EXPECT_EQ(show(fieldValue(m, f)), show(c.value));
+      if (f.name == std::string(c.field)) {
+        EXPECT_EQ(show(fieldValue(m, f)), show(c.value));
+      }
   }
 }
 

@@ -90,7 +90,9 @@ TEST(Surface, PrimitivesBeyondReachAreCutOrLeftOutAndTheOverflowIsNoted) {
     SCOPED_TRACE(c.what);
     RecordingSurface s;
     c.draw(s);
-    if (c.expected) EXPECT_EQ(s.dump(), c.expected);
+    if (c.expected) {
+      EXPECT_EQ(s.dump(), c.expected);
+    }
     EXPECT_EQ(s.beyondCanvas(), c.beyond);
     for (const DrawOp& op : s.ops)
       for (double v : {op.a.x, op.a.y, op.b.x, op.b.y, op.radius}) EXPECT_LE(std::fabs(v), F);

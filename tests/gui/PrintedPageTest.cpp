@@ -173,6 +173,7 @@ TEST(PrintedPage, TitleBlockTextsEndInsideTheirCells) {
 
   // The title stands in the middle of the frame's inner edges.
   for (const DrawOp& op : page.ops)
-    if (op.text == "DESSIN D'UNE PORTE D'ENTREE EN BOIS MASSIF")
+    if (op.text == "DESSIN D'UNE PORTE D'ENTREE EN BOIS MASSIF") {
       EXPECT_NEAR(op.a.x + page.textWidthTw(op.font, op.text) / 2, x0 + 5300, 2);
+    }
 }

@@ -186,8 +186,9 @@ TEST(ScreenSize, AWindowMadeSmallerThanItsScreenKeepsEveryControlWithinReach) {
       expectCanvasReachable(*w.window, where);
       // Something is out of sight at that size: the window scrolls to it.
       auto* area = qobject_cast<QScrollArea*>(w.window->centralWidget());
-      if (w.window->canvasWidget()->width() > area->viewport()->width())
+      if (w.window->canvasWidget()->width() > area->viewport()->width()) {
         EXPECT_GT(area->horizontalScrollBar()->maximum(), 0) << where;
+      }
     }
 
   // Back to full screen, the panel is where it was.
@@ -260,7 +261,9 @@ TEST(ScreenSize, ALongCutListScrollsDownItsWindow) {
     Vantora& program = *on.program;
     maximiseOn(*on.main, c.width, c.height);
     program.start();
-    if (*c.sheet) ASSERT_TRUE(ouvrirChemin(program, VANTORA_SOURCE_DIR "/tests/fixtures/sheets/" + std::string(c.sheet)));
+    if (*c.sheet) {
+      ASSERT_TRUE(ouvrirChemin(program, VANTORA_SOURCE_DIR "/tests/fixtures/sheets/" + std::string(c.sheet)));
+    }
     program.DESSIN.click("Cmd_Cotations");
     QApplication::processEvents();
     FormWindow* sheet = on.platform.window(*program.COTATIONS);

@@ -494,8 +494,17 @@ TEST(Window, PageFilesWriteEachFormat) {
     page.EndDoc();
   };
 
-  PageFileSettings pdf{PageFileSettings::Pdf, dir.filePath("dossier.pdf").toStdString(), 2, "Dossier Dupont",
-                       "Menuiserie Lefèvre"};
+  // A file of the given format at `name` in the folder; the rest as a page file has it by default.
+  const auto settings = [&dir](PageFileSettings::Format format, const char* name) {
+    PageFileSettings s;
+    s.format = format;
+    s.path = dir.filePath(name).toStdString();
+    return s;
+  };
+  PageFileSettings pdf = settings(PageFileSettings::Pdf, "dossier.pdf");
+  pdf.pages = 2;
+  pdf.title = "Dossier Dupont";
+  pdf.author = "Menuiserie Lefèvre";
   auto dossier = platform.pageFile(pdf);
   draw(*dossier);
   draw(*dossier);
@@ -508,7 +517,7 @@ TEST(Window, PageFilesWriteEachFormat) {
   EXPECT_TRUE(bytes.contains("/Author <FEFF004D0065006E00750069007300650072006900650020004C0065006600E8007600720065>"));
   EXPECT_TRUE(bytes.trimmed().endsWith("%%EOF"));
 
-  auto svg = platform.pageFile({PageFileSettings::Svg, dir.filePath("page.svg").toStdString()});
+  auto svg = platform.pageFile(settings(PageFileSettings::Svg, "page.svg"));
   draw(*svg);
   EXPECT_EQ(svg->printFailure(), "");
   QFile svgFile(dir.filePath("page.svg"));
@@ -516,7 +525,7 @@ TEST(Window, PageFilesWriteEachFormat) {
   const QByteArray svgBytes = svgFile.readAll();
   EXPECT_TRUE(svgBytes.contains("<svg") && svgBytes.contains("VANTORA"));
 
-  auto png = platform.pageFile({PageFileSettings::Png, dir.filePath("page.png").toStdString()});
+  auto png = platform.pageFile(settings(PageFileSettings::Png, "page.png"));
   draw(*png);
   EXPECT_EQ(png->printFailure(), "");
   QImage image(dir.filePath("page.png"));
@@ -536,7 +545,7 @@ TEST(Window, PageFilesWriteEachFormat) {
   EXPECT_NEAR(image.dotsPerMeterX() * 0.0254, 300, 0.5);
 
   // A file that cannot be written is told, in French, by the name the user chose.
-  PageFileSettings absent{PageFileSettings::Png, dir.filePath("absent/.page.png.tmp").toStdString()};
+  PageFileSettings absent = settings(PageFileSettings::Png, "absent/.page.png.tmp");
   absent.shownPath = dir.filePath("absent/page.png").toStdString();
   auto nowhere = platform.pageFile(absent);
   draw(*nowhere);

@@ -22,11 +22,6 @@ const Rgb kTrait{200, 30, 30};
 const Rgb kGris{200, 200, 200};
 const Rgb kChuteGardee{190, 225, 190};
 
-std::string fr(double v, int decimales) {
-  const double f = std::pow(10.0, decimales);
-  return formatNumber(std::round(v * f) / f, ',');
-}
-
 struct Rang {
   enum Sorte { Section, Legende, Barre, Texte, TexteGras, Blanc } sorte;
   double hauteur;
@@ -47,8 +42,9 @@ std::string enteteSection(const SectionPlan& s) {
     t += " (nombre minimum, borne " + std::to_string(s.borne) + ")";
   else
     t += " (borne " + std::to_string(s.borne) + ")";
-  t += ", " + fr(s.lineaire, 2) + " m, " + fr(s.volume, 4) + " m³, chute " + fr(s.chutePourcent, 1) + " %";
-  if (s.cout) t += ", " + fr(*s.cout, 2) + " €";
+  t += ", " + formatRounded(s.lineaire, 2, ',') + " m, " + formatRounded(s.volume, 4, ',') + " m³, chute " +
+       formatRounded(s.chutePourcent, 1, ',') + " %";
+  if (s.cout) t += ", " + formatRounded(*s.cout, 2, ',') + " €";
   return t;
 }
 
@@ -72,34 +68,37 @@ std::vector<Rang> rangs(const PlanDebit& plan) {
     r.push_back({Rang::Blanc, 3 * kMm, nullptr, nullptr, {}});
   }
   for (const PanneauPlan& p : plan.panneaux) {
-    std::string t = "Panneaux " + (p.ep > 0 ? fr(p.ep, 1) + " mm" : std::string("(épaisseur non précisée)")) + " : " +
-                    std::to_string(p.nb) + ", " + fr(p.surface, 3) + " m²";
-    if (p.cout) t += ", " + fr(*p.cout, 2) + " €";
+    std::string t = "Panneaux " +
+                    (p.ep > 0 ? formatRounded(p.ep, 1, ',') + " mm" : std::string("(épaisseur non précisée)")) + " : " +
+                    std::to_string(p.nb) + ", " + formatRounded(p.surface, 3, ',') + " m²";
+    if (p.cout) t += ", " + formatRounded(*p.cout, 2, ',') + " €";
     r.push_back({Rang::Texte, 5 * kMm, nullptr, nullptr, t});
   }
   if (!plan.vitrages.empty()) {
     r.push_back({Rang::TexteGras, 6 * kMm, nullptr, nullptr, "Commande de vitrages"});
     for (const VitragePlan& v : plan.vitrages) {
-      std::string t = std::to_string(v.nb) + " x  " + fr(v.largeur, 1) + " x " + fr(v.hauteur, 1) + " mm";
+      std::string t = std::to_string(v.nb) + " x  " + formatRounded(v.largeur, 1, ',') + " x " +
+                      formatRounded(v.hauteur, 1, ',') + " mm";
       if (v.cintre.cintre)
-        t += ", cintré : naissance " + fr(v.cintre.naissance, 1) + ", flèche " + fr(v.cintre.fleche, 1) + ", rayon " +
-             fr(v.cintre.rayonInt, 1);
-      t += "   " + fr(v.surface, 3) + " m² l'unité   " + v.fiche + "  " + v.designation +
+        t += ", cintré : naissance " + formatRounded(v.cintre.naissance, 1, ',') + ", flèche " +
+             formatRounded(v.cintre.fleche, 1, ',') + ", rayon " + formatRounded(v.cintre.rayonInt, 1, ',');
+      t += "   " + formatRounded(v.surface, 3, ',') + " m² l'unité   " + v.fiche + "  " + v.designation +
            (v.repere.empty() ? "" : " (" + v.repere + ")");
       r.push_back({Rang::Texte, 5 * kMm, nullptr, nullptr, t});
     }
   }
   r.push_back({Rang::Blanc, 3 * kMm, nullptr, nullptr, {}});
   std::string total = "Total : " + std::to_string(plan.barres) + (plan.barres > 1 ? " barres, " : " barre, ") +
-                      fr(plan.lineaire, 2) + " m, " + fr(plan.volume, 4) + " m³, chute " + fr(plan.chutePourcent, 1) +
-                      " %";
-  if (!plan.vitrages.empty()) total += ", vitrage " + fr(plan.surfaceVitrage, 3) + " m²";
+                      formatRounded(plan.lineaire, 2, ',') + " m, " + formatRounded(plan.volume, 4, ',') +
+                      " m³, chute " + formatRounded(plan.chutePourcent, 1, ',') + " %";
+  if (!plan.vitrages.empty()) total += ", vitrage " + formatRounded(plan.surfaceVitrage, 3, ',') + " m²";
   r.push_back({Rang::TexteGras, 6 * kMm, nullptr, nullptr, total});
   std::string couts;
-  if (plan.coutBois) couts += "bois " + fr(*plan.coutBois, 2) + " €";
-  if (plan.coutVitrage) couts += (couts.empty() ? "" : ", ") + std::string("vitrage ") + fr(*plan.coutVitrage, 2) + " €";
+  if (plan.coutBois) couts += "bois " + formatRounded(*plan.coutBois, 2, ',') + " €";
+  if (plan.coutVitrage)
+    couts += (couts.empty() ? "" : ", ") + std::string("vitrage ") + formatRounded(*plan.coutVitrage, 2, ',') + " €";
   if (plan.coutPanneaux)
-    couts += (couts.empty() ? "" : ", ") + std::string("panneaux ") + fr(*plan.coutPanneaux, 2) + " €";
+    couts += (couts.empty() ? "" : ", ") + std::string("panneaux ") + formatRounded(*plan.coutPanneaux, 2, ',') + " €";
   if (!couts.empty()) r.push_back({Rang::TexteGras, 6 * kMm, nullptr, nullptr, "Coûts : " + couts});
   return r;
 }
@@ -158,7 +157,7 @@ bool auCentre(DrawingSurface& s, double x1, double y1, double x2, double y2, con
 void dessineBarre(DrawingSurface& s, const PlanDebit& plan, const BarrePlan& b, double y, double echelle) {
   const double x0 = kMarge + kEtiquette;
   const double y1 = y, y2 = y + kBarre;
-  texte(s, kMarge + 1 * kMm, y + 1.2 * kMm, fr(b.longueur, 0) + " mm", 8, true);
+  texte(s, kMarge + 1 * kMm, y + 1.2 * kMm, formatRounded(b.longueur, 0, ',') + " mm", 8, true);
   const auto X = [&](double mm) { return x0 + mm * echelle; };
   const ReglagesPlan& r = plan.reglages;
   // The trimmed end, a kerf, then each piece followed by its kerf; the offcut to the far end.
@@ -172,7 +171,7 @@ void dessineBarre(DrawingSurface& s, const PlanDebit& plan, const BarrePlan& b, 
   trait();
   for (const PiecePlan& p : b.pieces) {
     boite(s, X(at), y1, X(at + p.longueur), y2, p.cintre ? kBoisCintre : kBoisClair);
-    const std::string longueur = fr(p.longueur, 1);
+    const std::string longueur = formatRounded(p.longueur, 1, ',');
     const std::string nom = p.repere.empty() ? p.designation : p.repere;
     if (!auCentre(s, X(at), y1, X(at + p.longueur), y2, nom + "  " + longueur, 7))
       if (!auCentre(s, X(at), y1, X(at + p.longueur), y2, longueur, 6)) auCentre(s, X(at), y1, X(at + p.longueur), y2, nom, 6);
@@ -181,7 +180,8 @@ void dessineBarre(DrawingSurface& s, const PlanDebit& plan, const BarrePlan& b, 
   }
   const bool gardee = b.chute >= r.chuteMin;
   boite(s, X(at), y1, X(b.longueur), y2, gardee ? kChuteGardee : kGris);
-  if (!auCentre(s, X(at), y1, X(b.longueur), y2, "chute " + fr(b.chute, 1), 6)) auCentre(s, X(at), y1, X(b.longueur), y2, fr(b.chute, 0), 6);
+  if (!auCentre(s, X(at), y1, X(b.longueur), y2, "chute " + formatRounded(b.chute, 1, ','), 6))
+    auCentre(s, X(at), y1, X(b.longueur), y2, formatRounded(b.chute, 0, ','), 6);
   s.Line(DrawingSurface::Given | DrawingSurface::Box | DrawingSurface::Colour, X(0), y1, X(b.longueur), y2, kNoir);
 }
 
@@ -221,9 +221,10 @@ void dessinePagePlan(const PlanDebit& plan, DrawingSurface& s, int page, const E
   texte(s, kMarge, yc + 8 * kMm, "Plan de débit et commande", 8, false);
   texte(s, kMarge + 60 * kMm, yc + 2 * kMm, entete.entreprise, 10, true);
   texte(s, kMarge + 60 * kMm, yc + 11.5 * kMm,
-        "Trait de scie " + fr(plan.reglages.trait, 1) + " mm, délignage " + fr(plan.reglages.delignage, 1) +
-            " mm, surépaisseur " + fr(plan.reglages.surepaisseur, 1) + " mm, chute gardée dès " +
-            fr(plan.reglages.chuteMin, 0) + " mm",
+        "Trait de scie " + formatRounded(plan.reglages.trait, 1, ',') + " mm, délignage " +
+            formatRounded(plan.reglages.delignage, 1, ',') + " mm, surépaisseur " +
+            formatRounded(plan.reglages.surepaisseur, 1, ',') + " mm, chute gardée dès " +
+            formatRounded(plan.reglages.chuteMin, 0, ',') + " mm",
         7, false);
   texte(s, largeur - kMarge - 22 * kMm, yc + 2 * kMm, entete.date, 9, false);
   texte(s, largeur - kMarge - 22 * kMm, yc + 8 * kMm,

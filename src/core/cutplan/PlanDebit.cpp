@@ -7,6 +7,7 @@
 
 #include "platform/Platform.h"
 #include "program/Program.h"
+#include "util/Csv.h"
 #include "util/Numbers.h"
 
 namespace {
@@ -19,21 +20,6 @@ constexpr const char* kSurepaisseur = "planDebit/surepaisseur";
 constexpr const char* kPrixBois = "planDebit/prixBois";
 constexpr const char* kPrixVitrage = "planDebit/prixVitrage";
 constexpr const char* kPrixPanneau = "planDebit/prixPanneau";
-
-std::string nombre(double v) { return formatNumber(v, '.'); }
-std::string fr(double v, int decimales) {
-  const double f = std::pow(10.0, decimales);
-  return formatNumber(std::round(v * f) / f, ',');
-}
-
-std::string guillemets(const std::string& t) {
-  std::string out = "\"";
-  for (char c : t) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  return out + "\"";
-}
 
 void lireNombre(Platform& platform, const char* cle, double& valeur) {
   if (auto v = parseNumber(platform.setting(cle))) valeur = *v;
@@ -74,31 +60,36 @@ ReglagesPlan lireReglagesPlan(Platform& platform) {
 
 void ecrireReglagesPlan(Platform& platform, const ReglagesPlan& r) {
   std::string longueurs;
-  for (double l : r.longueurs) longueurs += (longueurs.empty() ? "" : ",") + nombre(l);
+  for (double l : r.longueurs) longueurs += (longueurs.empty() ? "" : ",") + formatNumber(l);
   platform.setSetting(kLongueurs, longueurs);
-  platform.setSetting(kTrait, nombre(r.trait));
-  platform.setSetting(kDelignage, nombre(r.delignage));
-  platform.setSetting(kChuteMin, nombre(r.chuteMin));
-  platform.setSetting(kSurepaisseur, nombre(r.surepaisseur));
+  platform.setSetting(kTrait, formatNumber(r.trait));
+  platform.setSetting(kDelignage, formatNumber(r.delignage));
+  platform.setSetting(kChuteMin, formatNumber(r.chuteMin));
+  platform.setSetting(kSurepaisseur, formatNumber(r.surepaisseur));
   std::string prix;
-  for (const auto& [essence, p] : r.prixBois) prix += (prix.empty() ? "" : ";") + essence + "=" + nombre(p);
+  for (const auto& [essence, p] : r.prixBois) prix += (prix.empty() ? "" : ";") + essence + "=" + formatNumber(p);
   platform.setSetting(kPrixBois, prix);
-  platform.setSetting(kPrixVitrage, r.prixVitrage ? nombre(*r.prixVitrage) : "");
-  platform.setSetting(kPrixPanneau, r.prixPanneau ? nombre(*r.prixPanneau) : "");
+  platform.setSetting(kPrixVitrage, r.prixVitrage ? formatNumber(*r.prixVitrage) : "");
+  platform.setSetting(kPrixPanneau, r.prixPanneau ? formatNumber(*r.prixPanneau) : "");
 }
 
 std::string verifieReglagesPlan(const ReglagesPlan& r) {
-  if (!(r.trait > 0)) return "Le trait de scie doit être positif (" + fr(r.trait, 2) + " mm).";
-  if (!(r.delignage >= 0)) return "Le délignage ne peut pas être négatif (" + fr(r.delignage, 2) + " mm).";
-  if (!(r.chuteMin >= 0) || !std::isfinite(r.chuteMin)) return "La chute minimale ne peut pas être négative (" + fr(r.chuteMin, 2) + " mm).";
-  if (!(r.surepaisseur >= 0) || !std::isfinite(r.surepaisseur)) return "La surépaisseur ne peut pas être négative (" + fr(r.surepaisseur, 2) + " mm).";
+  if (!(r.trait > 0)) return "Le trait de scie doit être positif (" + formatRounded(r.trait, 2, ',') + " mm).";
+  if (!(r.delignage >= 0))
+    return "Le délignage ne peut pas être négatif (" + formatRounded(r.delignage, 2, ',') + " mm).";
+  if (!(r.chuteMin >= 0) || !std::isfinite(r.chuteMin))
+    return "La chute minimale ne peut pas être négative (" + formatRounded(r.chuteMin, 2, ',') + " mm).";
+  if (!(r.surepaisseur >= 0) || !std::isfinite(r.surepaisseur))
+    return "La surépaisseur ne peut pas être négative (" + formatRounded(r.surepaisseur, 2, ',') + " mm).";
   if (!(r.trait < kBarreMax) || !(r.delignage < kBarreMax))
     return "Le trait de scie et le délignage doivent rester sous la longueur d'une barre.";
   if (r.longueurs.empty()) return "Aucune longueur de barre n'est donnée.";
   for (double l : r.longueurs)
-    if (!(l > 0)) return "Une longueur de barre doit être positive (" + fr(l, 2) + " mm).";
+    if (!(l > 0))
+      return "Une longueur de barre doit être positive (" + formatRounded(l, 2, ',') + " mm).";
     else if (!(l <= kBarreMax))
-      return "Une barre de " + fr(l, 2) + " mm est plus longue que " + fr(kBarreMax, 0) + " mm : elle n'est pas prise.";
+      return "Une barre de " + formatRounded(l, 2, ',') + " mm est plus longue que " +
+             formatRounded(kBarreMax, 0, ',') + " mm : elle n'est pas prise.";
   for (const auto& [essence, p] : r.prixBois)
     if (!(p >= 0)) return "Le prix du " + essence + " ne peut pas être négatif.";
   return {};
@@ -223,31 +214,34 @@ std::string planCsv(const PlanDebit& plan) {
   for (const SectionPlan& s : plan.sections)
     for (size_t b = 0; b < s.barres.size(); ++b)
       for (const PiecePlan& p : s.barres[b].pieces)
-        out += guillemets(s.essence) + "," + nombre(s.ep) + "," + nombre(s.larg) + "," + nombre(s.epBrut) + "," +
-               nombre(s.largBrut) + "," + std::to_string(b + 1) + "," + nombre(s.barres[b].longueur) + "," +
-               guillemets(p.fiche) + "," + guillemets(p.designation) + "," + guillemets(p.repere) + "," +
-               nombre(p.longueur) + "," + nombre(s.barres[b].chute) + "\n";
+        out += csvQuoted(s.essence) + "," + formatNumber(s.ep) + "," + formatNumber(s.larg) + "," +
+               formatNumber(s.epBrut) + "," + formatNumber(s.largBrut) + "," + std::to_string(b + 1) + "," +
+               formatNumber(s.barres[b].longueur) + "," + csvQuoted(p.fiche) + "," + csvQuoted(p.designation) + "," +
+               csvQuoted(p.repere) + "," + formatNumber(p.longueur) + "," + formatNumber(s.barres[b].chute) + "\n";
   return out;
 }
 
 std::string vitragesCsv(const PlanDebit& plan) {
   std::string out = "FICHE,DESIGNATION,REPERE,NB,LARGEUR,HAUTEUR,CINTRE,NAISSANCE,FLECHE,RAYON,SURFACE_M2,SURFACE_TOTALE_M2\n";
   for (const VitragePlan& v : plan.vitrages) {
-    out += guillemets(v.fiche) + "," + guillemets(v.designation) + "," + guillemets(v.repere) + "," +
-           std::to_string(v.nb) + "," + nombre(v.largeur) + "," + nombre(v.hauteur) + ",";
+    out += csvQuoted(v.fiche) + "," + csvQuoted(v.designation) + "," + csvQuoted(v.repere) + "," +
+           std::to_string(v.nb) + "," + formatNumber(v.largeur) + "," + formatNumber(v.hauteur) + ",";
     if (v.cintre.cintre)
-      out += "oui," + nombre(v.cintre.naissance) + "," + nombre(v.cintre.fleche) + "," + nombre(v.cintre.rayonInt);
+      out += "oui," + formatNumber(v.cintre.naissance) + "," + formatNumber(v.cintre.fleche) + "," +
+             formatNumber(v.cintre.rayonInt);
     else
       out += "non,,,";
-    out += "," + nombre(std::round(v.surface * 1e4) / 1e4) + "," + nombre(std::round(v.nb * v.surface * 1e4) / 1e4) + "\n";
+    out += "," + formatRounded(v.surface, 4) + "," + formatRounded(v.nb * v.surface, 4) + "\n";
   }
   return out;
 }
 
 std::string dimensionsSection(const SectionPlan& s) {
   if (s.ep > 0)
-    return fr(s.ep, 1) + " x " + fr(s.larg, 1) + " (brut " + fr(s.epBrut, 1) + " x " + fr(s.largBrut, 1) + ")";
-  return "épaisseur à préciser x " + fr(s.larg, 1) + " (brut ? x " + fr(s.largBrut, 1) + ")";
+    return formatRounded(s.ep, 1, ',') + " x " + formatRounded(s.larg, 1, ',') + " (brut " +
+           formatRounded(s.epBrut, 1, ',') + " x " + formatRounded(s.largBrut, 1, ',') + ")";
+  return "épaisseur à préciser x " + formatRounded(s.larg, 1, ',') + " (brut ? x " + formatRounded(s.largBrut, 1, ',') +
+         ")";
 }
 
 std::string planTexte(const PlanDebit& plan) {
@@ -259,39 +253,42 @@ std::string planTexte(const PlanDebit& plan) {
       continue;
     }
     out += " : " + std::to_string(s.barres.size()) + " barre(s), borne " + std::to_string(s.borne) +
-           (s.optimal ? " (optimum prouvé)" : "") + ", " + fr(s.lineaire, 2) + " m, " + fr(s.volume, 4) +
-           " m³, chute " + fr(s.chutePourcent, 1) + " %";
-    if (s.cout) out += ", " + fr(*s.cout, 2) + " €";
+           (s.optimal ? " (optimum prouvé)" : "") + ", " + formatRounded(s.lineaire, 2, ',') + " m, " +
+           formatRounded(s.volume, 4, ',') + " m³, chute " + formatRounded(s.chutePourcent, 1, ',') + " %";
+    if (s.cout) out += ", " + formatRounded(*s.cout, 2, ',') + " €";
     out += "\n";
     for (const BarrePlan& b : s.barres) {
-      out += "  " + fr(b.longueur, 1) + " :";
+      out += "  " + formatRounded(b.longueur, 1, ',') + " :";
       for (const PiecePlan& p : b.pieces)
-        out += " [" + p.designation + (p.repere.empty() ? "" : " " + p.repere) + " " + fr(p.longueur, 1) + "]";
-      out += " chute " + fr(b.chute, 1) + "\n";
+        out += " [" + p.designation + (p.repere.empty() ? "" : " " + p.repere) + " " +
+               formatRounded(p.longueur, 1, ',') + "]";
+      out += " chute " + formatRounded(b.chute, 1, ',') + "\n";
     }
   }
   for (const PanneauPlan& p : plan.panneaux) {
-    out += "Panneaux " + (p.ep > 0 ? fr(p.ep, 1) + " mm" : std::string("(épaisseur non précisée)")) + " : " +
-           std::to_string(p.nb) + ", " + fr(p.surface, 3) + " m²";
-    if (p.cout) out += ", " + fr(*p.cout, 2) + " €";
+    out += "Panneaux " + (p.ep > 0 ? formatRounded(p.ep, 1, ',') + " mm" : std::string("(épaisseur non précisée)")) +
+           " : " + std::to_string(p.nb) + ", " + formatRounded(p.surface, 3, ',') + " m²";
+    if (p.cout) out += ", " + formatRounded(*p.cout, 2, ',') + " €";
     out += "\n";
   }
   if (!plan.vitrages.empty()) {
     out += "Commande de vitrages :\n";
     for (const VitragePlan& v : plan.vitrages) {
-      out += "  " + std::to_string(v.nb) + " x " + fr(v.largeur, 1) + " x " + fr(v.hauteur, 1);
+      out += "  " + std::to_string(v.nb) + " x " + formatRounded(v.largeur, 1, ',') + " x " +
+             formatRounded(v.hauteur, 1, ',');
       if (v.cintre.cintre)
-        out += " cintré (naissance " + fr(v.cintre.naissance, 1) + ", flèche " + fr(v.cintre.fleche, 1) + ", rayon " +
-               fr(v.cintre.rayonInt, 1) + ")";
-      out += ", " + fr(v.surface, 3) + " m², " + v.fiche + ", " + v.designation + (v.repere.empty() ? "" : " " + v.repere) + "\n";
+        out += " cintré (naissance " + formatRounded(v.cintre.naissance, 1, ',') + ", flèche " +
+               formatRounded(v.cintre.fleche, 1, ',') + ", rayon " + formatRounded(v.cintre.rayonInt, 1, ',') + ")";
+      out += ", " + formatRounded(v.surface, 3, ',') + " m², " + v.fiche + ", " + v.designation +
+             (v.repere.empty() ? "" : " " + v.repere) + "\n";
     }
   }
-  out += "Total : " + std::to_string(plan.barres) + " barre(s), " + fr(plan.lineaire, 2) + " m, " + fr(plan.volume, 4) +
-         " m³, chute " + fr(plan.chutePourcent, 1) + " %";
-  if (!plan.vitrages.empty()) out += ", vitrage " + fr(plan.surfaceVitrage, 3) + " m²";
+  out += "Total : " + std::to_string(plan.barres) + " barre(s), " + formatRounded(plan.lineaire, 2, ',') + " m, " +
+         formatRounded(plan.volume, 4, ',') + " m³, chute " + formatRounded(plan.chutePourcent, 1, ',') + " %";
+  if (!plan.vitrages.empty()) out += ", vitrage " + formatRounded(plan.surfaceVitrage, 3, ',') + " m²";
   out += "\n";
-  if (plan.coutBois) out += "Bois : " + fr(*plan.coutBois, 2) + " €\n";
-  if (plan.coutVitrage) out += "Vitrage : " + fr(*plan.coutVitrage, 2) + " €\n";
-  if (plan.coutPanneaux) out += "Panneaux : " + fr(*plan.coutPanneaux, 2) + " €\n";
+  if (plan.coutBois) out += "Bois : " + formatRounded(*plan.coutBois, 2, ',') + " €\n";
+  if (plan.coutVitrage) out += "Vitrage : " + formatRounded(*plan.coutVitrage, 2, ',') + " €\n";
+  if (plan.coutPanneaux) out += "Panneaux : " + formatRounded(*plan.coutPanneaux, 2, ',') + " €\n";
   return out;
 }

@@ -8,7 +8,6 @@
 #include "drawing/DrawingSurface.h"
 #include "program/Program.h"
 #include "sheets/AtomicFile.h"
-#include "sheets/AtomicFile.h"
 #include "util/Numbers.h"
 
 namespace {

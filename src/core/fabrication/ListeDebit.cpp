@@ -6,6 +6,7 @@
 
 #include "fabrication/Debits.h"
 #include "program/Program.h"
+#include "util/Csv.h"
 #include "util/Numbers.h"
 
 std::vector<LigneDebit> listeDebitFiche(Program& p, std::string* refus) {
@@ -36,15 +37,6 @@ std::array<std::string, kColonnes> total(const std::vector<LigneDebit>& lignes) 
   return c;
 }
 
-std::string guillemets(const std::string& t) {
-  std::string out = "\"";
-  for (char c : t) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  return out + "\"";
-}
-
 // Width on screen of a UTF-8 text: its code points.
 size_t largeur(const std::string& t) {
   return std::count_if(t.begin(), t.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
@@ -58,7 +50,7 @@ std::string listeDebitTexte(const std::vector<LigneDebit>& lignes, bool csv) {
     for (size_t k = 0; k < kEntetes.size(); ++k) out += (k ? "," : "") + std::string(kEntetes[k]);
     out += "\n";
     const auto rangee = [&](const std::array<std::string, kColonnes>& c) {
-      out += guillemets(c[0]);
+      out += csvQuoted(c[0]);
       for (size_t k = 1; k < c.size(); ++k) out += "," + c[k];
       out += "\n";
     };
@@ -100,18 +92,7 @@ std::string listeDebitTexte(const std::vector<LigneDebit>& lignes, bool csv) {
 
 namespace {
 
-// The cells of one line of the plain CSV, quotes kept: a quoted cell stays text in the spreadsheet.
-std::vector<std::string> cellulesCsv(const std::string& ligne) {
-  std::vector<std::string> out(1);
-  bool entreGuillemets = false;
-  for (char c : ligne) {
-    if (c == '"') entreGuillemets = !entreGuillemets;
-    if (c == ',' && !entreGuillemets) out.emplace_back();
-    else out.back() += c;
-  }
-  return out;
-}
-
+// A cell the plain CSV writes as a number, with a decimal point.
 bool nombre(const std::string& t) {
   size_t i = t.size() > 1 && t[0] == '-' ? 1 : 0;
   if (i == t.size()) return false;
@@ -133,23 +114,24 @@ std::string listeDebitTableur(const std::vector<LigneDebit>& lignes, const Entet
   const std::string sep(1, separateur);
   // The byte-order mark tells the spreadsheet the text is UTF-8 (the accents of the designations).
   std::string out = "\xEF\xBB\xBF";
-  out += guillemets("Client : " + entete.client) + sep + guillemets("Fiche : " + entete.fiche) + sep +
-         guillemets("Date : " + entete.date) + "\r\n";
-  const std::string csv = listeDebitTexte(lignes, true);
-  size_t debut = 0;
-  while (debut < csv.size()) {
-    size_t fin = csv.find('\n', debut);
-    if (fin == std::string::npos) fin = csv.size();
-    const std::vector<std::string> cellules = cellulesCsv(csv.substr(debut, fin - debut));
-    for (size_t k = 0; k < cellules.size(); ++k) {
-      std::string c = cellules[k];
-      if (nombre(c)) std::replace(c.begin(), c.end(), '.', decimal);
-      // A text of the user's that holds the separator stays one cell.
-      else if (!c.empty() && c.front() != '"' && c.find(separateur) != std::string::npos) c = guillemets(c);
-      out += (k ? sep : std::string()) + c;
+  out += csvQuoted("Client : " + entete.client) + sep + csvQuoted("Fiche : " + entete.fiche) + sep +
+         csvQuoted("Date : " + entete.date) + "\r\n";
+  for (size_t k = 0; k < kEntetes.size(); ++k) out += (k ? sep : std::string()) + kEntetes[k];
+  out += "\r\n";
+  // The cells of the plain CSV, their numbers with the locale's decimal mark; the designation is
+  // quoted so that the spreadsheet keeps it as text.
+  const auto rangee = [&](std::array<std::string, kColonnes> c) {
+    out += csvQuoted(c[0]);
+    for (size_t k = 1; k < c.size(); ++k) {
+      if (nombre(c[k])) std::replace(c[k].begin(), c[k].end(), '.', decimal);
+      // A text that holds the separator stays one cell.
+      else if (c[k].find(separateur) != std::string::npos)
+        c[k] = csvQuoted(c[k]);
+      out += sep + c[k];
     }
     out += "\r\n";
-    debut = fin + 1;
-  }
+  };
+  for (const LigneDebit& l : lignes) rangee(cellules(l));
+  if (!lignes.empty()) rangee(total(lignes));
   return out;
 }

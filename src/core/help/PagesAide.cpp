@@ -16,7 +16,6 @@
 namespace {
 
 // Numbers as the help writes them: French decimal comma, no useless decimals.
-std::string nombre(double v) { return formatNumber(v, ','); }
 
 std::string sansDeuxPoints(std::string s) {
   while (!s.empty() && (s.back() == ' ' || s.back() == ':')) s.pop_back();
@@ -52,8 +51,8 @@ std::string tableauLimites() {
   for (const Limite& l : limitesChamps())
     t += std::string("<tr><td><a href=\"") +
          (f.at(l.control).tag == "1" ? "options-plus.html" : "fenetre-principale.html") + "#" + l.control + "\">" +
-         legende(f, l.control) + "</a></td><td>" + nombre(l.mini) + " mm</td><td>" + nombre(l.maxi) + " mm</td><td>« " +
-         l.message + " », " + l.remis + " mm</td></tr>\n";
+         legende(f, l.control) + "</a></td><td>" + formatNumber(l.mini, ',') + " mm</td><td>" +
+         formatNumber(l.maxi, ',') + " mm</td><td>« " + l.message + " », " + l.remis + " mm</td></tr>\n";
   return t + "</table>";
 }
 
@@ -68,12 +67,12 @@ std::string remplace(const std::string& marque) {
   if (marque == "version") return VANTORA_VERSION;
   if (marque == "site") return kSiteWeb;
   if (marque == "contact") return kAdresseContact;
-  if (marque == "haut-mini") return nombre(kHautMini);
-  if (marque == "haut-maxi") return nombre(kHautMaxi);
-  if (marque == "larg-mini") return nombre(kLargMini);
-  if (marque == "larg-maxi") return nombre(kLargMaxi);
-  if (marque == "haut-1/11") return nombre(kHautUnOnzieme);
-  if (marque == "haut-1/13,75") return nombre(kHautUnTreizieme);
+  if (marque == "haut-mini") return formatNumber(kHautMini, ',');
+  if (marque == "haut-maxi") return formatNumber(kHautMaxi, ',');
+  if (marque == "larg-mini") return formatNumber(kLargMini, ',');
+  if (marque == "larg-maxi") return formatNumber(kLargMaxi, ',');
+  if (marque == "haut-1/11") return formatNumber(kHautUnOnzieme, ',');
+  if (marque == "haut-1/13,75") return formatNumber(kHautUnTreizieme, ',');
   if (marque == "tableau-limites") return tableauLimites();
   if (marque == "commandes") return aidePageCommandes();
   const auto deux = marque.find(':');
@@ -82,8 +81,8 @@ std::string remplace(const std::string& marque) {
   if (genre == "image") return image(nom);
   const Limite* l = limite(nom);
   if (!l) return {};
-  if (genre == "mini") return nombre(l->mini);
-  if (genre == "maxi") return nombre(l->maxi);
+  if (genre == "mini") return formatNumber(l->mini, ',');
+  if (genre == "maxi") return formatNumber(l->maxi, ',');
   if (genre == "remis") return l->remis;
   return {};
 }

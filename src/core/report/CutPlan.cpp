@@ -13,42 +13,25 @@ namespace {
 
 constexpr const char* kPrefix = "vantora cutplan : ";
 
-double arrondi(double v, int decimales) {
-  const double f = std::pow(10.0, decimales);
-  return std::round(v * f) / f;
-}
-
-std::string sectionJson(const SectionPlan& s) {
-  std::string barres = "[";
-  for (size_t b = 0; b < s.barres.size(); ++b) {
-    std::string pieces = "[";
-    for (size_t k = 0; k < s.barres[b].pieces.size(); ++k) {
-      const PiecePlan& p = s.barres[b].pieces[k];
-      pieces += (k ? ", " : "") + JsonObject()
-                                      .text("sheet", p.fiche)
-                                      .text("designation", p.designation)
-                                      .text("repere", p.repere)
-                                      .number("length", p.longueur)
-                                      .str();
-    }
-    barres += (b ? ", " : "") + JsonObject()
-                                    .number("length", s.barres[b].longueur)
-                                    .raw("pieces", pieces + "]")
-                                    .number("offcut", s.barres[b].chute)
-                                    .str();
+Json sectionJson(const SectionPlan& s) {
+  Json barres = Json::array();
+  for (const BarrePlan& b : s.barres) {
+    Json pieces = Json::array();
+    for (const PiecePlan& p : b.pieces)
+      pieces.push_back(
+          {{"sheet", p.fiche}, {"designation", p.designation}, {"repere", p.repere}, {"length", p.longueur}});
+    barres.push_back({{"length", b.longueur}, {"pieces", std::move(pieces)}, {"offcut", b.chute}});
   }
-  JsonObject o;
-  o.text("essence", s.essence).number("ep", s.ep).number("larg", s.larg);
-  o.number("ep_rough", s.epBrut).number("larg_rough", s.largBrut);
-  o.raw("bars", barres + "]");
-  o.integer("bars_total", static_cast<int64_t>(s.barres.size()));
-  o.integer("lower_bound", s.borne);
-  o.raw("optimal", s.optimal ? "true" : "false");
-  o.number("linear_m", arrondi(s.lineaire, 3));
-  o.number("volume_m3", arrondi(s.volume, 6));
-  o.number("waste_percent", arrondi(s.chutePourcent, 2));
-  if (s.cout) o.number("cost", arrondi(*s.cout, 2));
-  return o.str();
+  Json o = {{"essence", s.essence},  {"ep", s.ep}, {"larg", s.larg}, {"ep_rough", s.epBrut},
+            {"larg_rough", s.largBrut}, {"bars", std::move(barres)}};
+  o["bars_total"] = s.barres.size();
+  o["lower_bound"] = s.borne;
+  o["optimal"] = s.optimal;
+  o["linear_m"] = roundToDecimals(s.lineaire, 3);
+  o["volume_m3"] = roundToDecimals(s.volume, 6);
+  o["waste_percent"] = roundToDecimals(s.chutePourcent, 2);
+  if (s.cout) o["cost"] = roundToDecimals(*s.cout, 2);
+  return o;
 }
 
 bool nombre(const char* option, const char* texte, double& valeur, std::string& erreur) {
@@ -112,52 +95,40 @@ bool parseCutPlan(int argc, char** argv, int first, CutPlanCommand& c, std::stri
 }
 
 std::string planJson(const PlanDebit& plan) {
-  std::string sections = "[";
-  bool premiere = true;
-  for (const SectionPlan& s : plan.sections) {
-    if (!s.erreur.empty()) continue;
-    sections += (premiere ? "" : ", ") + sectionJson(s);
-    premiere = false;
-  }
-  std::string verres = "[";
-  for (size_t k = 0; k < plan.vitrages.size(); ++k) {
-    const VitragePlan& v = plan.vitrages[k];
-    JsonObject o;
-    o.text("sheet", v.fiche).text("designation", v.designation).text("repere", v.repere);
-    o.integer("count", v.nb).number("width", v.largeur).number("height", v.hauteur);
+  Json sections = Json::array();
+  for (const SectionPlan& s : plan.sections)
+    if (s.erreur.empty()) sections.push_back(sectionJson(s));
+  Json verres = Json::array();
+  for (const VitragePlan& v : plan.vitrages) {
+    Json o = {{"sheet", v.fiche}, {"designation", v.designation}, {"repere", v.repere},
+              {"count", v.nb},    {"width", v.largeur},           {"height", v.hauteur}};
     if (v.cintre.cintre)
-      o.raw("arch", JsonObject()
-                        .number("springing", v.cintre.naissance)
-                        .number("rise", v.cintre.fleche)
-                        .number("radius", v.cintre.rayonInt)
-                        .str());
-    o.number("area_m2", arrondi(v.surface, 4));
-    verres += (k ? ", " : "") + o.str();
+      o["arch"] = {{"springing", v.cintre.naissance}, {"rise", v.cintre.fleche}, {"radius", v.cintre.rayonInt}};
+    o["area_m2"] = roundToDecimals(v.surface, 4);
+    verres.push_back(std::move(o));
   }
-  std::string panneaux = "[";
-  for (size_t k = 0; k < plan.panneaux.size(); ++k) {
-    const PanneauPlan& p = plan.panneaux[k];
-    JsonObject o;
-    o.number("ep", p.ep).integer("count", p.nb).number("area_m2", arrondi(p.surface, 4));
-    if (p.cout) o.number("cost", arrondi(*p.cout, 2));
-    panneaux += (k ? ", " : "") + o.str();
+  Json panneaux = Json::array();
+  for (const PanneauPlan& p : plan.panneaux) {
+    Json o = {{"ep", p.ep}, {"count", p.nb}, {"area_m2", roundToDecimals(p.surface, 4)}};
+    if (p.cout) o["cost"] = roundToDecimals(*p.cout, 2);
+    panneaux.push_back(std::move(o));
   }
-  std::string erreurs = "[";
-  for (size_t k = 0; k < plan.erreurs.size(); ++k) erreurs += (k ? ", " : "") + jsonString(plan.erreurs[k]);
-  JsonObject o;
-  o.raw("sections", sections + "]").raw("glass", verres + "]").raw("panels", panneaux + "]");
-  o.integer("bars_total", plan.barres).number("linear_m", arrondi(plan.lineaire, 3));
-  o.number("volume_m3", arrondi(plan.volume, 6)).number("waste_percent", arrondi(plan.chutePourcent, 2));
-  o.number("glass_area_m2", arrondi(plan.surfaceVitrage, 4));
+  Json o = {{"sections", std::move(sections)},
+            {"glass", std::move(verres)},
+            {"panels", std::move(panneaux)},
+            {"bars_total", plan.barres},
+            {"linear_m", roundToDecimals(plan.lineaire, 3)},
+            {"volume_m3", roundToDecimals(plan.volume, 6)},
+            {"waste_percent", roundToDecimals(plan.chutePourcent, 2)},
+            {"glass_area_m2", roundToDecimals(plan.surfaceVitrage, 4)}};
   // Costs only from the prices the joiner gave: none is invented.
-  JsonObject couts;
-  bool prix = false;
-  if (plan.coutBois) couts.number("timber", arrondi(*plan.coutBois, 2)), prix = true;
-  if (plan.coutVitrage) couts.number("glass", arrondi(*plan.coutVitrage, 2)), prix = true;
-  if (plan.coutPanneaux) couts.number("panels", arrondi(*plan.coutPanneaux, 2)), prix = true;
-  if (prix) o.raw("costs", couts.str());
-  o.raw("errors", erreurs + "]");
-  return o.str();
+  Json couts = Json::object();
+  if (plan.coutBois) couts["timber"] = roundToDecimals(*plan.coutBois, 2);
+  if (plan.coutVitrage) couts["glass"] = roundToDecimals(*plan.coutVitrage, 2);
+  if (plan.coutPanneaux) couts["panels"] = roundToDecimals(*plan.coutPanneaux, 2);
+  if (!couts.empty()) o["costs"] = std::move(couts);
+  o["errors"] = plan.erreurs;
+  return jsonText(o);
 }
 
 int runCutPlan(const CutPlanCommand& command, const std::string& programData, std::ostream& out,

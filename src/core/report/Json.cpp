@@ -66,10 +66,58 @@ std::string jsonNumber(double value) {
   return std::string(buf, res.ptr);
 }
 
-JsonObject& JsonObject::raw(std::string_view key, std::string_view json) {
-  if (!body_.empty()) body_ += ", ";
-  body_ += jsonString(key);
-  body_ += ": ";
-  body_ += json;
-  return *this;
+namespace {
+
+// The library's own dump writes either no blank at all or one member per line, a whole double
+// as "5.0", and a byte that is not UTF-8 as a raw replacement character; the report has always
+// been one line with ", " and ": ", whole numbers without a point and every odd byte escaped, and
+// the scripts that read it keep that form. So the tree is the library's and the text is ours.
+void write(const Json& value, std::string& out) {
+  switch (value.type()) {
+    case Json::value_t::object: {
+      out += '{';
+      for (auto it = value.begin(); it != value.end(); ++it) {
+        if (it != value.begin()) out += ", ";
+        out += jsonString(it.key());
+        out += ": ";
+        write(it.value(), out);
+      }
+      out += '}';
+      break;
+    }
+    case Json::value_t::array: {
+      out += '[';
+      for (auto it = value.begin(); it != value.end(); ++it) {
+        if (it != value.begin()) out += ", ";
+        write(*it, out);
+      }
+      out += ']';
+      break;
+    }
+    case Json::value_t::string:
+      out += jsonString(value.get_ref<const std::string&>());
+      break;
+    case Json::value_t::boolean:
+      out += value.get<bool>() ? "true" : "false";
+      break;
+    case Json::value_t::number_integer:
+      out += std::to_string(value.get<int64_t>());
+      break;
+    case Json::value_t::number_unsigned:
+      out += std::to_string(value.get<uint64_t>());
+      break;
+    case Json::value_t::number_float:
+      out += jsonNumber(value.get<double>());
+      break;
+    default:  // null; the report holds no binary values
+      out += "null";
+  }
+}
+
+}  // namespace
+
+std::string jsonText(const Json& value) {
+  std::string out;
+  write(value, out);
+  return out;
 }

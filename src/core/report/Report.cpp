@@ -24,56 +24,39 @@
 
 namespace {
 
-std::string sheetJson(const DoorModel& m) {
-  JsonObject sheet;
-  for (const SheetField& field : sheetFields()) {
-    SheetValue v = fieldValue(m, field);
-    if (auto* t = std::get_if<std::string>(&v))
-      sheet.text(field.name, *t);
-    else if (auto* d = std::get_if<double>(&v))
-      sheet.number(field.name, *d);
-    else
-      sheet.integer(field.name, std::get<int16_t>(v));
-  }
-  return sheet.str();
+Json sheetJson(const DoorModel& m) {
+  Json sheet = Json::object();
+  for (const SheetField& field : sheetFields())
+    std::visit([&](const auto& value) { sheet[field.name] = value; }, fieldValue(m, field));
+  return sheet;
 }
 
-std::string messagesJson(const std::vector<ScriptedPlatform::Message>& messages, size_t from) {
-  std::string out = "[";
-  for (size_t i = from; i < messages.size(); ++i) {
-    if (i > from) out += ", ";
-    out += JsonObject().text("title", messages[i].title).text("text", messages[i].text).str();
-  }
-  return out + "]";
-}
-
-// How the sheet was read: its values and the reader's warnings.
-std::string readingJson(size_t values, const std::vector<std::string>& warnings) {
-  std::string list = "[";
-  for (size_t i = 0; i < warnings.size(); ++i) list += (i ? ", " : "") + jsonString(warnings[i]);
-  return JsonObject().integer("valeurs", static_cast<int64_t>(values)).raw("avertissements", list + "]").str();
+Json messagesJson(const std::vector<ScriptedPlatform::Message>& messages, size_t from) {
+  Json out = Json::array();
+  for (size_t i = from; i < messages.size(); ++i)
+    out.push_back({{"title", messages[i].title}, {"text", messages[i].text}});
+  return out;
 }
 
 }  // namespace
 
 // Each further key of the report is appended here, after EtatDessin and Flechew.
-void appendReportKeys(Program& p, JsonObject& report) {
+void appendReportKeys(Program& p, Json& report) {
   // The scale a print of this design would use, and the denominator its title block would show.
   EchellesImpression e = echellesImpression(p.m);
-  report.raw("print", JsonObject().number("Echelle", e.Echelle).number("EchelleTitre", e.EchelleTitre).str());
+  report["print"] = {{"Echelle", e.Echelle}, {"EchelleTitre", e.EchelleTitre}};
   // The code the page shows after "MODELE DE PORTE : ", and the price estimate, as the redraw left them.
-  report.text("model_code", texteCodeModele(p.codes));
-  report.integer("price", p.m.PX_total);
+  report["model_code"] = texteCodeModele(p.codes);
+  report["price"] = p.m.PX_total;
   // Last, because the sheet's pass runs the rules again and rebuilds the model code: the rows the
   // fabrication sheet shows when it is opened now.
   std::string refus;
   const std::vector<LigneDebit> lignes = listeDebitFiche(p, &refus);
-  report.raw("cut_list", listeDebitJson(lignes));
+  report["cut_list"] = listeDebitJson(lignes);
   // What the rows add up to, and why a design's list is refused (a piece of no length).
   const TotalDebit total = totalDebit(lignes);
-  report.raw("cut_list_total",
-             JsonObject().number("bois_m3", roundHalfEven(total.boisDm3 * 10) / 1e4).number("vitrage_m2", total.vitrageM2).str());
-  if (!refus.empty()) report.text("refus", refus);
+  report["cut_list_total"] = {{"bois_m3", roundHalfEven(total.boisDm3 * 10) / 1e4}, {"vitrage_m2", total.vitrageM2}};
+  if (!refus.empty()) report["refus"] = refus;
 }
 
 namespace {
@@ -118,25 +101,22 @@ int runReport(const std::string& file, const std::string& programData, std::ostr
   const DoorModel& loaded = h.loaded;
   const size_t firstMessage = h.firstMessage;
 
-  JsonObject report;
-  report.text("file", file)
-      .text("NomModele", p.m.NomModele)
-      .raw("sheet", sheetJson(loaded))
-      .raw("messages", messagesJson(platform.messages, firstMessage))
-      .integer("EtatDessin", p.m.EtatDessin);
-  if (p.m.MOD_CINTRE != 0)
-    report.text("Flechew", texteFleche(p.arcs, '.'));
-  else
-    report.null("Flechew");
+  Json report = {{"file", file},
+                 {"NomModele", p.m.NomModele},
+                 {"sheet", sheetJson(loaded)},
+                 {"messages", messagesJson(platform.messages, firstMessage)},
+                 {"EtatDessin", p.m.EtatDessin}};
+  report["Flechew"] = p.m.MOD_CINTRE != 0 ? Json(texteFleche(p.arcs, '.')) : Json(nullptr);
   // A sheet read as UTF-8 may hold what a save, in Windows-1252, cannot keep: said like the window says it.
   std::vector<std::string> warnings = p.CMD.readWarnings;
   if (std::vector<CharacterNotKept> lost = charactersNotKept(loaded); !lost.empty())
     warnings.push_back("enregistrée, la fiche ne gardera pas tous ses caractères (Windows-1252) : " +
                        describeCharactersNotKept(lost));
-  report.raw("lecture", readingJson(p.CMD.valuesRead, warnings));
+  // How the sheet was read: its values and the reader's warnings.
+  report["lecture"] = {{"valeurs", p.CMD.valuesRead}, {"avertissements", warnings}};
   for (const std::string& w : warnings) err << "vantora report : " << file << " : " << w << "\n";
   appendReportKeys(p, report);
-  out << report.str() << "\n";
+  out << jsonText(report) << "\n";
   return 0;
 }
 

@@ -1,10 +1,10 @@
 // The command-line report: a sheet opened headless, and what the program made of it, as JSON.
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
 #include <ostream>
 #include <string>
 
-class JsonObject;
 class Program;
 
 // Starts a program on a scripted platform (shipped sheets from `programData`, no user folder,
@@ -34,4 +34,4 @@ int runCutList(const std::string& file, const std::string& programData, bool csv
 int runPieces(const std::string& file, const std::string& programData, const std::string& dxf, std::ostream& err);
 
 // Keys added after the redraw's own, from the program as the redraw left it.
-void appendReportKeys(Program& p, JsonObject& report);
+void appendReportKeys(Program& p, nlohmann::ordered_json& report);

@@ -6,6 +6,11 @@
 
 double roundHalfEven(double value) { return std::nearbyint(value); }
 
+double roundToDecimals(double value, int decimals) {
+  const double f = std::pow(10.0, decimals);
+  return std::round(value * f) / f;
+}
+
 std::string formatNumber(double value, char decimal) {
   if (!std::isfinite(value)) return "0";
   if (value == 0) value = 0;  // no "-0"
@@ -18,6 +23,10 @@ std::string formatNumber(double value, char decimal) {
     else if (c == 'e') c = 'E';
   }
   return out;
+}
+
+std::string formatRounded(double value, int decimals, char decimal) {
+  return formatNumber(roundToDecimals(value, decimals), decimal);
 }
 
 namespace {

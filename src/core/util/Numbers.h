@@ -13,8 +13,13 @@ struct NumberLocale {
 // Rounds to the nearest integer, a half going to the even neighbour.
 double roundHalfEven(double value);
 
+// Rounds to `decimals` places, a half away from zero: the figures the cutting plan prints.
+double roundToDecimals(double value, int decimals);
+
 // Shortest text with at most 15 significant digits, no trailing zeros, `decimal` as separator.
 std::string formatNumber(double value, char decimal = '.');
+// The value rounded to `decimals` places (roundToDecimals), then as formatNumber writes it.
+std::string formatRounded(double value, int decimals, char decimal = '.');
 
 // Reads a whole text as a number written with `decimal` as separator ("12,5" in French).
 // Leading and trailing blanks are allowed; anything else that is not part of the number fails.
