@@ -50,7 +50,7 @@ constexpr double kAuDessusDuTableau = 260;
 // The sheet's table, on one page or two.
 class Tableau {
  public:
-  Tableau(Program& p, double px, double py) : p(p), s(*p.m.Surface), px(px), py(py) {}
+  Tableau(Program& p, double px) : p(p), s(*p.m.Surface), px(px) {}
 
   // The header of the table at `yt` (its top, absolute) and the species and hand above it.
   void entete(double yt) {
@@ -149,13 +149,13 @@ class Tableau {
 
   Program& p;
   DrawingSurface& s;
-  const double px, py;
+  const double px;
 };
 
 void tableau(Program& p, double px, double py, double gy) {
   DrawingSurface& s = *p.m.Surface;
   const std::vector<LigneDebit>& d = p.debits.lignes;
-  Tableau t(p, px, py);
+  Tableau t(p, px);
   const double yt = py + gy;
   t.entete(yt);
   const double y0 = yt + 420;
