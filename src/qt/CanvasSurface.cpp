@@ -13,7 +13,7 @@ CanvasSurface::CanvasSurface(int widthPx, int heightPx, double tpp, QColor backg
       tpp_(tpp),
       background_(background),
       mesure_(1, 1, QImage::Format_RGB32) {
-  fillsThickStrokes_ = true;
+  fillsSolidStrokes_ = true;
   // 1440 twips to the inch: the window's own resolution, not the image default of 72 dots.
   const int pointsParMetre = static_cast<int>(std::lround(1440 / tpp_ / 0.0254));
   mesure_.setDotsPerMeterX(pointsParMetre);
@@ -84,10 +84,12 @@ void CanvasSurface::add(Primitive&& d) {
   if (pixels.isEmpty()) return;
   if (image_.isNull() && list_.size() >= kListedPrimitives) {
     // Too long to keep as a list: painted once into an image, which takes the rest.
-    image_ = QImage(widthPx_, keptHeightPx_, QImage::Format_RGB32);
-    QPainter p(&image_);
-    paint(p, image_.rect());
+    // Painted from the list before the image takes over: painting reads the image once it is set.
+    QImage image(widthPx_, keptHeightPx_, QImage::Format_RGB32);
+    QPainter p(&image);
+    paint(p, image.rect());
     p.end();
+    image_ = std::move(image);
     list_.clear();
     list_.shrink_to_fit();
     picture_ = QImage();

@@ -22,9 +22,33 @@ QPen qpen(const Pen& p) {
 }
 
 // The band a thick solid arc covers: between its circle shrunk and grown by half the pen, cut square
-// across at both ends as a flat cap ends it. Filled, it gives the pixels of the stroke without the
-// painter's offsetting of each Bézier piece of the arc, which took a fifth of a window's redraw.
-QPainterPath arcBand(const QRectF& box, double width, bool full, int start16, int span16) {
+// across at both ends as a flat cap ends it, as a polygon whose chords stray less than a tenth of a
+// pixel from the circles. Filled, it gives the pixels of the stroke without the painter's offsetting
+// and flattening of each Bézier piece of the arc, which took a fifth of a window's redraw.
+QPolygonF arcBand(const QRectF& box, double width, bool full, int start16, int span16) {
+  const double h = width / 2;
+  const double rOuter = box.width() / 2 + h, rInner = std::max(0.0, box.width() / 2 - h);
+  const QPointF c = box.center();
+  const double start = start16 / 16.0 * M_PI / 180, sweep = full ? 2 * M_PI : span16 / 16.0 * M_PI / 180;
+  // A chord of angle t strays r (1 - cos(t / 2)) ~ r t^2 / 8 from its arc.
+  const double step = std::sqrt(8 * 0.1 / std::max(rOuter, 1.0));
+  const int n = std::clamp(int(std::ceil(std::fabs(sweep) / step)), 1, 2048);
+  QPolygonF band;
+  band.reserve(2 * n + 3);
+  const auto at = [&](double r, double a) { return QPointF(c.x() + r * std::cos(a), c.y() - r * std::sin(a)); };
+  for (int k = 0; k <= n; ++k) band << at(rOuter, start + sweep * k / n);
+  if (rInner > 0) {
+    // Back along the inner circle: a whole ring closes through its seam, which the fill cancels.
+    for (int k = n; k >= 0; --k) band << at(rInner, start + sweep * k / n);
+  } else if (!full) {
+    band << c;
+  }
+  return band;
+}
+
+// The same band for a circle of a few pixels, as the painter's own circles: there a polygon's
+// corners would show.
+QPainterPath smallArcBand(const QRectF& box, double width, bool full, int start16, int span16) {
   const double h = width / 2;
   const QRectF outer = box.adjusted(-h, -h, h, h), inner = box.adjusted(h, h, -h, -h);
   QPainterPath band;
@@ -105,11 +129,11 @@ void PainterSurface::paintSegment(QPainter& p, PointTw a, PointTw b, const Pen& 
     }
   }
   const bool straight = (from.x() == to.x()) != (from.y() == to.y());
-  if (fillsThickStrokes_ && pen.width > 1 && pen.style == 0 && straight) {
-    // A thick level or plumb stroke covers the pixels of its rectangle, which the stroker would
-    // find the long way round.
+  if (fillsSolidStrokes_ && pen.style == 0 && straight) {
+    // A level or plumb stroke covers the pixels of its rectangle, which the stroker would find the
+    // long way round, pixel by pixel for a thin one.
     const bool level = from.y() == to.y();
-    const double along = cap, across = pen.width / 2.0;
+    const double along = cap, across = std::max(1, pen.width) / 2.0;
     const double dx = level ? along : across, dy = level ? across : along;
     p.fillRect(QRectF(from, to).normalized().adjusted(-dx, -dy, dx, dy), qc(pen.colour));
     return;
@@ -127,21 +151,22 @@ void PainterSurface::paintRectangle(QPainter& p, PointTw a, PointTw b, const Pen
     p.fillRect(r.adjusted(0, 0, 1, 1), qc(pen.colour));
     return;
   }
-  if (fillsThickStrokes_ && pen.width > 1 && pen.style == 0) {
-    // A thick outline is the ring between the rectangle widened and narrowed by half the pen: four
+  if (fillsSolidStrokes_ && pen.style == 0) {
+    // A solid outline is the ring between the rectangle widened and narrowed by half the pen: four
     // bands, the top and bottom ones across the corners.
     const QRectF n = r.normalized();
-    const double h = pen.width / 2.0;
+    const int width = std::max(1, pen.width);
+    const double h = width / 2.0;
     const QRectF outer = n.adjusted(-h, -h, h, h);
     const QColor colour = qc(pen.colour);
-    if (n.width() <= pen.width || n.height() <= pen.width) {
+    if (n.width() <= width || n.height() <= width) {
       p.fillRect(outer, colour);
       return;
     }
-    p.fillRect(QRectF(outer.left(), outer.top(), outer.width(), pen.width), colour);
-    p.fillRect(QRectF(outer.left(), n.bottom() - h, outer.width(), pen.width), colour);
-    p.fillRect(QRectF(outer.left(), n.top() + h, pen.width, n.height() - pen.width), colour);
-    p.fillRect(QRectF(n.right() - h, n.top() + h, pen.width, n.height() - pen.width), colour);
+    p.fillRect(QRectF(outer.left(), outer.top(), outer.width(), width), colour);
+    p.fillRect(QRectF(outer.left(), n.bottom() - h, outer.width(), width), colour);
+    p.fillRect(QRectF(outer.left(), n.top() + h, width, n.height() - width), colour);
+    p.fillRect(QRectF(n.right() - h, n.top() + h, width, n.height() - width), colour);
     return;
   }
   p.setPen(qpen(pen));
@@ -159,8 +184,15 @@ void PainterSurface::paintArc(QPainter& p, PointTw centre, double radiusTw, doub
   double span = a1 - a0;
   if (span < 0) span += 2 * M_PI;
   const int start16 = int(std::lround(a0 * 180 / M_PI * 16)), span16 = int(std::lround(span * 180 / M_PI * 16));
-  if (fillsThickStrokes_ && pen.width > 1 && pen.style == 0) {
-    p.fillPath(arcBand(box, pen.width, full, start16, span16), qc(pen.colour));
+  if (fillsSolidStrokes_ && pen.width > 1 && pen.style == 0) {
+    if (r < 12) {
+      p.fillPath(smallArcBand(box, pen.width, full, start16, span16), qc(pen.colour));
+      return;
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(qc(pen.colour));
+    p.drawPolygon(arcBand(box, pen.width, full, start16, span16), Qt::WindingFill);
+    p.setBrush(Qt::NoBrush);
     return;
   }
   p.setPen(qpen(pen));

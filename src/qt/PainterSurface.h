@@ -44,9 +44,10 @@ class PainterSurface : public DrawingSurface {
   QPainter* painter();
   // A painter opened by someone else, used instead of one of our own while it is set.
   QPainter* borrowed_ = nullptr;
-  // Thick solid strokes are filled as the shapes they cover, level or plumb ones as rectangles and
-  // arcs as bands (the window's canvas, where every redraw counts); pages keep the stroker's outlines.
-  bool fillsThickStrokes_ = false;
+  // Solid strokes are filled as the shapes they cover, level or plumb ones and outlines as
+  // rectangles, thick arcs as bands (the window's canvas, where every redraw counts); pages keep the
+  // stroker's outlines.
+  bool fillsSolidStrokes_ = false;
   QPointF px(PointTw p) const { return QPointF{p.x / twipsPerPixel(), p.y / twipsPerPixel()} + originPx(); }
   std::unique_ptr<QPainter> painter_;
 };

@@ -156,6 +156,9 @@ TEST(Window, ADrawingTooLongForTheListGoesOnInAnImageUntilTheClear) {
   }
   EXPECT_TRUE(canvas.holdsPicture());
   EXPECT_EQ(canvas.image().pixelColor(10, 10), QColor(Qt::black));
+  // What the list held is in the image, on the canvas's background.
+  EXPECT_EQ(canvas.image().pixelColor(5, 5), QColor(Qt::white));
+  EXPECT_EQ(canvas.image().pixelColor(20, 10), QColor(Qt::black));
   QImage screen(300, 200, QImage::Format_RGB32);
   QPainter p(&screen);
   canvas.paint(p, screen.rect());
@@ -166,9 +169,10 @@ TEST(Window, ADrawingTooLongForTheListGoesOnInAnImageUntilTheClear) {
   EXPECT_EQ(canvas.image().pixelColor(10, 10), QColor(Qt::white));
 }
 
-TEST(Window, ThickLevelAndPlumbStrokesCoverWhatTheStrokerWould) {
-  // The canvas fills them as rectangles; a painter strokes them. Same pixels, whatever the width,
-  // the cap (square, or flat for white), the direction, and the fractions of a pixel.
+TEST(Window, LevelAndPlumbStrokesCoverWhatTheStrokerWould) {
+  // The canvas fills them as rectangles; a painter strokes them. Same pixels, whatever the width (a
+  // thin one included), the cap (square, or flat for white and thin), the direction, and the
+  // fractions of a pixel.
   struct Case {
     double x1, y1, x2, y2;
     int width;
@@ -176,7 +180,9 @@ TEST(Window, ThickLevelAndPlumbStrokesCoverWhatTheStrokerWould) {
   };
   const Case cases[] = {{1000, 1007, 2993, 1007, 2, {0, 0, 0}},   {2993, 1500, 1000, 1500, 3, {0, 0, 0}},
                         {1511, 400, 1511, 2600, 4, {0, 0, 0}},    {1504, 2600, 1504, 407, 5, {0, 0, 0}},
-                        {1000, 1238, 2993, 1238, 2, {255, 255, 255}}, {1622, 400, 1622, 2600, 4, {255, 255, 255}}};
+                        {1000, 1238, 2993, 1238, 2, {255, 255, 255}}, {1622, 400, 1622, 2600, 4, {255, 255, 255}},
+                        {1000, 1007, 2993, 1007, 1, {0, 0, 0}},   {2993, 1500, 1000, 1500, 1, {0, 0, 0}},
+                        {1511, 400, 1511, 2600, 1, {0, 0, 0}},    {1504, 2600, 1504, 407, 1, {0, 0, 0}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x1 << "," << c.y1 << " -> " << c.x2 << "," << c.y2 << " w" << c.width);
     CanvasSurface canvas(300, 200, 15, Qt::gray);
@@ -189,7 +195,9 @@ TEST(Window, ThickLevelAndPlumbStrokesCoverWhatTheStrokerWould) {
     pen.setWidth(c.width);
     pen.setJoinStyle(Qt::MiterJoin);
     QPointF from(c.x1 / 15, c.y1 / 15), to(c.x2 / 15, c.y2 / 15);
-    if (c.colour == Rgb{255, 255, 255}) {
+    if (c.width == 1) {
+      pen.setCapStyle(Qt::FlatCap);
+    } else if (c.colour == Rgb{255, 255, 255}) {
       pen.setCapStyle(Qt::FlatCap);
       const QPointF step = (to - from) * (c.width / 2.0 / QLineF(from, to).length());
       from += step;
@@ -199,6 +207,34 @@ TEST(Window, ThickLevelAndPlumbStrokesCoverWhatTheStrokerWould) {
     }
     p.setPen(pen);
     p.drawLine(from, to);
+    p.end();
+    EXPECT_EQ(canvas.image(), stroked);
+  }
+}
+
+TEST(Window, OutlinesCoverWhatTheStrokerWould) {
+  // The canvas fills a solid outline as four bands; a painter strokes it. Same pixels, thin or
+  // thick, corner to corner either way round, whole pixels or fractions of one.
+  struct Case {
+    double x1, y1, x2, y2;
+    int width;
+  };
+  const Case cases[] = {{1500, 1500, 3000, 2400, 1}, {3007, 2411, 1492, 1503, 1}, {1500, 1500, 3000, 2400, 2},
+                        {1507, 1496, 2993, 2404, 3}, {1500, 1500, 1530, 2400, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x1 << "," << c.y1 << " -> " << c.x2 << "," << c.y2 << " w" << c.width);
+    CanvasSurface canvas(300, 200, 15, Qt::gray);
+    canvas.DrawWidth = int16_t(c.width);
+    canvas.Line(DrawingSurface::Given | DrawingSurface::Box, c.x1, c.y1, c.x2, c.y2);
+    QImage stroked(300, 200, QImage::Format_RGB32);
+    stroked.fill(Qt::gray);
+    QPainter p(&stroked);
+    QPen pen(Qt::black);
+    pen.setWidth(c.width);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    p.setPen(pen);
+    p.drawRect(QRectF(QPointF(c.x1 / 15, c.y1 / 15), QPointF(c.x2 / 15, c.y2 / 15)));
     p.end();
     EXPECT_EQ(canvas.image(), stroked);
   }
