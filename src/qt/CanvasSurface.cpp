@@ -71,7 +71,9 @@ const QImage& CanvasSurface::image() {
 }
 
 double CanvasSurface::lineHeightTw(const FontSpec& wanted) const {
-  return QFontMetricsF(qtFont(wanted), &mesure_).height() * tpp_;
+  if (!lineHeight_ || !(lineHeight_->first == wanted))
+    lineHeight_.emplace(wanted, QFontMetricsF(qtFont(wanted), &mesure_).height() * tpp_);
+  return lineHeight_->second;
 }
 
 double CanvasSurface::textWidthTw(const FontSpec& wanted, const std::string& text) const {

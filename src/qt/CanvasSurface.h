@@ -6,7 +6,9 @@
 #include <QRect>
 #include <QSize>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "drawing/RecordingSurface.h"
@@ -89,6 +91,8 @@ class CanvasSurface : public PainterSurface {
   // A one-pixel image at the canvas's resolution, on which its texts are measured as the window
   // will paint them.
   QImage mesure_;
+  // The line height of the font measured last: a drawing writes many lines in one font.
+  mutable std::optional<std::pair<FontSpec, double>> lineHeight_;
   // The picture last made by `image()`, good until the next change.
   QImage picture_;
   bool pictureCurrent_ = false;

@@ -185,7 +185,7 @@ void PainterSurface::paintArc(QPainter& p, PointTw centre, double radiusTw, doub
   if (span < 0) span += 2 * M_PI;
   const int start16 = int(std::lround(a0 * 180 / M_PI * 16)), span16 = int(std::lround(span * 180 / M_PI * 16));
   if (fillsSolidStrokes_ && pen.width > 1 && pen.style == 0) {
-    if (r < 12) {
+    if (r < 4) {
       p.fillPath(smallArcBand(box, pen.width, full, start16, span16), qc(pen.colour));
       return;
     }

@@ -56,6 +56,5 @@ void AffichePrix(Program& p) {
   const DoorModel& m = p.m;
   // The price is shown only when its box is ticked, and nothing ever ticks it.
   Form& f = p.DESSIN;
-  f.setText("PX_totalw", std::to_string(m.PX_total));
   f.setText("PX_totalw", f.check("Check_PX") == 1 ? std::to_string(m.PX_total) : std::string());
 }

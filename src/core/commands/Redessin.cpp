@@ -43,7 +43,7 @@ bool panelKind(ControlKind k) {
 
 void showOptions(Program& p, bool visible) {
   for (Control& c : p.DESSIN.controls())
-    if (c.tag == "1" && panelKind(c.kind)) p.DESSIN.setVisible(c.name, visible);
+    if (c.visible != visible && c.tag == "1" && panelKind(c.kind)) p.DESSIN.setVisible(c.name, visible);
 }
 
 }  // namespace
