@@ -17,8 +17,8 @@ namespace {
 
 constexpr double kPi = 3.14159265358979;
 
-// A length in whole millimetres for a 16-bit cell. The value comes back from twips, so it is first
-// cleaned of the scale's rounding, which would otherwise turn 737.5 into 737.4999999 and decide
+// A length in whole millimetres for a 16-bit cell. The value is a sum of lengths and arcs' sines, so
+// it is first cleaned of their rounding, which would otherwise turn 737.5 into 737.4999999 and decide
 // the half-way case by accident. Absurd values stop at the cell's bounds instead of wrapping.
 int16_t entier(double mm) {
   if (std::isnan(mm)) return 0;
@@ -126,6 +126,8 @@ namespace {
 
 // The rows of one door, assembly by assembly, from the values of one pass: each part adds its rows
 // where the sheet lists them.
+// The rows of one door, worked out from a pass at scale 1: the model's lengths, the geometry and the
+// arcs are all in millimetres, measured from the frame's top left corner.
 class Debit {
  public:
   explicit Debit(Program& p) : m(p.m), g(p.geo), c(p.coupes), a(p.arcs), r(p.debits) {}
@@ -135,7 +137,7 @@ class Debit {
     // An arched door's jambs and stiles stop at the springing line of the arch above them.
     if (dormant) {
       if (cintre) {
-        const double hd = mm(c.YSeuil - a.YNaisDorm), ar = mm(c.YSeuil - a.YNaisDormInt);
+        const double hd = c.YSeuil - a.YNaisDorm, ar = c.YSeuil - a.YNaisDormInt;
         r.ligne("MONTANTS DORMANTS", 2, hd + 34, MD, Nature::Bois, EP).fini(hd).ar(ar).arfp(ar + FV);
       } else {
         r.ligne("MONTANTS DORMANTS", 2, Hd + 34, MD, Nature::Bois, EP).fini(Hd).ar(Hd - TD).arfp(Hd - TD + FV);
@@ -147,7 +149,7 @@ class Debit {
       if (cintre) {
         // The arched head is cut from a board that holds the curve: in as many segments as it has
         // quarter turns, each its own blank.
-        const double ext = mm(m.Rayon), inter = mm(a.RayonArc[4]);
+        const double ext = m.Rayon, inter = a.RayonArc[4];
         const double demiAngle = pleinCintre ? kPi / 2 : std::asin(std::clamp(m.Larg / (2 * ext), 0.0, 1.0));
         const int segments = std::max(1, int(std::ceil(2 * demiAngle / (kPi / 2) - 1e-9)));
         const double corde = 2 * ext * std::sin(demiAngle / segments);
@@ -156,37 +158,37 @@ class Debit {
         // on the jambs' outer faces, the inner one drawn across the whole width, and the springing
         // on the jambs' inner faces.
         if (segments == 1)
-          e.largeur = std::max({mm(a.YNaisDorm - g.YDorm), TD + mm(a.FlecheArc[4]), mm(a.YNaisDormInt - g.YDorm)});
+          e.largeur = std::max({a.YNaisDorm - g.YDorm, TD + a.FlecheArc[4], a.YNaisDormInt - g.YDorm});
         r.ligne("TRAVERSE DORMANTE", segments, e.longueur + 40, e.largeur, Nature::Bois, EP)
             .fini(e.longueur)
-            .cintre(inter, ext, m.Larg, mm(a.FlecheArc[3]));
+            .cintre(inter, ext, m.Larg, a.FlecheArc[3]);
       } else {
         r.ligne("TRAVERSE DORMANTE", 1, L + 40, TD, Nature::Bois, EP).fini(L);
       }
     }
     if (cintre) {
-      const double hv = mm(c.YBasOuv - a.YNaisBat);
+      const double hv = c.YBasOuv - a.YNaisBat;
       r.ligne("BATTANTS", 2, hv + 40, Bat, Nature::Bois, EP).fini(hv);
     } else {
       r.ligne("BATTANTS", 2, Hv + 40, Bat, Nature::Bois, EP).fini(Hv);
     }
     if (pleinCintre) {
       // A semicircular leaf has no straight top rail: its stiles go on as a half ring, cut in two.
-      const double inter = mm(a.RayonArc[7]), ext = inter + Bat;
+      const double inter = a.RayonArc[7], ext = inter + Bat;
       const Ebauche e = ebauche(ext, inter, ext * std::sqrt(2.0));
       r.ligne("TRAVERSE OUVRANTE HAUTE", 2, e.longueur + 40, e.largeur, Nature::Bois, EP)
           .fini(e.longueur)
           .cintre(inter, ext, 2 * ext, ext);
     } else if (cintre) {
       // The top rail's lower edge is the arc drawn between the stiles; its upper edge runs TOH above.
-      const double inter = mm(a.RayonArc[7]), ext = inter + TOH;
+      const double inter = a.RayonArc[7], ext = inter + TOH;
       const double s = std::clamp(J / (2 * inter), 0.0, 1.0);
       const double largeur = ext - inter * std::sqrt(1 - s * s);
       r.ligne("TRAVERSE OUVRANTE HAUTE", 1, J + 180, largeur, Nature::Bois, EP)
           .fini(J + 150)
           .ar(J)
           .arfp(Jr)
-          .cintre(inter, ext, J, mm(a.FlecheArc[7]));
+          .cintre(inter, ext, J, a.FlecheArc[7]);
     } else {
       r.ligne("TRAVERSE OUVRANTE HAUTE", 1, J + 180, TOH, Nature::Bois, EP).fini(J + 150).ar(J).arfp(Jr);
     }
@@ -196,7 +198,7 @@ class Debit {
     // The frame moulding of a straight grand-jour leaf: four members mitred round its opening, Mb
     // wider than it on every side, finished at their long points.
     if (m.Check_Mb == 1 && !cintre && m.MOD_GJ == 1) {
-      const double Mb = mm(m.Mb), hauteur = Ho + 2 * Mb, largeur = J + 2 * Mb;
+      const double Mb = m.Mb, hauteur = Ho + 2 * Mb, largeur = J + 2 * Mb;
       r.ligne("MOULURES BATI VERTICALES", 2, hauteur + 40, Mb).fini(hauteur);
       r.ligne("MOULURES BATI HORIZONTALES", 2, largeur + 40, Mb).fini(largeur);
     }
@@ -209,7 +211,7 @@ class Debit {
       const bool sansVitrage = m.MOD_2P1V != 1 && m.MOD_1P1V != 1;
       if (central)
         // The central panel sits between two rails of their own width, where other doors have one.
-        r.ligne("TRAVERSE OUVRANTE MILIEU", 2, J + 180, mm(m.TRpanCentral), Nature::Bois, EP)
+        r.ligne("TRAVERSE OUVRANTE MILIEU", 2, J + 180, m.TRpanCentral, Nature::Bois, EP)
             .fini(J + 150)
             .ar(J)
             .arfp(Jr);
@@ -227,12 +229,12 @@ class Debit {
         const bool deux = piletteGCHaut;
         Remplissage& verre = r.ligne("VITRAGE ISOLANT A PLEIN", deux ? 2 : 1, Ph + 2 * FV,
                                      (deux ? demiGC : largeurGC) + 2 * FV, Nature::Vitrage);
-        if (cintre) sousArc(verre, Ph + 2 * FV, mm(a.RayonArc[9]) + FV, largeurGC + 2 * FV);
+        if (cintre) sousArc(verre, Ph + 2 * FV, a.RayonArc[9] + FV, largeurGC + 2 * FV);
       } else if (sansVitrage && m.CheckPilH != 1 && !gcHautDessine) {
         const char* nom = "PANNEAUX HAUTS FINIS A PLEIN";
         const Nature n = Nature::Panneau;
         if (cintre) {
-          const double naissance = mm(g.YTOMh) - naisOuv;
+          const double naissance = g.YTOMh - naisOuv;
           const auto [haut, rayon] = hautCintre(naissance);
           sousArc(r.ligne(nom, 1, haut + 2 * FV, Jr, n), haut + 2 * FV, rayon + FV, Jr);
         } else {
@@ -247,17 +249,17 @@ class Debit {
       // Under an arch only the grille's grand cadre is drawn above, its head bent to the arch: its
       // stiles stop where the outer arc springs, and its top member is cut from a curved blank.
       const bool gcHaut = cintre ? gcGrille : (m.GCHP == 1 || m.GCHG == 1);
-      const double gh = cintre ? Gh - mm(a.FlecheArc[8]) : Gh;
+      const double gh = cintre ? Gh - a.FlecheArc[8] : Gh;
       if (m.GCBP == 1) r.ligne("MONTANTS GRAND CADRE BAS", 2, Gb + 40, GCplein).fini(Gb);
       if (gcHaut) r.ligne("MONTANTS GRAND CADRE HAUT", 2, gh + 40, GCplein).fini(gh);
       if (m.GCBP == 1) r.ligne("TRAVERSES GRAND CADRE BAS", 2, Gl + 40, GCplein).fini(Gl);
       if (gcHaut) r.ligne("TRAVERSES GRAND CADRE HAUT", cintre ? 1 : 2, Gl + 40, GCplein).fini(Gl);
       if (gcHaut && cintre) {
-        const double ext = mm(a.RayonArc[8]), inter = mm(a.RayonArc[9]), corde = mm(a.Corde[8]);
+        const double ext = a.RayonArc[8], inter = a.RayonArc[9], corde = a.Corde[8];
         const Ebauche e = ebauche(ext, inter, corde);
         r.ligne("TRAVERSE CINTREE GRAND CADRE HAUT", 1, e.longueur + 40, e.largeur)
             .fini(e.longueur)
-            .cintre(inter, ext, corde, mm(a.FlecheArc[8]));
+            .cintre(inter, ext, corde, a.FlecheArc[8]);
       }
       if (m.GCSansPil != 1 && m.GCBP == 1) r.ligne("PILETTE GRAND CADRE BAS", 1, Pb + 70, PilGCplein).ar(Pb);
       const bool pilGCHaut = m.GCSansPil != 1 && gcHaut && (m.GCHP == 1 || m.GCHGPil == 1);
@@ -267,8 +269,8 @@ class Debit {
         const double rayon = a.RayonArc[9], demi = std::min(m.PilGCplein / 2, rayon);
         const double epaule = a.YCentreCintre - std::sqrt(rayon * rayon - demi * demi);
         const double sommet = a.YCentreCintre - rayon;
-        r.ligne("PILETTE GRAND CADRE HAUT", 1, mm(g.YGCHautIntB - sommet) + 70, PilGCplein)
-            .ar(mm(g.YGCHautIntB - epaule));
+        r.ligne("PILETTE GRAND CADRE HAUT", 1, (g.YGCHautIntB - sommet) + 70, PilGCplein)
+            .ar(g.YGCHautIntB - epaule);
       } else if (pilGCHaut) {
         r.ligne("PILETTE GRAND CADRE HAUT", 1, Ph + 70, PilGCplein).ar(Ph);
       }
@@ -276,25 +278,25 @@ class Debit {
       // as wide as the moulding the elevation draws, finished at their long points where its line
       // is drawn, MoulGC outside the opening on every side. Under the arch the side pieces stop
       // where the bent one begins, and the foot is the only straight cross piece.
-      const double moulure = mm(g.MoulGC), longueurH = largeurGC + 2 * moulure;
+      const double moulure = g.MoulGC, longueurH = largeurGC + 2 * moulure;
       if (m.GCBP == 1) {
-        const double hauteur = mm(g.YGCBasIntB - g.YGCBasIntH) + 2 * moulure;
+        const double hauteur = (g.YGCBasIntB - g.YGCBasIntH) + 2 * moulure;
         r.ligne("MOULURES VERT. GC BAS", 2, hauteur + 40, moulure).fini(hauteur);
         r.ligne("MOULURES HORIZ. GC BAS", 2, longueurH + 40, moulure).fini(longueurH);
       }
       if (gcHaut) {
         // Under the arch the side pieces run up to the moulding's arc.
-        const double hauteur = cintre ? mm(g.YGCHautIntB + g.MoulGC - a.hauteurSur(10, g.XAxe, g.XGCIntG - g.MoulGC))
-                                      : mm(g.YGCHautIntB - g.YGCHautIntH) + 2 * moulure;
+        const double hauteur = cintre ? (g.YGCHautIntB + g.MoulGC - a.hauteurSur(10, g.XAxe, g.XGCIntG - g.MoulGC))
+                                      : (g.YGCHautIntB - g.YGCHautIntH) + 2 * moulure;
         r.ligne("MOULURES VERT. GC HAUT", 2, hauteur + 40, moulure).fini(hauteur);
         r.ligne("MOULURES HORIZ. GC HAUT", cintre ? 1 : 2, longueurH + 40, moulure).fini(longueurH);
         if (cintre) {
           // Bent along the inner arc of the curved member, where the elevation draws it.
-          const double ext = mm(a.RayonArc[10]), inter = mm(a.RayonArc[9]), corde = mm(a.Corde[10]);
+          const double ext = a.RayonArc[10], inter = a.RayonArc[9], corde = a.Corde[10];
           const Ebauche e = ebauche(ext, inter, corde);
           r.ligne("MOULURE CINTREE GC HAUT", 1, e.longueur + 40, e.largeur)
               .fini(e.longueur)
-              .cintre(inter, ext, corde, mm(a.FlecheArc[10]));
+              .cintre(inter, ext, corde, a.FlecheArc[10]);
         }
       }
       // The pilette's moulding, one along each of its edges, runs from the moulding of the grand
@@ -304,7 +306,7 @@ class Debit {
         r.ligne("MOULURES PILETTE GC BAS", 2, Pb + pilMoulure + 40, moulure).fini(Pb + pilMoulure);
       if (pilGCHaut) {
         // Under the arch, up to the moulding's arc where each line meets it.
-        const double fini = cintre ? mm(g.YGCHautIntB + g.MoulGC - a.hauteurSur(10, g.XAxe, g.XPilGCG + g.MoulGC))
+        const double fini = cintre ? (g.YGCHautIntB + g.MoulGC - a.hauteurSur(10, g.XAxe, g.XPilGCG + g.MoulGC))
                                    : Ph + pilMoulure;
         r.ligne("MOULURES PILETTE GC HAUT", 2, fini + 40, moulure).fini(fini);
       }
@@ -322,17 +324,17 @@ class Debit {
             .fini(hImp + 150)
             .ar(hImp)
             .arfp(hImp + 2 * FV);
-      r.ligne("TRAVERSE BASSE IMPOSTE", 1, L + 40, mm(m.TBimp), Nature::Bois, EP).fini(L);
-      r.ligne("TRAVERSE HAUTE IMPOSTE", 1, L + 40, mm(m.THimp), Nature::Bois, EP).fini(L);
+      r.ligne("TRAVERSE BASSE IMPOSTE", 1, L + 40, m.TBimp, Nature::Bois, EP).fini(L);
+      r.ligne("TRAVERSE HAUTE IMPOSTE", 1, L + 40, m.THimp, Nature::Bois, EP).fini(L);
     }
   }
 
   // The glass and the panels.
   void remplissages() {
     // The leaf's glass, over the whole opening or above the middle rail; under an arch, shaped.
-    const auto vitrage = [&](double hauteur, double piedTwips) {
+    const auto vitrage = [&](double hauteur, double pied) {
       if (cintre) {
-        const double naissance = mm(piedTwips) - naisOuv;
+        const double naissance = pied - naisOuv;
         const auto [haut, rayon] = hautCintre(naissance);
         sousArc(r.ligne("VITRAGE ISOLANT A PLEIN", 1, haut + 2 * FV, J + 2 * FV, Nature::Vitrage), haut + 2 * FV,
                 rayon + FV, J + 2 * FV);
@@ -345,7 +347,7 @@ class Debit {
 
     // Fillings the elevation draws that have no row above.
     if (central && m.CheckTOM == 1)
-      r.ligne("PANNEAU CENTRAL FINI A PLEIN", 1, mm(m.PanneauCentral) + 2 * FV, Jr, Nature::Panneau);
+      r.ligne("PANNEAU CENTRAL FINI A PLEIN", 1, m.PanneauCentral + 2 * FV, Jr, Nature::Panneau);
     if (m.CheckTOM == 1) {
       // A grand cadre's own panels fill its inner opening, into its grooves; a grille holds none.
       const auto panneauxGC = [&](const char* nom, double hauteur) {
@@ -362,7 +364,7 @@ class Debit {
         // takes the shape of the grand cadre's inner arc, into its grooves.
         if (cintre) {
           sousArc(r.ligne("PANNEAUX GRAND CADRE HAUT", 1, Ph + 2 * FV, largeurGC + 2 * FV, Nature::Panneau), Ph + 2 * FV,
-                  mm(a.RayonArc[9]) + FV, largeurGC + 2 * FV);
+                  a.RayonArc[9] + FV, largeurGC + 2 * FV);
         } else {
           panneauxGC("PANNEAUX GRAND CADRE HAUT", Ph);
         }
@@ -370,13 +372,13 @@ class Debit {
     }
     if (tierce) {
       // The side part is glazed between its fixed rails and the frame head.
-      const double haut = mm(g.YDorm + m.TD);
+      const double haut = g.YDorm + m.TD;
       const double largeur = Jf + 2 * FV;
       if (m.Check_FXto == 1) {
-        r.ligne("VITRAGE TIERCE HAUT", 1, mm(g.YTOMh) - haut + 2 * FV, largeur, Nature::Vitrage);
+        r.ligne("VITRAGE TIERCE HAUT", 1, g.YTOMh - haut + 2 * FV, largeur, Nature::Vitrage);
         r.ligne("VITRAGE TIERCE BAS", 1, Hb + 2 * FV, largeur, Nature::Vitrage);
       } else {
-        r.ligne("VITRAGE TIERCE", 1, mm(g.YTOB) - haut + 2 * FV, largeur, Nature::Vitrage);
+        r.ligne("VITRAGE TIERCE", 1, g.YTOB - haut + 2 * FV, largeur, Nature::Vitrage);
       }
     }
     if (imposte) {
@@ -392,35 +394,35 @@ class Debit {
   void petitesPieces() {
     // Small pieces: frieze, weather bar, grille bars, glazing bars, glazing beads, threshold.
     if (m.Check_FriseDR == 1 || m.CheckFrise == 1) {
-      const double longueur = J + 2 * mm(m.rGC), frise = mm(m.Frise);
+      const double longueur = J + 2 * m.rGC, frise = m.Frise;
       if (m.Check_FriseDR == 1) {
         r.ligne("FRISE", 1, longueur + 40, frise, Nature::Bois, 25).fini(longueur);
       } else {
         // The round cut-out parts the frieze in two, each stopping where the circle cuts its edges.
-        const double rayon = mm(m.Dfrise);
+        const double rayon = m.Dfrise;
         const double demi = longueur / 2 - std::sqrt(std::max(0.0, rayon * rayon - frise * frise / 4));
         r.ligne("FRISE", 2, demi + 40, frise, Nature::Bois, 25).fini(demi);
       }
     }
     if (m.CheckJetEau == 1) {
-      const double longueur = mm(g.XJetEauD - g.XJetEauG);
-      r.ligne("JET D'EAU", 1, longueur + 40, mm(m.JetEau), Nature::Bois, 36).fini(longueur);
+      const double longueur = g.XJetEauD - g.XJetEauG;
+      r.ligne("JET D'EAU", 1, longueur + 40, m.JetEau, Nature::Bois, 36).fini(longueur);
     }
     if (m.Barreaudage == 1) {
-      const double longueur = Ho + 2 * mm(m.Rec_Barreaux);
-      r.ligne("BARREAUX", 3, longueur + 40, mm(m.Ep_barreaux)).fini(longueur);
+      const double longueur = Ho + 2 * m.Rec_Barreaux;
+      r.ligne("BARREAUX", 3, longueur + 40, m.Ep_barreaux).fini(longueur);
     }
     {
       const auto nombre = [](double n) { return int(roundHalfEven(std::clamp(n, 0.0, 200.0))); };
       const int horiz = nombre(m.NB_PB_Horiz), rangs = nombre(m.NB_PB_Horiz + 1), verti = nombre(m.NB_PB_Verti);
       const auto petitsBois = [&](double largeur, double espH) {
-        const double lpb = mm(m.Larg_PB);
+        const double lpb = m.Larg_PB;
         if (horiz > 0) r.ligne("PETITS BOIS HORIZONTAUX", horiz, largeur + 40, lpb).fini(largeur);
         if (verti > 0 && rangs > 0) r.ligne("PETITS BOIS VERTICAUX", rangs * verti, espH + 40, lpb).fini(espH);
       };
       if (m.Check_PetitsBois == 1 && (m.MOD_1P1V == 1 || m.MOD_2P1V == 1 || m.MOD_GJ == 1) && !gcGrille)
-        petitsBois(J, mm(g.EspPBH));
-      if (gcGrille && m.GCHGPil == 0 && m.Check_PetitsBois == 1) petitsBois(mm(g.XGCIntD - g.XGCIntG), mm(g.EspPBH_GC));
+        petitsBois(J, g.EspPBH);
+      if (gcGrille && m.GCHGPil == 0 && m.Check_PetitsBois == 1) petitsBois((g.XGCIntD - g.XGCIntG), g.EspPBH_GC);
     }
   }
 
@@ -447,7 +449,7 @@ class Debit {
         if (m.MOD_1P1V == 1 || m.MOD_2P1V == 1) pied = g.YTOMh;
       }
       if (pied != 0) {
-        const double droite = mm(pied) - naisOuv, rayon = mm(a.RayonArc[7]);
+        const double droite = pied - naisOuv, rayon = a.RayonArc[7];
         r.ligne("PARCLOSES VERTICALES", 2, droite + 40, FV).fini(droite);
         r.ligne("PARCLOSES HORIZONTALES", 1, J + 40, FV).fini(J);
         // Bent into the rebate of the arched rail as the straight ones lie in theirs: from the sight
@@ -461,13 +463,13 @@ class Debit {
     }
     // The side part's and the transom's glass are held the same way, round each opening.
     if (tierce) {
-      const double haut = mm(g.YDorm + m.TD);
+      const double haut = g.YDorm + m.TD;
       if (m.Check_FXto == 1) {
-        r.ligne("PARCLOSES VERT. TIERCE HAUT", 2, mm(g.YTOMh) - haut + 40, FV).fini(mm(g.YTOMh) - haut);
+        r.ligne("PARCLOSES VERT. TIERCE HAUT", 2, g.YTOMh - haut + 40, FV).fini(g.YTOMh - haut);
         r.ligne("PARCLOSES VERT. TIERCE BAS", 2, Hb + 40, FV).fini(Hb);
         r.ligne("PARCLOSES HORIZ. TIERCE", 4, Jf + 40, FV).fini(Jf);
       } else {
-        r.ligne("PARCLOSES VERT. TIERCE", 2, mm(g.YTOB) - haut + 40, FV).fini(mm(g.YTOB) - haut);
+        r.ligne("PARCLOSES VERT. TIERCE", 2, g.YTOB - haut + 40, FV).fini(g.YTOB - haut);
         r.ligne("PARCLOSES HORIZ. TIERCE", 2, Jf + 40, FV).fini(Jf);
       }
     }
@@ -496,7 +498,7 @@ class Debit {
   // the frame's foot.
   void traversesFixes() {
     if (!tierce) return;
-    r.ligne("TRAVERSE FIXE BASSE", 1, Jf + 170, TOB + mm(m.JeuSousPorte), Nature::Bois, EP)
+    r.ligne("TRAVERSE FIXE BASSE", 1, Jf + 170, TOB + m.JeuSousPorte, Nature::Bois, EP)
         .fini(Jf + 130)
         .ar(Jf)
         .arfp(Jf + 2 * FV);
@@ -507,7 +509,7 @@ class Debit {
   // The filling of the upper opening under an arch, with the shape of the arc that closes it:
   // `hauteur` runs from the springing of the top rail's inner arc down to the opening's foot.
   std::pair<double, double> hautCintre(double hauteur) const {
-    const double rayon = mm(a.RayonArc[7]), fleche = mm(a.FlecheArc[7]);
+    const double rayon = a.RayonArc[7], fleche = a.FlecheArc[7];
     return std::pair{hauteur + fleche, rayon};
   }
 
@@ -522,27 +524,25 @@ class Debit {
   const Geometry& g;
   const Coupes& c;
   const Arcs& a;
-  const double E = m.Echelle;
-  double mm(double twips) const { return twips / E; }
 
-  const double MD = mm(m.MD), TD = mm(m.TD), Bat = mm(m.Bat), TOH = mm(m.TOH), TOB = mm(m.TOB), TOM = mm(m.TOM);
-  const double PilB = mm(m.PilB), FXla = mm(m.FXla), FXpil = mm(m.FXpil), FV = mm(m.FV), EP = mm(m.EP);
-  const double GCplein = mm(m.GCplein), PilGCplein = mm(m.PilGCplein);
+  const double MD = m.MD, TD = m.TD, Bat = m.Bat, TOH = m.TOH, TOB = m.TOB, TOM = m.TOM;
+  const double PilB = m.PilB, FXla = m.FXla, FXpil = m.FXpil, FV = m.FV, EP = m.EP;
+  const double GCplein = m.GCplein, PilGCplein = m.PilGCplein;
 
-  const double Hd = mm(c.YSeuil - c.YCV);
-  const double Hv = mm(c.YBasOuv - c.YHautOuv);
-  const double J = mm(g.XBatD - g.XBatG);
-  const double Jr = mm(c.XFeuilBatD - c.XFeuilBatG);
-  const double Jp = mm(c.XFeuilPil - c.XFeuilBatG);
+  const double Hd = c.YSeuil - c.YCV;
+  const double Hv = c.YBasOuv - c.YHautOuv;
+  const double J = g.XBatD - g.XBatG;
+  const double Jr = c.XFeuilBatD - c.XFeuilBatG;
+  const double Jp = c.XFeuilPil - c.XFeuilBatG;
   const double Jf = FXla - MD - (FXpil - MD);
-  const double Ho = mm(g.YTOB - g.YTOH);
-  const double Hh = mm(g.YTOMh - g.YTOH);
-  const double Hb = mm(g.YTOB - g.YTOMb);
-  const double Gb = mm(g.YGCBasExtB - g.YGCBasExtH);
-  const double Gh = mm(g.YGCHautExtB - g.YGCHautExtH);
-  const double Gl = mm(g.XGCExtD - g.XGCExtG);
-  const double Pb = mm(g.YGCBasIntB - g.YGCBasIntH);
-  const double Ph = mm(g.YGCHautIntB - g.YGCHautIntH);
+  const double Ho = g.YTOB - g.YTOH;
+  const double Hh = g.YTOMh - g.YTOH;
+  const double Hb = g.YTOB - g.YTOMb;
+  const double Gb = g.YGCBasExtB - g.YGCBasExtH;
+  const double Gh = g.YGCHautExtB - g.YGCHautExtH;
+  const double Gl = g.XGCExtD - g.XGCExtG;
+  const double Pb = g.YGCBasIntB - g.YGCBasIntH;
+  const double Ph = g.YGCHautIntB - g.YGCHautIntH;
 
   const bool dormant = m.DesDormNon != 1;
   const bool cintre = m.MOD_CINTRE == 1;
@@ -558,15 +558,15 @@ class Debit {
   // place of the leaf's panel or glass.
   const bool gcBas = m.CheckTOM == 1 && m.GCBP == 1;
   const bool gcHautDessine = m.CheckTOM == 1 && (cintre ? gcGrille : (m.GCHP == 1 || m.GCHG == 1));
-  const double largeurGC = mm(g.XGCIntD - g.XGCIntG), demiGC = mm(g.XPilGCG - g.XGCIntG);
+  const double largeurGC = g.XGCIntD - g.XGCIntG, demiGC = g.XPilGCG - g.XGCIntG;
   const bool piletteGCHaut = m.GCSansPil != 1 && (m.GCHP == 1 || m.GCHGPil == 1);
   const double L = m.Larg + FXla;
   const bool tierce = m.MOD_TIERCE == 1;
   // Where the top rail's inner arc springs, under an arch.
-  const double naisOuv = cintre ? mm(a.YCentreCintre - a.RayonArc[7] + a.FlecheArc[7]) : 0;
+  const double naisOuv = cintre ? (a.YCentreCintre - a.RayonArc[7] + a.FlecheArc[7]) : 0;
   // The transom above the door: rails across the whole width, jambs and pilette between them.
   const bool imposte = m.Check_IMP == 1 && m.HaImp > 0;
-  const double hImp = mm(m.HaImp - m.TBimp - m.THimp), mImp = mm(m.Mimp), pilImp = mm(m.PILimp);
+  const double hImp = m.HaImp - m.TBimp - m.THimp, mImp = m.Mimp, pilImp = m.PILimp;
   const bool pilImposte = imposte && m.Check_PilIMP == 1;
 
   Remplissage r;
