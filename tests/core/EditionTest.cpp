@@ -419,7 +419,8 @@ TEST(Status, EveryWindowSaysWhatWasDoneAndTheNextChangeClearsIt) {
   ASSERT_NE(b.p.config, nullptr);
   Form& config = b.p.config->CONFIG;
   config.click("Cmd_Confirmer");
-  const std::string written = "Profils confirmés : enregistrés dans « " + (user / kProfileFile) + " ».";
+  const std::string written = "Profils confirmés : enregistrés dans « " + (user / kProfileFile) +
+                              " », repris par chaque conception nouvelle ; une fiche ouverte garde les siens.";
   EXPECT_EQ(config.text("Statut"), written);
   EXPECT_EQ(b.f.text("Statut"), written);
   config.click("Cmd_Sortir");

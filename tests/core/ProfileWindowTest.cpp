@@ -8,6 +8,7 @@
 
 #include "drawing/RecordingSurface.h"
 #include "desktop/Vantora.h"
+#include "commands/CustomerSheet.h"
 #include "commands/Redessin.h"
 #include "program/Program.h"
 #include "program/Transfer.h"
@@ -117,8 +118,10 @@ TEST(Profile, StartUpCreatesItHiddenAndWhatWasConfirmedIsWhatTheNextRedrawReads)
   f.setText("MDw", "66");
   f.setText("FVw", "21,5");
   f.setText("EPw", "60");
+  f.setText("AxHorizRBlocw2", "55");
   f.click("Cmd_Confirmer");
   ASSERT_TRUE(INI_Variable(p));
+  EXPECT_EQ(p.m.AxHorizRBloc, 55);
   EXPECT_EQ(p.m.MD, 66);
   EXPECT_EQ(p.m.FV, 21.5);
   EXPECT_EQ(p.m.EP, 60);
@@ -315,3 +318,46 @@ TEST(ProfileDiagrams, EveryCoordinateScalesWithTheWindowHeightAndLettersGrow) {
 }
 
 }  // namespace
+
+TEST(Profile, ConfirmedProfilesComeBackInADesignStartedAfreshAndAnOpenedSheetKeepsItsOwn) {
+  Bench b;
+  b.config().setText("EPw", "61,5");
+  b.config().setText("FVw", "19");
+  b.config().setText("AxHorizRBlocw2", "55");
+  b.config().click("Cmd_Confirmer");
+  ASSERT_TRUE(fs::exists(b.profileFile()));
+  EXPECT_NE(b.program->DESSIN.text("Statut").find("repris par chaque conception nouvelle"), std::string::npos);
+
+  // The next start of the program, in the same user folder.
+  Vantora again(b.fp);
+  again.start();
+  EXPECT_EQ(again.m.EP, 61.5);
+  EXPECT_EQ(again.m.FV, 19);
+  EXPECT_EQ(again.m.AxHorizRBloc, 55);
+  EXPECT_EQ(again.m.FparmO, 12.5);
+  ASSERT_NE(again.config, nullptr);
+  EXPECT_EQ(again.config->CONFIG.text("EPw"), "61,5");
+  EXPECT_EQ(again.DESSIN.text("Statut"), "Profils confirmés repris de « " + b.profileFile().string() + " ».");
+
+  // A customer sheet brings its own profiles.
+  ASSERT_TRUE(OuvrirFichier(again, std::string(VANTORA_DATA_DIR) + "/demo01.des"));
+  EXPECT_NE(again.m.EP, 61.5);
+  EXPECT_NE(again.m.FV, 19);
+}
+
+TEST(Profile, AProfileFileThatIsNotOneIsLeftAloneAndTheStartSaysSo) {
+  const char* files[] = {"de la prose\r\n", "60,15\r\n12.5,13,18,13,0.75\r\n", "60,15,18\r\n12.5,13,18,13,0.75,9\r\n",
+                         "1e999,15,18\r\n12.5,13,18,13,0.75\r\n", "60,15,18\r\n12.5,13,18,13,0.75\r\nencore\r\n"};
+  for (const char* bytes : files) {
+    SCOPED_TRACE(bytes);
+    Bench b;
+    fs::create_directories(b.fp.dirs.userData);
+    std::ofstream(b.profileFile(), std::ios::binary) << bytes;
+    Vantora p(b.fp);
+    p.start();
+    EXPECT_NE(p.m.EP, 60);
+    EXPECT_EQ(p.DESSIN.text("Statut").rfind("Profils confirmés non repris : le fichier « " + b.profileFile().string(), 0), 0u)
+        << p.DESSIN.text("Statut");
+    EXPECT_EQ(readFile(b.profileFile()), bytes);
+  }
+}

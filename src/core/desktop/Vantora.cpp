@@ -61,10 +61,14 @@ void Vantora::start() {
   m.Chargement = 1;
   m.ModeOuverture = 0;
   ChargeFiche(*this);
+  // A design started afresh takes the profiles the user last confirmed; a sheet opened after keeps
+  // its own.
+  const std::string profils = repriseDesProfilsConfirmes(*this);
   Cmd_Redessine_Click(*this);
   m.Chargement = 0;
   showRecentSheets(*this);
   updateTitle(*this);
+  if (!profils.empty()) setStatus(*this, profils);
 }
 
 void wireDessin(Program& p) {

@@ -183,6 +183,35 @@ bool writeProfileFile(Program& p) {
   return false;
 }
 
+// The values of a profile file, in the order it writes them; none when the bytes are not the two
+// lines of numbers it writes.
+std::optional<std::array<double, 8>> profileFileValues(const std::string& bytes) {
+  std::array<double, 8> values{};
+  size_t n = 0, line = 0, from = 0;
+  const size_t perLine[] = {3, 5};
+  while (from < bytes.size() && line < 2) {
+    size_t end = bytes.find('\n', from);
+    if (end == std::string::npos) end = bytes.size();
+    std::string text = bytes.substr(from, end - from);
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    from = end + 1;
+    size_t start = 0, count = 0;
+    while (true) {
+      const size_t comma = text.find(',', start);
+      const std::optional<double> v = parseNumber(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start), '.');
+      if (!v || n >= values.size()) return std::nullopt;
+      values[n++] = *v;
+      ++count;
+      if (comma == std::string::npos) break;
+      start = comma + 1;
+    }
+    if (count != perLine[line++]) return std::nullopt;
+  }
+  if (n != values.size() || bytes.find_first_not_of("\r\n", std::min(from, bytes.size())) != std::string::npos)
+    return std::nullopt;
+  return values;
+}
+
 void ListAxeSerH_Click(ProfileWindow& w) {
   const Control& list = w.CONFIG.at("ListAxeSerH");
   if (list.listIndex < 0 || list.listIndex >= static_cast<int>(list.items.size())) return;
@@ -198,7 +227,8 @@ void wireConfig(Program& p, ProfileWindow& w) {
     asOneStep(p, [&p, &written] { written = Cmd_Confirmer_Click(p); }, std::move(before));
     if (written)
       setStatus(p, "Profils confirmés : enregistrés dans « " +
-                       (std::filesystem::path(p.platform.folders().userData) / kProfileFile).string() + " ».");
+                       (std::filesystem::path(p.platform.folders().userData) / kProfileFile).string() +
+                       " », repris par chaque conception nouvelle ; une fiche ouverte garde les siens.");
   });
   // The boxes typed and then confirmed are one step with their confirmation.
   f.watch({[&p, &w](const Control& c) {
@@ -297,6 +327,8 @@ bool Cmd_Confirmer_Click(Program& p) {
   // The main window's change handling then finds its box equal to the model and does nothing.
   p.DESSIN.setText("MDw", md);
   p.DESSIN.setText("Batw", bat);
+  // The lock's axis has its box in the main window's options too, which the next redraw reads.
+  p.DESSIN.setText("AxHorizRBlocw", formatNumber(p.m.AxHorizRBloc, decimal));
   modelToBoxes(p, f);
   return writeProfileFile(p);
 }
@@ -311,4 +343,25 @@ void Cmd_Sortir_Click(Program& p) {
   p.platform.showWindow(p.DESSIN, true);
   // The door takes the widths confirmed in the window.
   if (redraw) Routine_Dessin_Ecran(p);
+}
+
+std::string repriseDesProfilsConfirmes(Program& p) {
+  const std::string folder = p.platform.folders().userData;
+  if (folder.empty()) return {};
+  const std::string path = (std::filesystem::path(folder) / kProfileFile).string();
+  std::string bytes, error;
+  if (!readOwnFile(path, bytes, error, 4096))
+    return "Profils confirmés non repris : le fichier « " + path + " » n'a pas pu être lu (" + error +
+           ") ; la conception garde les profils de la fiche par défaut.";
+  if (bytes.empty()) return {};
+  const std::optional<std::array<double, 8>> v = profileFileValues(bytes);
+  if (!v)
+    return "Profils confirmés non repris : le fichier « " + path +
+           " » n'est pas un fichier de profils ; la conception garde les profils de la fiche par défaut.";
+  DoorModel& m = p.m;
+  double* fields[] = {&m.EP, &m.FD, &m.FparmD, &m.FparmO, &m.ProfREC, &m.FV, &m.FparmFV, &m.AxHorizRBloc};
+  for (size_t i = 0; i < v->size(); ++i) *fields[i] = (*v)[i];
+  if (p.config) modelToBoxes(p, p.config->CONFIG);
+  p.DESSIN.setText("AxHorizRBlocw", formatNumber(m.AxHorizRBloc, p.platform.locale().decimal));
+  return "Profils confirmés repris de « " + path + " ».";
 }

@@ -1,6 +1,8 @@
 // The profile parameters window CONFIG: its control table, creation, load steps and commands.
 #pragma once
 
+#include <string>
+
 class Form;
 class Program;
 struct ProfileWindow;
@@ -18,6 +20,11 @@ void buildConfig(Form& f);
 bool Cmd_Confirmer_Click(Program& p);
 // "SORTIR": the typed values into the model, then the window is closed and forgotten.
 void Cmd_Sortir_Click(Program& p);
+
+// A design started afresh takes the profiles last confirmed: the profile file of the user's folder
+// read back into p.m (and the profile window's boxes). What the user should be told, in French:
+// where they came from, or why they were not taken; empty when no profile was ever confirmed.
+std::string repriseDesProfilsConfirmes(Program& p);
 
 // Name of the profile file, in the user's data folder.
 inline constexpr const char* kProfileFile = "ParamQMB02.des";
