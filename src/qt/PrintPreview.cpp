@@ -38,8 +38,10 @@ void QtPlatform::printPreview(const std::string& title, const std::function<void
   printer.setPageSize(QPageSize(QPageSize::A4));
   QPrintPreviewDialog preview(&printer, QApplication::activeWindow());
   preview.setWindowTitle(QString::fromStdString(title));
-  QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&draw](QPrinter* target) {
+  QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [this, &draw](QPrinter* target) {
     PreviewPage page(*target);
+    // The figures as the printed page writes them, in the user's locale.
+    page.locale = locale();
     draw(page);
   });
   // Large enough to read the page, never larger than the screen.
