@@ -11,6 +11,7 @@
 
 #include "DoorBench.h"
 #include "TempDir.h"
+#include "commands/CustomerSheet.h"
 #include "commands/FileCommands.h"
 #include "commands/Undo.h"
 #include "profile_window/ProfileWindow.h"
@@ -318,6 +319,22 @@ TEST(Unsaved, TheRecoveryFileIsWrittenOfferedBackAndRemoved) {
   b.f.click("Cmd_Quitter");
   b.fp.timers[0].second();
   EXPECT_FALSE(fs::exists(recovery));
+}
+
+TEST(Dialogs, ASheetNamedFromTheStartingFolderGivesItsWholeFolderToTheNextDialog) {
+  // "vantora demo10.des" typed in the sheets' folder.
+  const fs::path before = fs::current_path();
+  fs::current_path(VANTORA_DATA_DIR);
+  Drawn b;
+  const bool opened = OuvrirFichier(b.p, "demo10.des");
+  fs::current_path(before);
+  ASSERT_TRUE(opened);
+  const std::string folder = fs::path(VANTORA_DATA_DIR).lexically_normal().string();
+  EXPECT_EQ(b.fp.settings["dernierDossier"], folder);
+  b.fp.answers.push_back(Answer::No);  // not saved before the Open
+  b.f.click("Cmd_Ouvrir");
+  ASSERT_EQ(b.fp.openDialogs.size(), 1u);
+  EXPECT_EQ(b.fp.openDialogs[0].InitDir, folder);
 }
 
 TEST(Dialogs, StartInTheLastFolderElseDocumentsElseHomeWithTheCustomersNameToSave) {

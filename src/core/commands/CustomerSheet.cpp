@@ -171,7 +171,11 @@ bool ChargeFiche(Program& p) {
 
 bool OuvrirFichier(Program& p, const std::string& path, const std::function<void()>& afterLoad) {
   p.m.ModeOuverture = 1;
-  bool loaded = loadChosen(p, path);
+  // A name relative to the folder the program was started in ("demo10.des") is kept whole: its
+  // folder is the next starting place of the dialogs, and the recent list finds it from anywhere.
+  std::error_code ec;
+  const std::filesystem::path whole = path.empty() ? std::filesystem::path() : std::filesystem::absolute(path, ec);
+  bool loaded = loadChosen(p, ec || whole.empty() ? path : whole.lexically_normal().string());
   if (loaded) {
     if (afterLoad) afterLoad();
     Routine_Dessin_Ecran(p);
