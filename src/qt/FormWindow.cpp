@@ -520,7 +520,8 @@ void FormWindow::build() {
       } else {
         QMenu* parent = menus.count(c.parent) ? menus[c.parent] : nullptr;
         if (!parent) continue;
-        QAction* a = parent->addAction(caption);
+        // A caption of a single dash is a line between entries.
+        QAction* a = caption == "-" ? parent->addSeparator() : parent->addAction(caption);
         // Several shortcuts are separated by ";".
         QList<QKeySequence> keys;
         for (const QString& k : QString::fromStdString(c.shortcut).split(';', Qt::SkipEmptyParts))

@@ -98,6 +98,10 @@ QFileDialog* makeDialog(const FileDialogSettings& s, QFileDialog::AcceptMode mod
   } else {
     d->setFileMode(QFileDialog::ExistingFile);
   }
+  // Wide enough to read customers' names whole ("M. et Mme Dumas - porte d'entrée.des"), never
+  // larger than the screen.
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    d->resize(QSize(960, 600).boundedTo(screen->availableGeometry().size() * 0.9));
   return d;
 }
 

@@ -221,7 +221,7 @@ TEST(Help, EveryControlAUserTypesInOrClicksHasATopicThatExists) {
     for (const Control& c : f->controls()) {
       bool used = c.kind == ControlKind::TextBox || c.kind == ControlKind::CheckBox ||
                   c.kind == ControlKind::OptionButton || c.kind == ControlKind::Button ||
-                  c.kind == ControlKind::ListBox || c.kind == ControlKind::Menu || c.link;
+                  c.kind == ControlKind::ListBox || (c.kind == ControlKind::Menu && c.caption != "-") || c.link;
       if (!used) continue;
       const std::string topic = sujetAide(*f, c.name);
       EXPECT_NE(topic.find('#'), std::string::npos) << f->name() << " " << c.name;

@@ -718,3 +718,28 @@ TEST(Layout, OnANarrowScreenTheDoorFitsBesideThePanelAndUsualScreensAreUnchanged
 }
 
 }  // namespace
+
+TEST(Dialogs, ANewDoorAsksForUnsavedChangesStartsFromTheDefaultSheetWithNoFileAndUndoGivesTheOldOne) {
+  Drawn b;
+  ASSERT_TRUE(ouvrirChemin(b.p, kData + "/demo10.des"));
+  b.type("Hautw", "2150");
+  ASSERT_TRUE(b.p.history.modified);
+
+  b.fp.answers.push_back(Answer::Cancel);
+  b.f.click("Mnu_Nouveau");
+  EXPECT_EQ(b.f.text("Hautw"), "2150");
+
+  b.fp.answers.push_back(Answer::No);
+  b.f.click("Mnu_Nouveau");
+  Vantora fresh(b.fp);
+  fresh.start();
+  EXPECT_EQ(b.f.text("Hautw"), fresh.DESSIN.text("Hautw"));
+  EXPECT_EQ(b.f.text("Clientw"), fresh.DESSIN.text("Clientw"));
+  EXPECT_FALSE(b.p.history.modified);
+  EXPECT_TRUE(b.p.CMD.sheetPath.empty());
+  EXPECT_EQ(b.p.history.name, "");
+  EXPECT_EQ(b.f.text("Statut").rfind("Nouvelle porte", 0), 0u);
+
+  b.f.click("Mnu_Annuler");
+  EXPECT_EQ(b.f.text("Hautw"), "2150");
+}

@@ -71,6 +71,27 @@ void Vantora::start() {
   if (!profils.empty()) setStatus(*this, profils);
 }
 
+void NouvellePorte(Program& p) {
+  if (!askToSave(p)) return;
+  std::string profils;
+  // One step, as an Open is: undo gives the design back.
+  asOneStep(p, [&p, &profils] {
+    History::Pause quiet(p.history);
+    p.m.Chargement = 1;
+    p.m.ModeOuverture = 0;
+    ChargeFiche(p);
+    profils = repriseDesProfilsConfirmes(p);
+    Cmd_Redessine_Click(p);
+    p.m.Chargement = 0;
+  });
+  // A design of no sheet yet: saving it asks for a name.
+  p.CMD.sheetPath.clear();
+  p.CMD.FileTitle.clear();
+  setSaved(p, "");
+  removeRecovery(p);
+  setStatus(p, "Nouvelle porte, partie de la fiche par défaut." + (profils.empty() ? std::string() : " " + profils));
+}
+
 void wireDessin(Program& p) {
   Form& f = p.DESSIN;
   auto open = [&p] { Ouvrir(p); };
@@ -106,6 +127,7 @@ void wireDessin(Program& p) {
   };
   auto quit = [&p] { QuitterApresQuestion(p); };
 
+  f.on("Mnu_Nouveau", [&p] { NouvellePorte(p); });
   f.on("Mnu_Ouvrir", open);
   f.on("Mnu_Enregistrer", [&p] { Enregistrer(p); });
   f.on("Mnu_EnregistreSous", saveAs);
@@ -127,6 +149,7 @@ void wireDessin(Program& p) {
   f.on("Mnu_dessin", redraw);
   f.on("Mnu_Cotation", cotations);
   f.on("Mnu_apropos_de", [&p] { AfficheAPropos(p); });
+  f.on("Mnu_apropos_aide", [&p] { AfficheAPropos(p); });
   f.on("Mnu_ExportPdf", [&p] { Exporter(p, Exportation::ElevationPdf); });
   f.on("Mnu_ExportSvg", [&p] { Exporter(p, Exportation::ElevationSvg); });
   f.on("Mnu_ExportDxf", [&p] { Exporter(p, Exportation::ElevationDxf); });

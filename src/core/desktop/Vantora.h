@@ -10,6 +10,10 @@
 // procedures below the hooks they need.
 void wireDessin(Program& p);
 
+// "Nouvelle porte": after the question about unsaved changes, the design starts afresh from the
+// default sheet, with the profiles last confirmed, as the program starts; no sheet is its file yet.
+void NouvellePorte(Program& p);
+
 // The program with its windows: the shared state, then the main window built, wired and created.
 class Vantora : public Program {
  public:

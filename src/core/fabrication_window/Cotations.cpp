@@ -44,6 +44,7 @@ void wireCotations(Program& p, Form& f) {
   f.on("Mnu_Apercu", [&p] { Apercu(p, true); });
   // Every way out of the program asks before unsaved changes are lost.
   f.on("Mnu_Quitter", [&p] { QuitterApresQuestion(p); });
+  f.on("Mnu_Fermer", [&p] { Command1_Click(p); });
   f.on("Mnu_PlanDebit", [&p] {
     if (p.hooks.showCutPlan) p.hooks.showCutPlan();
   });
@@ -102,7 +103,13 @@ void buildCotations(Form& f) {
   f.add(print);
   f.add(menu("Mnu_Apercu", "&Aperçu avant impression", "Mnu_Fichier"));
   f.add(menu("Mnu_PlanDebit", "Plan de &débit…", "Mnu_Fichier"));
-  f.add(menu("Mnu_Quitter", "&Quitter", "Mnu_Fichier"));
+  // Closing this window is not leaving the program: each says which it does.
+  Control close = menu("Mnu_Fermer", "&Fermer la fiche de fabrication", "Mnu_Fichier");
+  close.shortcut = "Ctrl+W";
+  f.add(close);
+  Control quit = menu("Mnu_Quitter", "&Quitter", "Mnu_Fichier");
+  quit.shortcut = "Ctrl+Q";
+  f.add(quit);
   f.add(menu("mnu_Edition", "&Edition"));
   f.add(menu("mnu_Dessin", "&Fiche de dessin", "mnu_Edition"));
   f.add(menu("Mnu_Exporter", "E&xporter"));

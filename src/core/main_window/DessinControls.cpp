@@ -115,6 +115,7 @@ class Table {
 
 void menus(Table& t) {
   t.menu("Mnu_Fichier", "&Fichier");
+  t.menu("Mnu_Nouveau", "&Nouvelle porte", "Mnu_Fichier").shortcut = "Ctrl+N";
   t.menu("Mnu_Ouvrir", "&Ouvrir une fiche client", "Mnu_Fichier").shortcut = "Ctrl+O";
   t.menu("Mnu_Enregistrer", "&Enregistrer", "Mnu_Fichier").shortcut = "Ctrl+S";
   // Each entry its own letter: the menu's keyboard reaches every one in one key.
@@ -128,8 +129,11 @@ void menus(Table& t) {
   stop.shortcut = "Esc";
   stop.enabled = false;
   // The last sheets opened or saved; an entry shows only while the list holds a sheet for it.
+  // Set apart by lines; with no sheet in the list the two lines are one.
+  t.menu("Mnu_SepRecents", "-", "Mnu_Fichier");
   for (int i = 1; i <= 8; ++i) t.menu("Mnu_Recent" + std::to_string(i), "", "Mnu_Fichier").visible = false;
-  t.menu("Mnu_Quitter", "&Quitter", "Mnu_Fichier");
+  t.menu("Mnu_SepQuitter", "-", "Mnu_Fichier");
+  t.menu("Mnu_Quitter", "&Quitter", "Mnu_Fichier").shortcut = "Ctrl+Q";
   t.menu("Mnu_Edition", "&Edition");
   t.menu("Mnu_Annuler", "&Annuler", "Mnu_Edition").shortcut = "Ctrl+Z";
   t.menu("Mnu_Retablir", "&Rétablir", "Mnu_Edition").shortcut = "Ctrl+Y;Ctrl+Shift+Z";
@@ -150,6 +154,8 @@ void menus(Table& t) {
   t.menu("Mnu_aidechm", "&Aide globale pour Vantora", "Mnu_aide").shortcut = "F1";
   t.menu("Mnu_VisiteWeb", "&Visite du site de la menuiserie bois et du brevet de maîtrise", "Mnu_aide");
   t.menu("Mnu_Email", "&Contact  E-Mail", "Mnu_aide");
+  // Where a desktop user looks for it too.
+  t.menu("Mnu_apropos_aide", "A &propos de Vantora", "Mnu_aide");
 }
 
 void mainPanel(Table& t) {
