@@ -2,16 +2,21 @@
 #include "qt/QtPlatform.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDate>
 #include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QLabel>
 #include <QMenuBar>
@@ -21,8 +26,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QTimer>
 #include <QUrl>
+#include <QVBoxLayout>
 #include <QWindow>
 #include <filesystem>
 #include <iostream>
@@ -281,6 +288,53 @@ bool QtPlatform::openLink(const std::string& url) { return QDesktopServices::ope
 
 std::string QtPlatform::findProgram(const std::string& name) {
   return QStandardPaths::findExecutable(QString::fromStdString(name)).toStdString();
+}
+
+std::string QtPlatform::systemDescription() {
+  std::string out = "Qt : " + std::string(qVersion()) + " (compilé avec " QT_VERSION_STR ")\n";
+  out += "Système : " + QSysInfo::prettyProductName().toStdString() + ", noyau " +
+         QSysInfo::kernelVersion().toStdString() + ", " + QSysInfo::currentCpuArchitecture().toStdString() + "\n";
+  out += "Affichage : " + QGuiApplication::platformName().toStdString() + "\n";
+  int n = 0;
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    const QRect g = screen->geometry();
+    out += "Écran " + std::to_string(++n) + " : " + screen->name().toStdString() + ", " + std::to_string(g.width()) +
+           " × " + std::to_string(g.height()) + " points, échelle " +
+           QString::number(screen->devicePixelRatio()).toStdString() + ", " +
+           QString::number(screen->logicalDotsPerInch(), 'f', 0).toStdString() + " ppp\n";
+  }
+  out += "Réglages : " + settingsPath_ + (settingsProblem_.empty() ? "" : " (" + settingsProblem_ + ")") + "\n";
+  return out;
+}
+
+bool QtPlatform::showText(const std::string& title, const std::string& text, const std::string& more) {
+  QDialog box(QApplication::activeWindow());
+  box.setWindowTitle(QString::fromStdString(title));
+  auto* layout = new QVBoxLayout(&box);
+  auto* shown = new QPlainTextEdit(QString::fromStdString(text), &box);
+  shown->setReadOnly(true);
+  shown->setLineWrapMode(QPlainTextEdit::NoWrap);
+  layout->addWidget(shown);
+  auto* buttons = new QDialogButtonBox(&box);
+  QPushButton* copy = buttons->addButton("&Copier", QDialogButtonBox::ActionRole);
+  QPushButton* further = more.empty() ? nullptr : buttons->addButton(QString::fromStdString(more), QDialogButtonBox::ActionRole);
+  buttons->addButton("&Fermer", QDialogButtonBox::RejectRole);
+  layout->addWidget(buttons);
+  // "Copier" keeps the box open: the text is on the clipboard and still there to read.
+  QObject::connect(copy, &QPushButton::clicked, &box, [&text] {
+    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+  });
+  bool asked = false;
+  if (further)
+    QObject::connect(further, &QPushButton::clicked, &box, [&box, &asked] {
+      asked = true;
+      box.accept();
+    });
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    box.resize(QSize(640, 360).boundedTo(screen->availableGeometry().size() * 0.9));
+  box.exec();
+  return asked;
 }
 
 bool QtPlatform::startProgram(const std::string& path, const std::vector<std::string>& arguments) {

@@ -37,6 +37,8 @@ class QtPlatform : public Platform {
   NumberLocale locale() override;
   bool openLink(const std::string& url) override;
   std::string findProgram(const std::string& name) override;
+  std::string systemDescription() override;
+  bool showText(const std::string& title, const std::string& text, const std::string& more) override;
   bool startProgram(const std::string& path, const std::vector<std::string>& arguments) override;
   Folders folders() override;
   DrawingSurface* createWindow(const WindowSpec& windowSpec) override;

@@ -63,7 +63,7 @@ bool topicExists(const std::map<std::string, std::string>& all, const std::strin
   return anchors(it->second).count(topic.substr(topic.find('#') + 1)) > 0;
 }
 
-TEST(About, SystemInformationStartsTheFirstProgramFoundOrSaysSoOnce) {
+TEST(About, SystemInformationShowsWhatASupportCallNeedsAndOffersTheFirstToolFound) {
   struct Case {
     const char* name;
     std::map<std::string, std::string> onPath;
@@ -83,22 +83,28 @@ TEST(About, SystemInformationStartsTheFirstProgramFoundOrSaysSoOnce) {
       {"found but refused", {{"kinfocenter", "/usr/bin/kinfocenter"}}, false, {"/usr/bin/kinfocenter"}},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     Bench b;
     b.fp.programs = c.onPath;
     b.fp.programsStart = c.starts;
+    b.fp.textAsksMore = true;
     AfficheAPropos(b.p());
     b.p().about->frmAbout.click("cmdSysInfo");
-    const bool told = c.started.empty() || !c.starts;
+    ASSERT_EQ(b.fp.texts.size(), 1u);
+    const std::string& text = b.fp.texts[0].text;
+    for (const char* line : {"VANTORA Version 9.0.0\n", "Système : plate-forme de test\n", "Données de l'utilisateur : ",
+                             "Copie de secours : "})
+      EXPECT_NE(text.find(line), std::string::npos) << line << " in " << text;
+    EXPECT_EQ(b.fp.texts[0].more.empty(), c.started.empty());
     if (!c.started.empty()) {
-      ASSERT_EQ(b.fp.started.size(), 1u) << c.name;
-      EXPECT_EQ(b.fp.started[0], c.started) << c.name;
+      ASSERT_EQ(b.fp.started.size(), 1u);
+      EXPECT_EQ(b.fp.started[0], c.started);
     } else {
-      EXPECT_TRUE(b.fp.started.empty()) << c.name;
+      EXPECT_TRUE(b.fp.started.empty());
     }
-    ASSERT_EQ(b.fp.messages.size(), told ? 1u : 0u) << c.name;
-    if (told) {
-      EXPECT_EQ(b.fp.messages[0].text, kPasDInfos) << c.name;
-    }
+    // Only a tool that was asked for and would not start is told of.
+    ASSERT_EQ(b.fp.messages.size(), c.starts ? 0u : 1u);
+    if (!c.starts) EXPECT_EQ(b.fp.messages[0].text, kPasDInfos);
   }
 }
 

@@ -1,10 +1,12 @@
 // The about box frmAbout, the web and mail links, and the system-information button.
 #include "about/About.h"
 
+#include <string>
 #include <vector>
 
 #include "about/Adresses.h"
 #include "commands/Aide.h"
+#include "commands/FileCommands.h"
 #include "drawing/DrawingSurface.h"
 #include "program/Program.h"
 
@@ -203,14 +205,30 @@ std::string lienEmail(const Program& p) {
 
 void LbEmail_Click(Program& p) { OuvrirLien(p, lienEmail(p), kAdresseContact); }
 
+std::string informationsSysteme(Program& p) {
+  const Folders dossiers = p.platform.folders();
+  std::string texte = "VANTORA " + version() + "\n" + p.platform.systemDescription();
+  if (texte.back() != '\n') texte += '\n';
+  texte += "Données de l'utilisateur : " + dossiers.userData + "\n";
+  texte += "Données du programme : " + dossiers.programData + "\n";
+  const std::string secours = recoveryPath(p);
+  texte += "Copie de secours : " + (secours.empty() ? std::string("aucune (pas de dossier de l'utilisateur)") : secours) + "\n";
+  return texte;
+}
+
 void StartSysInfo(Program& p) {
+  // The desktop's own tool, when there is one, is offered beside what a support call needs.
+  std::string outil;
+  std::vector<std::string> arguments;
   for (const InfoSysteme& info : kInfosSysteme) {
-    const std::string chemin = p.platform.findProgram(info.programme);
-    if (chemin.empty()) continue;
-    if (p.platform.startProgram(chemin, info.arguments)) return;
-    break;
+    outil = p.platform.findProgram(info.programme);
+    arguments = info.arguments;
+    if (!outil.empty()) break;
   }
-  p.platform.message("VANTORA", "Les informations système ne sont pas disponibles actuellement", MessageStyle::Plain);
+  if (!p.platform.showText("Informations système", informationsSysteme(p), outil.empty() ? "" : "&Outil du système…"))
+    return;
+  if (!p.platform.startProgram(outil, arguments))
+    p.platform.message("VANTORA", "Les informations système ne sont pas disponibles actuellement", MessageStyle::Plain);
 }
 
 void cmdOK_Click(Program& p) {

@@ -27,7 +27,11 @@ void LbHTTP_Click(Program& p);
 void LbEmail_Click(Program& p);
 // The mail link of LbEmail: subject and version, the spaces as they are.
 std::string lienEmail(const Program& p);
-// "&Infos système": the first system-information program found on the PATH, started on its own.
+// What a support call needs, a line each: the program's version, the toolkit, the system, the
+// screens and their scale, the settings, the user's and the program's folders, the recovery copy.
+std::string informationsSysteme(Program& p);
+// "&Infos système": that text, to read and copy; the first system-information program found on the
+// PATH is offered beside it and started on its own when asked for.
 void StartSysInfo(Program& p);
 // "OK": closes the about box; it is created afresh the next time.
 void cmdOK_Click(Program& p);

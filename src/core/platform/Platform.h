@@ -126,6 +126,12 @@ class Platform {
   virtual std::string findProgram(const std::string& name) = 0;
   // Starts a program on its own, without waiting for it; false when it could not be started.
   virtual bool startProgram(const std::string& path, const std::vector<std::string>& arguments) = 0;
+  // What a support call asks of the machine, a line each: the toolkit's version, the system, the
+  // screens with their size and scale, the settings file.
+  virtual std::string systemDescription() = 0;
+  // Shows a text to read and copy whole ("Copier" puts it on the clipboard). A non-empty `more` is
+  // the caption of a further button; true when the user pressed it.
+  virtual bool showText(const std::string& title, const std::string& text, const std::string& more) = 0;
   virtual Folders folders() = 0;
 
   // Windows: the platform builds a view of the form and a canvas of the given size.

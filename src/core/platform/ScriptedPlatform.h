@@ -40,6 +40,12 @@ class ScriptedPlatform : public Platform {
   std::map<std::string, std::string> programs;
   std::vector<std::vector<std::string>> started;
   bool programsStart = true;
+  // The texts shown to copy (title, text, the further button's caption); whether that button is pressed.
+  struct ShownText {
+    std::string title, text, more;
+  };
+  std::vector<ShownText> texts;
+  bool textAsksMore = false;
   // The focused control of each window; the help topics shown.
   std::map<const Form*, std::string> focus;
   std::vector<std::string> helpTopics;
@@ -147,6 +153,11 @@ class ScriptedPlatform : public Platform {
     line.insert(line.end(), arguments.begin(), arguments.end());
     started.push_back(line);
     return programsStart;
+  }
+  std::string systemDescription() override { return "Système : plate-forme de test"; }
+  bool showText(const std::string& title, const std::string& text, const std::string& more) override {
+    texts.push_back({title, text, more});
+    return !more.empty() && textAsksMore;
   }
   Folders folders() override { return dirs; }
   DrawingSurface* createWindow(const WindowSpec& windowSpec) override {
