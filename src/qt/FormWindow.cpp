@@ -15,7 +15,9 @@
 #include <QPainter>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QCoreApplication>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QBackingStore>
 #include <QSignalBlocker>
@@ -331,6 +333,15 @@ void CanvasWidget::fitView() {
 }
 
 void CanvasWidget::wheelEvent(QWheelEvent* e) {
+  // As every viewer does: the wheel scrolls what the window cannot show whole, Ctrl and the wheel
+  // zoom around the pointer.
+  if (!(e->modifiers() & Qt::ControlModifier)) {
+    // The canvas lies in its scroll area's viewport.
+    auto* area = qobject_cast<QAbstractScrollArea*>(parentWidget() ? parentWidget()->parentWidget() : nullptr);
+    if (area) QCoreApplication::sendEvent(area->verticalScrollBar(), e);
+    e->accept();
+    return;
+  }
   const double notches = e->angleDelta().y() / 120.0;
   if (notches == 0) return;
   zoomBy(std::pow(1.25, notches), e->position());

@@ -211,9 +211,14 @@ TEST(ScreenSize, TheDrawingZoomsAndRedessineFitsItAgain) {
   auto* canvas = static_cast<CanvasWidget*>(main->canvasWidget());
   const QImage fitted = canvas->grab().toImage();
 
-  // The wheel zooms around the pointer; Ctrl + and Ctrl - from the keyboard.
+  // The wheel alone scrolls, and there is nothing to scroll; Ctrl and the wheel zoom around the
+  // pointer; Ctrl + and Ctrl - from the keyboard.
   const QPointF at(300, 300);
-  QWheelEvent wheel(at, canvas->mapToGlobal(at), {}, QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+  QWheelEvent scroll(at, canvas->mapToGlobal(at), {}, QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+  QApplication::sendEvent(canvas, &scroll);
+  EXPECT_TRUE(canvas->fitted());
+  QWheelEvent wheel(at, canvas->mapToGlobal(at), {}, QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,
                     Qt::NoScrollPhase, false);
   QApplication::sendEvent(canvas, &wheel);
   EXPECT_FALSE(canvas->fitted());
@@ -278,6 +283,16 @@ TEST(ScreenSize, ALongCutListScrollsDownItsWindow) {
     const QRect drawn = canvas->view().mapRect(sheet->canvas().drawnPixels());
     EXPECT_LE(drawn.bottom(), canvas->height()) << where;
     EXPECT_EQ(area->verticalScrollBar()->maximum() > 0, c.scrolls) << where;
+    if (c.scrolls) {
+      // The wheel over the sheet scrolls it down, at the scale it has.
+      const double scale = canvas->view().m22();
+      const QPointF at(200, 200);
+      QWheelEvent down(at, canvas->mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                       Qt::NoScrollPhase, false);
+      QApplication::sendEvent(canvas, &down);
+      EXPECT_GT(area->verticalScrollBar()->value(), 0) << where;
+      EXPECT_EQ(canvas->view().m22(), scale) << where;
+    }
     EXPECT_LE(drawn.right(), sheet->widgetFor("Shape2")->x()) << where;
     Command1_Click(program);
     QApplication::processEvents();
