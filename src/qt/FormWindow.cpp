@@ -697,7 +697,12 @@ void FormWindow::applyValue(QWidget* w, const Control& c) {
     case ControlKind::TextBox: {
       auto* e = static_cast<QLineEdit*>(w);
       QString t = QString::fromStdString(c.text);
-      if (e->text() != t) e->setText(t);
+      if (e->text() != t) {
+        e->setText(t);
+        // A value put there by the program shows its start ("M. et Mme Dumas", not ". et Mme Dumas"
+        // in a narrow box); the box being typed in keeps its cursor at the end.
+        if (!e->hasFocus()) e->setCursorPosition(0);
+      }
       break;
     }
     case ControlKind::CheckBox:

@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTest>
+#include <QLineEdit>
 #include <QWheelEvent>
 #include <memory>
 
@@ -199,6 +200,19 @@ TEST(ScreenSize, AWindowMadeSmallerThanItsScreenKeepsEveryControlWithinReach) {
   on.platform.showWindow(program.config->CONFIG, false);
   Command1_Click(program);
   QApplication::processEvents();
+}
+
+TEST(ScreenSize, ATextPutInANarrowBoxShowsItsStart) {
+  On on(800, 800);
+  Vantora& program = *on.program;
+  maximiseOn(*on.main, 800, 800);
+  program.start();
+  ASSERT_TRUE(ouvrirChemin(program, VANTORA_DATA_DIR "/demo10.des"));
+  QApplication::processEvents();
+  auto* client = qobject_cast<QLineEdit*>(on.main->widgetFor("Clientw"));
+  ASSERT_NE(client, nullptr);
+  EXPECT_EQ(client->text().toStdString(), program.DESSIN.text("Clientw"));
+  EXPECT_EQ(client->cursorPosition(), 0);
 }
 
 TEST(ScreenSize, TheDrawingZoomsAndRedessineFitsItAgain) {
