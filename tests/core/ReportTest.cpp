@@ -132,6 +132,22 @@ TEST(Report, AnArchedDoorGivesItsRiseAndAStraightOneNull) {
   EXPECT_EQ(valueOf(straight.out, "Flechew"), "null");
 }
 
+TEST(Report, TheHandIsTheOneDrawn) {
+  // Beside a side part the lock is drawn on the right, whatever the sheet's hand buttons say.
+  const struct {
+    const char* sheet;
+    const char* sens;
+  } cases[] = {{"full.des", "\"GP\""}, {"repeated.des", "\"DP\""}, {"long-list.des", "\"GP\""}};
+  for (const auto& c : cases) {
+    Outcome o = report(kFixtures + c.sheet);
+    ASSERT_EQ(o.code, 0) << c.sheet;
+    EXPECT_EQ(valueOf(o.out, "sens"), c.sens) << c.sheet;
+  }
+  Outcome tierce = report(kFixtures + "long-list.des");
+  EXPECT_EQ(valueOf(tierce.out, "MOD_TIERCE"), "1");
+  EXPECT_EQ(valueOf(tierce.out, "FER_GP"), "0");
+}
+
 TEST(Report, TheMessagesOfTheRedrawAfterTheLoad) {
   Shipped shipped;
   fs::path file = shipped.dir / "petite.des";

@@ -611,8 +611,7 @@ std::string texteTotal(const TotalDebit& t, char decimal) {
 
 std::string texteEssenceSens(const Program& p) {
   const DoorModel& m = p.m;
-  const char* sens = m.FER_FX == 1 ? "FX" : m.FER_GP == 1 ? "GP" : "DP";
-  return "ESSENCE : " + m.Essence + " - SENS : " + sens;
+  return "ESSENCE : " + m.Essence + " - SENS : " + sensDessine(m);
 }
 
 std::string texteCintre(const LigneDebit& l, char decimal) {

@@ -181,6 +181,11 @@ void coordonnees(Program& p) {
 
 }  // namespace
 
+const char* sensDessine(const DoorModel& m) {
+  if (m.FER_FX == 1) return "FX";
+  return m.FER_GP == 1 || m.MOD_TIERCE == 1 ? "GP" : "DP";
+}
+
 EchellesImpression echellesImpression(double hauteurTotale, double largeurTotale) {
   EchellesImpression e;
   if (hauteurTotale > kHautUnOnzieme) {

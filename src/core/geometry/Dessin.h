@@ -17,6 +17,10 @@ inline constexpr double kHautUnOnzieme = 2300, kHautUnTreizieme = 2500;
 // from which the pieces are measured.
 inline constexpr int16_t kEnMillimetres = 2;
 
+// The hand the elevation draws, as the sheet and the report print it: "FX" for a fixed leaf, "GP"
+// when the lock is on the right (always so beside a side part), else "DP".
+const char* sensDessine(const DoorModel& m);
+
 void DefinitionDessin(Program& p);
 // Multiplies the pass's copy of the lengths by Echelle: twips on a page or a canvas, millimetres
 // still when nothing is drawn.

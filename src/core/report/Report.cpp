@@ -48,6 +48,8 @@ void appendReportKeys(Program& p, Json& report) {
   // The code the page shows after "MODELE DE PORTE : ", and the price estimate, as the redraw left them.
   report["model_code"] = texteCodeModele(p.codes);
   report["price"] = p.m.PX_total;
+  // The hand drawn, as the fabrication sheet prints it after "SENS : ".
+  report["sens"] = sensDessine(p.m);
   // Last, because the sheet's pass runs the rules again and rebuilds the model code: the rows the
   // fabrication sheet shows when it is opened now.
   std::string refus;
