@@ -289,3 +289,27 @@ TEST(Cad, EveryPieceOfTheCutListIsItsOwnClosedOutlineBesideTheOthers) {
   EXPECT_NEAR(firstBox.x1 - firstBox.x0, first.debit, 1e-9) << first.designation;
   EXPECT_NEAR(firstBox.y1 - firstBox.y0, first.larg, 1e-9) << first.designation;
 }
+
+TEST(Cad, ASemicircularHeadInTwoSegmentsIsTwoQuarterRingsInTheListAndTheDrawing) {
+  // demo11: a semicircular door; the frame head and the leaf's top are each cut in two segments.
+  ScriptedPlatform fp{VANTORA_DATA_DIR};
+  Vantora p{fp};
+  p.start();
+  ASSERT_TRUE(OuvrirFichier(p, std::string(VANTORA_DATA_DIR) + "/demo11.des"));
+  const std::vector<LigneDebit> lignes = listeDebitFiche(p);
+  int segmentes = 0;
+  for (const LigneDebit& l : lignes) {
+    if (!l.cintre.cintre || l.nature != LigneDebit::Nature::Bois || l.nb != 2) continue;
+    SCOPED_TRACE(l.designation);
+    ++segmentes;
+    // A quarter of a circle of radius R: chord R√2, rise R(1 − √½).
+    const double r = l.cintre.rayonExt;
+    EXPECT_NEAR(l.cintre.corde, r * std::sqrt(2.0), 0.05);
+    EXPECT_NEAR(l.cintre.fleche, r * (1 - std::sqrt(0.5)), 0.05);
+  }
+  EXPECT_EQ(segmentes, 2);
+  for (const CadBlock& b : planDesPieces(lignes).blocks)
+    for (const CadShape& s : b.shapes)
+      if (s.kind == CadShape::Arc && b.name.rfind("PARCLOSE", 0) != 0 && b.name.rfind("VITRAGE", 0) != 0)
+        EXPECT_NEAR(std::fmod(s.a1 - s.a0 + 720, 360), 90, 0.01) << b.name;
+}

@@ -159,9 +159,13 @@ class Debit {
         // on the jambs' inner faces.
         if (segments == 1)
           e.largeur = std::max({a.YNaisDorm - g.YDorm, TD + a.FlecheArc[4], a.YNaisDormInt - g.YDorm});
-        r.ligne("TRAVERSE DORMANTE", segments, e.longueur + 40, e.largeur, Nature::Bois, EP)
-            .fini(e.longueur)
-            .cintre(inter, ext, m.Larg, a.FlecheArc[3]);
+        // Each segment is described as it is cut: its own chord and rise, a quarter of a half ring.
+        Remplissage& tete = r.ligne("TRAVERSE DORMANTE", segments, e.longueur + 40, e.largeur, Nature::Bois, EP);
+        tete.fini(e.longueur);
+        if (segments == 1)
+          tete.cintre(inter, ext, m.Larg, a.FlecheArc[3]);
+        else
+          tete.cintre(inter, ext, corde, ext * (1 - std::cos(demiAngle / segments)));
       } else {
         r.ligne("TRAVERSE DORMANTE", 1, L + 40, TD, Nature::Bois, EP).fini(L);
       }
@@ -176,9 +180,10 @@ class Debit {
       // A semicircular leaf has no straight top rail: its stiles go on as a half ring, cut in two.
       const double inter = a.RayonArc[7], ext = inter + Bat;
       const Ebauche e = ebauche(ext, inter, ext * std::sqrt(2.0));
+      // Each of the two is a quarter ring: its chord and rise are its own.
       r.ligne("TRAVERSE OUVRANTE HAUTE", 2, e.longueur + 40, e.largeur, Nature::Bois, EP)
           .fini(e.longueur)
-          .cintre(inter, ext, 2 * ext, ext);
+          .cintre(inter, ext, ext * std::sqrt(2.0), ext * (1 - std::sqrt(0.5)));
     } else if (cintre) {
       // The top rail's lower edge is the arc drawn between the stiles; its upper edge runs TOH above.
       const double inter = a.RayonArc[7], ext = inter + TOH;
