@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <numeric>
 #include <random>
 #include <string>
@@ -153,31 +154,89 @@ TEST(PlanDebit, BadInputsAreRefusedInFrench) {
     std::string erreur;
   };
   const std::vector<Cas> cas = {
-      {{2450}, {{2400}, 4, 20}, "La pièce « BATTANTS » (2450 mm) est plus longue que la plus longue barre (2400 mm)."},
-      {{2390}, {{2400}, 4, 20},
-       "La pièce « BATTANTS » (2390 mm) ne tient pas dans la plus longue barre (2400 mm) avec le délignage des deux "
-       "bouts et les traits de scie."},
       {{1000}, {{2400}, 0, 20}, "Le trait de scie doit être positif (0 mm)."},
       {{1000}, {{2400}, -2.5, 20}, "Le trait de scie doit être positif (-2,5 mm)."},
       {{1000}, {{2400, 0}, 4, 20}, "Une longueur de barre doit être positive (0 mm)."},
-      {{1000}, {{2400}, 4, -1}, "Le délignage ne peut pas être négatif (-1 mm)."},
-      {{0}, {{2400}, 4, 20}, "La pièce « BATTANTS » a une longueur nulle ou négative (0 mm)."},
+      {{1000}, {{2400}, 4, -1}, "L'éboutage ne peut pas être négatif (-1 mm)."},
       // A length or a kerf beyond any timber on sale would only grow the search's tables.
       {{1000}, {{2400, 1e9}, 4, 20}, "Une barre de 1000000000 mm est plus longue que 20000 mm : elle n'est pas prise."},
-      {{1000}, {{2400}, 1e300, 20}, "Le trait de scie et le délignage doivent rester sous la longueur d'une barre."},
+      {{1000}, {{2400}, 1e300, 20}, "Le trait de scie et l'éboutage doivent rester sous la longueur d'une barre."},
   };
   for (const Cas& c : cas) {
-    const PlanCoupe p = planifieCoupe(c.pieces, c.reglages, {"BATTANTS"});
+    const PlanCoupe p = planifieCoupe(c.pieces, c.reglages);
     EXPECT_EQ(p.erreur, c.erreur);
     EXPECT_TRUE(p.barres.empty());
   }
-  // A section refused keeps its message; the others are planned.
+}
+
+// A piece no bar holds is left out and named; the pieces beside it, of its own section too, are
+// planned. 2390 + kerf 4 + 2 trims of 20 + the first kerf is 2438: over a 2400 bar.
+TEST(PlanDebit, APieceNoBarHoldsIsNamedAndTheRestPlanned) {
+  const struct {
+    double piece;
+    const char* raison;
+  } cas[] = {
+      {2450, "est plus longue que la plus longue barre (2400 mm)"},
+      {2390, "ne tient pas dans la plus longue barre (2400 mm) avec l'éboutage des deux bouts et les traits de scie"},
+      {0, "n'a pas de longueur"},
+  };
+  const ReglagesCoupe r{{2000, 2400}, 4, 20};
+  for (const auto& c : cas) {
+    const std::vector<double> pieces{900, c.piece, 1200, 700};
+    const PlanCoupe p = planifieCoupe(pieces, r);
+    EXPECT_TRUE(p.erreur.empty());
+    ASSERT_EQ(p.refusees.size(), 1u) << c.piece;
+    EXPECT_EQ(p.refusees[0].piece, 1);
+    EXPECT_EQ(p.refusees[0].raison, c.raison);
+    EXPECT_TRUE(planValide(pieces, r, p));
+    // 900 + 1200 + 700 and their kerfs fit one 2400 bar (2836 do not fit less than two).
+    EXPECT_EQ(p.barres.size(), 2u);
+  }
+
+  // In a plan: the sheet, the door's mark, the designation and the length are named; the rest of
+  // the section is on its bars.
   FichePlan f = porte("P1.des");
-  f.lignes.push_back(bois("TRAVERSE HAUTE", 1, 6500, 160));
+  f.lignes.push_back(bois("TRAVERSE HAUTE", 1, 6500, 110, "C"));
   const PlanDebit plan = calculePlan({f}, ReglagesPlan{});
   ASSERT_EQ(plan.erreurs.size(), 1u);
-  EXPECT_NE(plan.erreurs[0].find("« TRAVERSE HAUTE » (6500 mm)"), std::string::npos);
+  EXPECT_EQ(plan.erreurs[0], "P1.des : la pièce 1-C « TRAVERSE HAUTE » (6500 mm) est plus longue que la plus "
+                             "longue barre (6000 mm) : elle n'est pas dans le plan.");
+  ASSERT_EQ(plan.sections.size(), 1u);
+  EXPECT_EQ(plan.sections[0].horsPlan, plan.erreurs);
   EXPECT_EQ(plan.barres, 2);
+  EXPECT_NE(planTexte(plan).find("Hors plan : P1.des : la pièce 1-C"), std::string::npos);
+}
+
+// Each door has its number, on every mark; a sheet of a name another folder also has is named with
+// its folder; a sheet made several times counts its pieces as many times.
+TEST(PlanDebit, EveryPieceTracedToItsDoor) {
+  FichePlan a = porte("porte.des"), b = porte("porte.des"), c = porte("Porte.DES", "Sapin");
+  a.chemin = "dupont/porte.des";
+  a.client = "DUPONT";
+  b.chemin = "martin/porte.des";
+  c.chemin = "dupont/Porte.DES";
+  c.quantite = 3;
+  const PlanDebit plan = calculePlan({a, b, c}, ReglagesPlan{});
+  ASSERT_EQ(plan.portes.size(), 3u);
+  EXPECT_EQ(plan.portes[0].numero, 1);
+  EXPECT_EQ(plan.portes[0].fiche, "porte.des (dupont)");
+  EXPECT_EQ(plan.portes[0].client, "DUPONT");
+  EXPECT_EQ(plan.portes[1].fiche, "porte.des (martin)");
+  EXPECT_EQ(plan.portes[2].numero, 3);
+  EXPECT_EQ(plan.portes[2].quantite, 3);
+  EXPECT_EQ(porteTexte(plan.portes[2]), "Porte 3 : Porte.DES (dupont), 3 portes");
+  std::map<std::string, int> reperes;
+  for (const SectionPlan& s : plan.sections)
+    for (const BarrePlan& barre : s.barres)
+      for (const PiecePlan& p : barre.pieces) {
+        ++reperes[repereEcrit(p)];
+        EXPECT_EQ(p.fiche, plan.portes.at(p.porte - 1).fiche);
+      }
+  const std::map<std::string, int> attendus = {{"1-A", 2}, {"1-B", 3}, {"2-A", 2}, {"2-B", 3}, {"3-A", 6}, {"3-B", 9}};
+  EXPECT_EQ(reperes, attendus);
+  EXPECT_NE(planCsv(plan).find(",\"porte.des (martin)\",\"BATTANTS\",\"2-A\",2240,"), std::string::npos);
+  // One sheet alone keeps its bare name.
+  EXPECT_EQ(calculePlan({a}, ReglagesPlan{}).portes[0].fiche, "porte.des");
 }
 
 // On random small instances the plan equals the best of every possible split, and says so.
@@ -227,6 +286,36 @@ TEST(PlanDebit, OrdersWithinOneBarOfTheLinearBound) {
   }
 }
 
+// Sections of many equal pieces (100 mm with their kerf), whose least length is worked by hand: a
+// 6000 bar holds 59 of them, a 4500 bar 44, a 3500 bar 34, a 2500 bar 24. The fewest bars come
+// first, then the least length for that count; a count that reaches its bound says it is optimal.
+TEST(PlanDebit, LeastLengthAmongTheFewestBars) {
+  const struct {
+    int pieces, barres;
+    double longueur;
+  } cas[] = {
+      {35, 1, 4500},   // 34 fit a 3500 bar
+      {70, 2, 8000},   // 4500 + 3500, not 6000 + 2500
+      {100, 2, 10500}, // 6000 + 4500
+  };
+  const ReglagesCoupe r{{2500, 3500, 4500, 6000}, 4, 20};
+  for (const auto& c : cas) {
+    const std::vector<double> pieces(c.pieces, 96);
+    const PlanCoupe p = planifieCoupe(pieces, r);
+    EXPECT_TRUE(planValide(pieces, r, p));
+    EXPECT_EQ(static_cast<int>(p.barres.size()), c.barres) << c.pieces;
+    EXPECT_EQ(p.borne, c.barres) << c.pieces;
+    EXPECT_EQ(longueurTotale(p), c.longueur) << c.pieces;
+  }
+  // An order too large for the search whose count reaches its bound is marked optimal.
+  FichePlan f{"P.des", "Chêne", {bois("TRAVERSES", 70, 96, 110, "T")}};
+  ReglagesPlan reglages;
+  reglages.longueurs = r.longueurs;
+  const SectionPlan s = calculePlan({f}, reglages).sections.at(0);
+  EXPECT_EQ(s.barres.size(), 2u);
+  EXPECT_TRUE(s.optimal);
+}
+
 // The bounds on instances whose optimum is known: three items of 60 in bars of 100 need three
 // bars, which the L2 bound sees and the continuous bound (2) does not; six items of 34 go two to a
 // bar (three make 102), so the LP bound is 3; the last instance packs perfectly into two bars.
@@ -258,7 +347,7 @@ TEST(PlanDebit, GlassOrderAndPanelsFollowTheCutList) {
   EXPECT_EQ(plan.vitrages[0].nb, 2);
   EXPECT_EQ(plan.vitrages[0].largeur, 400);
   EXPECT_EQ(plan.vitrages[0].hauteur, 600);
-  EXPECT_EQ(plan.vitrages[0].repere, "V");
+  EXPECT_EQ(plan.vitrages[0].repere, "1-V");
   EXPECT_DOUBLE_EQ(plan.vitrages[0].surface, 0.24);
   EXPECT_TRUE(plan.vitrages[1].cintre.cintre);
   EXPECT_EQ(plan.vitrages[1].cintre.naissance, 380);
@@ -275,7 +364,7 @@ TEST(PlanDebit, GlassOrderAndPanelsFollowTheCutList) {
   EXPECT_EQ(pieces, 5);
   EXPECT_EQ(plan.sections.size(), 1u);
   const std::string csv = vitragesCsv(plan);
-  EXPECT_NE(csv.find("\"P1.des\",\"VITRAGE CINTRE\",\"W\",1,800,500,oui,380,120,700,0.4,0.4\n"), std::string::npos);
+  EXPECT_NE(csv.find("\"P1.des\",\"VITRAGE CINTRE\",\"1-W\",1,800,500,oui,380,120,700,0.4,0.4\n"), std::string::npos);
 }
 
 // A row that does not know its thickness takes the model's; one that does keeps its own section.

@@ -36,9 +36,9 @@ std::string enteteSection(const SectionPlan& s) {
   if (!s.erreur.empty()) return t + " : " + s.erreur;
   t += " : " + std::to_string(s.barres.size()) + (s.barres.size() > 1 ? " barres" : " barre");
   // The count is proven whenever it reaches the bound; the search proves the length as well.
-  if (s.optimal)
+  if (s.exhaustif)
     t += " (minimum prouvé)";
-  else if (static_cast<int>(s.barres.size()) == s.borne)
+  else if (s.optimal)
     t += " (nombre minimum, borne " + std::to_string(s.borne) + ")";
   else
     t += " (borne " + std::to_string(s.borne) + ")";
@@ -50,6 +50,12 @@ std::string enteteSection(const SectionPlan& s) {
 
 std::vector<Rang> rangs(const PlanDebit& plan) {
   std::vector<Rang> r;
+  // The doors first: the number every mark begins with names its sheet and customer.
+  if (!plan.portes.empty()) {
+    r.push_back({Rang::TexteGras, 6 * kMm, nullptr, nullptr, plan.portes.size() > 1 ? "Portes" : "Porte"});
+    for (const PortePlan& d : plan.portes) r.push_back({Rang::Texte, 5 * kMm, nullptr, nullptr, porteTexte(d)});
+    r.push_back({Rang::Blanc, 3 * kMm, nullptr, nullptr, {}});
+  }
   for (const SectionPlan& s : plan.sections) {
     r.push_back({Rang::Section, 6 * kMm, &s, nullptr, {}});
     // The marks read on the bars, named once per section.
@@ -57,14 +63,14 @@ std::vector<Rang> rangs(const PlanDebit& plan) {
     std::vector<std::string> vus;
     for (const BarrePlan& b : s.barres)
       for (const PiecePlan& p : b.pieces) {
-        if (p.repere.empty()) continue;
-        const std::string nom = p.repere + " " + p.designation;
+        const std::string nom = repereEcrit(p) + " " + p.designation;
         if (std::find(vus.begin(), vus.end(), nom) != vus.end()) continue;
         vus.push_back(nom);
         legende += (legende.empty() ? "" : ", ") + nom;
       }
     if (!legende.empty()) r.push_back({Rang::Legende, 4.5 * kMm, &s, nullptr, legende});
     for (const BarrePlan& b : s.barres) r.push_back({Rang::Barre, kBarre + 2.5 * kMm, &s, &b, {}});
+    for (const std::string& h : s.horsPlan) r.push_back({Rang::Texte, 5 * kMm, nullptr, nullptr, "Hors plan : " + h});
     r.push_back({Rang::Blanc, 3 * kMm, nullptr, nullptr, {}});
   }
   for (const PanneauPlan& p : plan.panneaux) {
@@ -172,9 +178,10 @@ void dessineBarre(DrawingSurface& s, const PlanDebit& plan, const BarrePlan& b, 
   for (const PiecePlan& p : b.pieces) {
     boite(s, X(at), y1, X(at + p.longueur), y2, p.cintre ? kBoisCintre : kBoisClair);
     const std::string longueur = formatRounded(p.longueur, 1, ',');
-    const std::string nom = p.repere.empty() ? p.designation : p.repere;
+    const std::string nom = repereEcrit(p);
+    // The mark before the length when both do not fit: the mark finds the piece's door and row.
     if (!auCentre(s, X(at), y1, X(at + p.longueur), y2, nom + "  " + longueur, 7))
-      if (!auCentre(s, X(at), y1, X(at + p.longueur), y2, longueur, 6)) auCentre(s, X(at), y1, X(at + p.longueur), y2, nom, 6);
+      if (!auCentre(s, X(at), y1, X(at + p.longueur), y2, nom, 6)) auCentre(s, X(at), y1, X(at + p.longueur), y2, longueur, 6);
     at += p.longueur;
     trait();
   }
@@ -192,6 +199,9 @@ int pagesPlan(const PlanDebit& plan, double hauteurTw) { return static_cast<int>
 void imprimePlan(const PlanDebit& plan, DrawingSurface& page, const EnTetePlan& entete) {
   page.PrintQuality = 300;
   page.PaperSize = 9;
+  // A PDF says what it is and whose it is, unless its maker named it already.
+  if (page.documentSubject.empty()) page.documentSubject = "Plan de débit et commande de vitrages";
+  if (page.documentAuthor.empty()) page.documentAuthor = entete.entreprise.empty() ? plan.entreprise : entete.entreprise;
   const int n = pagesPlan(plan, page.canvasHeightTw());
   for (int i = 0; i < n; ++i) {
     dessinePagePlan(plan, page, i, entete);
@@ -219,9 +229,9 @@ void dessinePagePlan(const PlanDebit& plan, DrawingSurface& s, int page, const E
          hauteur - kMarge / 2, kNoir);
   texte(s, kMarge, yc + 2 * kMm, "VANTORA", 12, true);
   texte(s, kMarge, yc + 8 * kMm, "Plan de débit et commande", 8, false);
-  texte(s, kMarge + 60 * kMm, yc + 2 * kMm, entete.entreprise, 10, true);
+  texte(s, kMarge + 60 * kMm, yc + 2 * kMm, entete.entreprise.empty() ? plan.entreprise : entete.entreprise, 10, true);
   texte(s, kMarge + 60 * kMm, yc + 11.5 * kMm,
-        "Trait de scie " + formatRounded(plan.reglages.trait, 1, ',') + " mm, délignage " +
+        "Trait de scie " + formatRounded(plan.reglages.trait, 1, ',') + " mm, éboutage " +
             formatRounded(plan.reglages.delignage, 1, ',') + " mm, surépaisseur " +
             formatRounded(plan.reglages.surepaisseur, 1, ',') + " mm, chute gardée dès " +
             formatRounded(plan.reglages.chuteMin, 0, ',') + " mm",

@@ -1,7 +1,9 @@
 // The cutting plan of one or more sheets: the cut lists' rows grouped by section and planned.
 #include "cutplan/PlanDebit.h"
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 #include <tuple>
 
@@ -76,13 +78,13 @@ void ecrireReglagesPlan(Platform& platform, const ReglagesPlan& r) {
 std::string verifieReglagesPlan(const ReglagesPlan& r) {
   if (!(r.trait > 0)) return "Le trait de scie doit être positif (" + formatRounded(r.trait, 2, ',') + " mm).";
   if (!(r.delignage >= 0))
-    return "Le délignage ne peut pas être négatif (" + formatRounded(r.delignage, 2, ',') + " mm).";
+    return "L'éboutage ne peut pas être négatif (" + formatRounded(r.delignage, 2, ',') + " mm).";
   if (!(r.chuteMin >= 0) || !std::isfinite(r.chuteMin))
     return "La chute minimale ne peut pas être négative (" + formatRounded(r.chuteMin, 2, ',') + " mm).";
   if (!(r.surepaisseur >= 0) || !std::isfinite(r.surepaisseur))
     return "La surépaisseur ne peut pas être négative (" + formatRounded(r.surepaisseur, 2, ',') + " mm).";
   if (!(r.trait < kBarreMax) || !(r.delignage < kBarreMax))
-    return "Le trait de scie et le délignage doivent rester sous la longueur d'une barre.";
+    return "Le trait de scie et l'éboutage doivent rester sous la longueur d'une barre.";
   if (r.longueurs.empty()) return "Aucune longueur de barre n'est donnée.";
   for (double l : r.longueurs)
     if (!(l > 0))
@@ -100,8 +102,47 @@ FichePlan fichePlan(Program& p, const std::string& nom, std::string* refus) {
   f.lignes = listeDebitFiche(p, refus);
   f.nom = nom;
   f.essence = p.m.Essence;
+  f.client = p.m.Client;
+  f.entreprise = p.m.Entreprise;
   return f;
 }
+
+std::string repereEcrit(int porte, const std::string& repere) {
+  if (porte <= 0) return repere;
+  return repere.empty() ? std::to_string(porte) : std::to_string(porte) + "-" + repere;
+}
+
+namespace {
+
+std::string minuscules(std::string t) {
+  for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return t;
+}
+
+// The doors of the plan, numbered in the order given. A sheet whose name another sheet of another
+// folder also has (in any letter case) is named with its folder.
+std::vector<PortePlan> portesDuPlan(const std::vector<FichePlan>& fiches) {
+  std::vector<PortePlan> portes;
+  for (size_t i = 0; i < fiches.size(); ++i) {
+    const FichePlan& f = fiches[i];
+    PortePlan d;
+    d.numero = static_cast<int>(i) + 1;
+    d.fiche = f.nom;
+    d.client = f.client;
+    d.quantite = std::max(1, f.quantite);
+    const std::filesystem::path ici = std::filesystem::path(f.chemin).parent_path();
+    for (const FichePlan& autre : fiches)
+      if (minuscules(autre.nom) == minuscules(f.nom) && std::filesystem::path(autre.chemin).parent_path() != ici) {
+        d.dossier = ici.empty() ? std::string(".") : ici.string();
+        d.fiche = f.nom + " (" + d.dossier + ")";
+        break;
+      }
+    portes.push_back(std::move(d));
+  }
+  return portes;
+}
+
+}  // namespace
 
 PlanDebit calculePlan(const std::vector<FichePlan>& fiches, const ReglagesPlan& reglages) {
   PlanDebit plan;
@@ -115,27 +156,34 @@ PlanDebit calculePlan(const std::vector<FichePlan>& fiches, const ReglagesPlan& 
   std::vector<Cle> ordre;
   std::map<Cle, std::vector<PiecePlan>> pieces;
   std::map<double, PanneauPlan> panneaux;
-  for (const FichePlan& f : fiches) {
+  plan.portes = portesDuPlan(fiches);
+  for (const FichePlan& f : fiches)
+    if (plan.entreprise.empty()) plan.entreprise = f.entreprise;
+  for (size_t i = 0; i < fiches.size(); ++i) {
+    const FichePlan& f = fiches[i];
+    const PortePlan& porte = plan.portes[i];
     for (const LigneDebit& l : f.lignes) {
       if (l.nb <= 0) continue;
+      const int nb = l.nb * porte.quantite;
       switch (l.nature) {
         case LigneDebit::Nature::Bois: {
           const Cle cle{f.essence, l.ep, static_cast<double>(l.larg)};
           auto [it, nouveau] = pieces.try_emplace(cle);
           if (nouveau) ordre.push_back(cle);
-          for (int k = 0; k < l.nb; ++k) it->second.push_back({f.nom, l.designation, l.repere, double(l.debit), l.cintre.cintre});
+          for (int k = 0; k < nb; ++k)
+            it->second.push_back({porte.fiche, l.designation, l.repere, double(l.debit), l.cintre.cintre, porte.numero});
           break;
         }
         case LigneDebit::Nature::Panneau: {
           PanneauPlan& p = panneaux[l.ep];
           p.ep = l.ep;
-          p.nb += l.nb;
-          p.surface += l.nb * double(l.debit) * l.larg / 1e6;
+          p.nb += nb;
+          p.surface += nb * double(l.debit) * l.larg / 1e6;
           break;
         }
         case LigneDebit::Nature::Vitrage: {
-          VitragePlan v{f.nom, l.designation, l.repere, l.nb, double(l.larg), double(l.debit), l.cintre,
-                        double(l.larg) * l.debit / 1e6};
+          VitragePlan v{porte.fiche, l.designation, repereEcrit(porte.numero, l.repere), nb, double(l.larg),
+                        double(l.debit), l.cintre, double(l.larg) * l.debit / 1e6};
           plan.surfaceVitrage += v.nb * v.surface;
           plan.vitrages.push_back(std::move(v));
           break;
@@ -154,20 +202,24 @@ PlanDebit calculePlan(const std::vector<FichePlan>& fiches, const ReglagesPlan& 
     s.epBrut = s.ep > 0 ? s.ep + reglages.surepaisseur : 0;
     s.largBrut = s.larg + reglages.surepaisseur;
     std::vector<double> longueurs;
-    std::vector<std::string> noms;
-    for (const PiecePlan& p : ps) {
-      longueurs.push_back(p.longueur);
-      noms.push_back(p.designation);
-    }
-    PlanCoupe c = planifieCoupe(longueurs, coupe, noms);
+    for (const PiecePlan& p : ps) longueurs.push_back(p.longueur);
+    PlanCoupe c = planifieCoupe(longueurs, coupe);
     if (!c.erreur.empty()) {
       s.erreur = c.erreur;
       plan.erreurs.push_back(c.erreur);
       plan.sections.push_back(std::move(s));
       continue;
     }
+    for (const PieceRefusee& r : c.refusees) {
+      const PiecePlan& p = ps[r.piece];
+      std::string t = p.fiche + " : la pièce " + repereEcrit(p) + " « " + p.designation + " » (" +
+                      formatNumber(p.longueur, ',') + " mm) " + r.raison + " : elle n'est pas dans le plan.";
+      s.horsPlan.push_back(t);
+      plan.erreurs.push_back(std::move(t));
+    }
     s.borne = c.borne;
-    s.optimal = c.optimal;
+    s.exhaustif = c.optimal;
+    s.optimal = c.optimal || static_cast<int>(c.barres.size()) == c.borne;
     double total = 0;
     for (const BarreCoupee& b : c.barres) {
       BarrePlan bp{b.longueur, {}, b.chute};
@@ -217,7 +269,7 @@ std::string planCsv(const PlanDebit& plan) {
         out += csvQuoted(s.essence) + "," + formatNumber(s.ep) + "," + formatNumber(s.larg) + "," +
                formatNumber(s.epBrut) + "," + formatNumber(s.largBrut) + "," + std::to_string(b + 1) + "," +
                formatNumber(s.barres[b].longueur) + "," + csvQuoted(p.fiche) + "," + csvQuoted(p.designation) + "," +
-               csvQuoted(p.repere) + "," + formatNumber(p.longueur) + "," + formatNumber(s.barres[b].chute) + "\n";
+               csvQuoted(repereEcrit(p)) + "," + formatNumber(p.longueur) + "," + formatNumber(s.barres[b].chute) + "\n";
   return out;
 }
 
@@ -244,8 +296,16 @@ std::string dimensionsSection(const SectionPlan& s) {
          ")";
 }
 
+std::string porteTexte(const PortePlan& d) {
+  std::string t = "Porte " + std::to_string(d.numero) + " : " + d.fiche;
+  if (!d.client.empty()) t += ", " + d.client;
+  if (d.quantite > 1) t += ", " + std::to_string(d.quantite) + " portes";
+  return t;
+}
+
 std::string planTexte(const PlanDebit& plan) {
   std::string out;
+  for (const PortePlan& d : plan.portes) out += porteTexte(d) + "\n";
   for (const SectionPlan& s : plan.sections) {
     out += s.essence + " " + dimensionsSection(s);
     if (!s.erreur.empty()) {
@@ -253,17 +313,18 @@ std::string planTexte(const PlanDebit& plan) {
       continue;
     }
     out += " : " + std::to_string(s.barres.size()) + " barre(s), borne " + std::to_string(s.borne) +
-           (s.optimal ? " (optimum prouvé)" : "") + ", " + formatRounded(s.lineaire, 2, ',') + " m, " +
+           (s.exhaustif ? " (optimum prouvé)" : s.optimal ? " (nombre minimum)" : "") + ", " + formatRounded(s.lineaire, 2, ',') + " m, " +
            formatRounded(s.volume, 4, ',') + " m³, chute " + formatRounded(s.chutePourcent, 1, ',') + " %";
     if (s.cout) out += ", " + formatRounded(*s.cout, 2, ',') + " €";
     out += "\n";
     for (const BarrePlan& b : s.barres) {
       out += "  " + formatRounded(b.longueur, 1, ',') + " :";
       for (const PiecePlan& p : b.pieces)
-        out += " [" + p.designation + (p.repere.empty() ? "" : " " + p.repere) + " " +
+        out += " [" + p.designation + " " + repereEcrit(p) + " " +
                formatRounded(p.longueur, 1, ',') + "]";
       out += " chute " + formatRounded(b.chute, 1, ',') + "\n";
     }
+    for (const std::string& h : s.horsPlan) out += "  Hors plan : " + h + "\n";
   }
   for (const PanneauPlan& p : plan.panneaux) {
     out += "Panneaux " + (p.ep > 0 ? formatRounded(p.ep, 1, ',') + " mm" : std::string("(épaisseur non précisée)")) +

@@ -35,6 +35,9 @@ struct FichePlan {
   std::string nom;       // the sheet, as the plan names it (its file name)
   std::string essence;   // the model's species
   std::vector<LigneDebit> lignes;
+  std::string chemin;    // the file as it was given, which tells apart two sheets of one name
+  std::string client, entreprise;
+  int quantite = 1;      // doors made to this sheet
 };
 
 // The current design's cut list as the plan reads it, named `nom`; no rows when the geometry refuses
@@ -45,6 +48,20 @@ struct PiecePlan {
   std::string fiche, designation, repere;
   double longueur = 0;
   bool cintre = false;  // a curved piece's blank
+  int porte = 0;        // the door's number in the plan (1, 2, …)
+};
+
+// A piece's mark as the plan writes it, with its door's number: "2-A" (the number alone for a row
+// with no mark).
+std::string repereEcrit(int porte, const std::string& repere);
+inline std::string repereEcrit(const PiecePlan& p) { return repereEcrit(p.porte, p.repere); }
+
+// A door of the plan: its number, its sheet (with the folder when another sheet has the same name),
+// the customer, how many are made.
+struct PortePlan {
+  int numero = 0;
+  std::string fiche, client, dossier;
+  int quantite = 1;
 };
 
 struct BarrePlan {
@@ -59,17 +76,19 @@ struct SectionPlan {
   double epBrut = 0, largBrut = 0;    // what is bought: with the planing allowance
   std::vector<BarrePlan> barres;
   int borne = 0;                      // the bound the bar count was proven against
-  bool optimal = false;               // proven by exhaustive search
+  bool optimal = false;               // the fewest bars, proven: the count reaches the bound
+  bool exhaustif = false;             // the exhaustive search finished: the length is the least too
   double lineaire = 0;                // m of bars bought
   double volume = 0;                  // m³ bought (rough section)
   double longueurPieces = 0, chutesGardees = 0;  // mm
   double chutePourcent = 0;           // waste: bought less pieces and kept offcuts, % of bought
   std::optional<double> cout;         // with a price for the species
   std::string erreur;                 // why this section has no plan
+  std::vector<std::string> horsPlan;  // the pieces no bar holds, each named in French
 };
 
 struct VitragePlan {
-  std::string fiche, designation, repere;
+  std::string fiche, designation, repere;  // repere as written, with the door's number
   int nb = 0;
   double largeur = 0, hauteur = 0;      // hauteur: at the crown for an arched unit
   LigneDebit::Cintre cintre;
@@ -85,6 +104,8 @@ struct PanneauPlan {
 
 struct PlanDebit {
   ReglagesPlan reglages;  // what the plan was made with
+  std::vector<PortePlan> portes;
+  std::string entreprise;  // the company, as the first sheet that names one gives it
   std::vector<SectionPlan> sections;
   std::vector<VitragePlan> vitrages;
   std::vector<PanneauPlan> panneaux;
@@ -92,7 +113,7 @@ struct PlanDebit {
   double lineaire = 0, volume = 0, chutePourcent = 0;
   double surfaceVitrage = 0;
   std::optional<double> coutBois, coutVitrage, coutPanneaux;
-  std::vector<std::string> erreurs;  // sections that could not be planned, in French
+  std::vector<std::string> erreurs;  // sections that could not be planned, pieces left out, in French
 };
 
 PlanDebit calculePlan(const std::vector<FichePlan>& fiches, const ReglagesPlan& reglages);
@@ -100,6 +121,8 @@ PlanDebit calculePlan(const std::vector<FichePlan>& fiches, const ReglagesPlan& 
 // The plan as CSV (one line per piece on its bar) and the glass order as CSV.
 std::string planCsv(const PlanDebit& plan);
 std::string vitragesCsv(const PlanDebit& plan);
+// A door as the plan's legend names it: "Porte 2 : porte.des, DUPONT, 3 portes".
+std::string porteTexte(const PortePlan& d);
 // The plan as a text table for the terminal.
 std::string planTexte(const PlanDebit& plan);
 // A section's sizes as the plan prints them: "68 x 130 (brut 73 x 135)". A member whose thickness the

@@ -2,6 +2,7 @@
 #include "report/CutPlan.h"
 
 #include <cmath>
+#include <filesystem>
 
 #include "cutplan_window/ChargeFiche.h"
 #include "program/Program.h"
@@ -18,8 +19,11 @@ Json sectionJson(const SectionPlan& s) {
   for (const BarrePlan& b : s.barres) {
     Json pieces = Json::array();
     for (const PiecePlan& p : b.pieces)
-      pieces.push_back(
-          {{"sheet", p.fiche}, {"designation", p.designation}, {"repere", p.repere}, {"length", p.longueur}});
+      pieces.push_back({{"sheet", p.fiche},
+                        {"door", p.porte},
+                        {"designation", p.designation},
+                        {"repere", repereEcrit(p)},
+                        {"length", p.longueur}});
     barres.push_back({{"length", b.longueur}, {"pieces", std::move(pieces)}, {"offcut", b.chute}});
   }
   Json o = {{"essence", s.essence},  {"ep", s.ep}, {"larg", s.larg}, {"ep_rough", s.epBrut},
@@ -27,6 +31,7 @@ Json sectionJson(const SectionPlan& s) {
   o["bars_total"] = s.barres.size();
   o["lower_bound"] = s.borne;
   o["optimal"] = s.optimal;
+  o["length_optimal"] = s.exhaustif;
   o["linear_m"] = roundToDecimals(s.lineaire, 3);
   o["volume_m3"] = roundToDecimals(s.volume, 6);
   o["waste_percent"] = roundToDecimals(s.chutePourcent, 2);
@@ -113,7 +118,14 @@ std::string planJson(const PlanDebit& plan) {
     if (p.cout) o["cost"] = roundToDecimals(*p.cout, 2);
     panneaux.push_back(std::move(o));
   }
-  Json o = {{"sections", std::move(sections)},
+  Json portes = Json::array();
+  for (const PortePlan& d : plan.portes) {
+    Json o = {{"numero", d.numero}, {"fiche", d.fiche}, {"client", d.client}, {"quantite", d.quantite}};
+    if (!d.dossier.empty()) o["dossier"] = d.dossier;
+    portes.push_back(std::move(o));
+  }
+  Json o = {{"portes", std::move(portes)},
+            {"sections", std::move(sections)},
             {"glass", std::move(verres)},
             {"panels", std::move(panneaux)},
             {"bars_total", plan.barres},
@@ -139,10 +151,27 @@ int runCutPlan(const CutPlanCommand& command, const std::string& programData, st
   Program hote(platform);
   std::vector<FichePlan> fiches;
   int code = 0;
-  for (const std::string& sheet : command.sheets) {
+  for (const std::string& argument : command.sheets) {
+    // "porte.des:3": three doors made to one sheet, unless a file has that very name.
+    std::string sheet = argument;
+    int quantite = 1;
+    std::error_code ec;
+    if (const size_t deuxPoints = argument.rfind(':');
+        deuxPoints != std::string::npos && deuxPoints + 1 < argument.size() && !std::filesystem::exists(argument, ec) &&
+        argument.find_first_not_of("0123456789", deuxPoints + 1) == std::string::npos) {
+      const std::string n = argument.substr(deuxPoints + 1);
+      if (n.size() > 4 || std::stoi(n) < 1) {
+        err << kPrefix << argument << " : la quantité doit aller de 1 à 9999.\n";
+        code = 2;
+        continue;
+      }
+      sheet = argument.substr(0, deuxPoints);
+      quantite = std::stoi(n);
+    }
     FichePlan f;
     std::string erreur;
     if (chargeFichePlan(hote, sheet, f, erreur)) {
+      f.quantite = quantite;
       fiches.push_back(std::move(f));
     } else {
       err << kPrefix << sheet << " : " << erreur << "\n";
@@ -157,7 +186,10 @@ int runCutPlan(const CutPlanCommand& command, const std::string& programData, st
   switch (command.format) {
     case CutPlanCommand::Format::Json: out << planJson(plan) << "\n"; break;
     case CutPlanCommand::Format::Csv: out << planCsv(plan); break;
-    case CutPlanCommand::Format::Text: out << planTexte(plan); break;
+    case CutPlanCommand::Format::Text:
+      // With --pdf the plan goes to its file; the text table only when nothing else was asked.
+      if (command.pdf.empty()) out << planTexte(plan);
+      break;
   }
   return code;
 }
