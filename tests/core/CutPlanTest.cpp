@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "cutplan/Decoupe.h"
+#include "cutplan/DessinPlan.h"
 #include "cutplan/PlanDebit.h"
+#include "drawing/RecordingSurface.h"
 #include "platform/ScriptedPlatform.h"
 
 namespace {
@@ -365,6 +367,37 @@ TEST(PlanDebit, GlassOrderAndPanelsFollowTheCutList) {
   EXPECT_EQ(plan.sections.size(), 1u);
   const std::string csv = vitragesCsv(plan);
   EXPECT_NE(csv.find("\"P1.des\",\"VITRAGE CINTRE\",\"1-W\",1,800,500,oui,380,120,700,0.4,0.4\n"), std::string::npos);
+}
+
+// The pages of a plan of ten doors: every page that shows bars of a section names that section
+// above them (again, "(suite)", on a page it continues on), every text stays inside the frame, on
+// an A4 page as on a narrow window's page.
+TEST(PlanDebit, PagesRepeatTheirHeadingAndKeepTheirTextsInsideTheFrame) {
+  std::vector<FichePlan> fiches;
+  for (int i = 0; i < 10; ++i) fiches.push_back(porte("P" + std::to_string(i) + ".des"));
+  const PlanDebit plan = calculePlan(fiches, ReglagesPlan{});
+  for (double largeur : {11906.0, 7000.0}) {
+    const int n = pagesPlan(plan, 8000, largeur);
+    ASSERT_GT(n, 1);
+    bool suite = false;
+    for (int page = 0; page < n; ++page) {
+      RecordingSurface s(largeur, 8000);
+      dessinePagePlan(plan, s, page, {"P0.des, P1.des", "Menuiserie", "13/12/2026"}, largeur);
+      bool entete = false;
+      for (const DrawOp& op : s.ops) {
+        if (op.kind == DrawOp::Text) {
+          entete = entete || op.text.rfind("Chêne", 0) == 0;
+          suite = suite || op.text.find("(suite)") != std::string::npos;
+          EXPECT_LE(op.a.x + s.textWidthTw(op.font, op.text), largeur) << op.text;
+        }
+        // A piece's box: its section was named above it on this page.
+        if (op.kind == DrawOp::FilledRectangle && op.pen.colour == Rgb{238, 214, 170}) {
+          EXPECT_TRUE(entete) << "page " << page + 1;
+        }
+      }
+    }
+    EXPECT_TRUE(suite) << largeur;
+  }
 }
 
 // A row that does not know its thickness takes the model's; one that does keeps its own section.

@@ -229,6 +229,10 @@ PlanDebit calculePlan(const std::vector<FichePlan>& fiches, const ReglagesPlan& 
       }
       if (b.chute >= reglages.chuteMin) s.chutesGardees += b.chute;
       total += b.longueur;
+      if (s.achats.empty() || s.achats.back().first != b.longueur)
+        s.achats.push_back({b.longueur, 1});
+      else
+        ++s.achats.back().second;
       s.barres.push_back(std::move(bp));
     }
     s.lineaire = total / 1000;
@@ -296,6 +300,13 @@ std::string dimensionsSection(const SectionPlan& s) {
          ")";
 }
 
+std::string achatsTexte(const SectionPlan& s) {
+  std::string t;
+  for (const auto& [longueur, nb] : s.achats)
+    t += (t.empty() ? "" : ", ") + std::to_string(nb) + " × " + formatRounded(longueur, 1, ',');
+  return t;
+}
+
 std::string porteTexte(const PortePlan& d) {
   std::string t = "Porte " + std::to_string(d.numero) + " : " + d.fiche;
   if (!d.client.empty()) t += ", " + d.client;
@@ -324,6 +335,7 @@ std::string planTexte(const PlanDebit& plan) {
                formatRounded(p.longueur, 1, ',') + "]";
       out += " chute " + formatRounded(b.chute, 1, ',') + "\n";
     }
+    if (!s.achats.empty()) out += "  À acheter : " + achatsTexte(s) + "\n";
     for (const std::string& h : s.horsPlan) out += "  Hors plan : " + h + "\n";
   }
   for (const PanneauPlan& p : plan.panneaux) {

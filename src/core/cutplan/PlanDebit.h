@@ -35,8 +35,8 @@ struct FichePlan {
   std::string nom;       // the sheet, as the plan names it (its file name)
   std::string essence;   // the model's species
   std::vector<LigneDebit> lignes;
-  std::string chemin;    // the file as it was given, which tells apart two sheets of one name
-  std::string client, entreprise;
+  std::string chemin{};  // the file as it was given, which tells apart two sheets of one name
+  std::string client{}, entreprise{};
   int quantite = 1;      // doors made to this sheet
 };
 
@@ -75,6 +75,7 @@ struct SectionPlan {
   double ep = 0, larg = 0;            // finished section
   double epBrut = 0, largBrut = 0;    // what is bought: with the planing allowance
   std::vector<BarrePlan> barres;
+  std::vector<std::pair<double, int>> achats;  // the bars to buy: each length and how many, longest first
   int borne = 0;                      // the bound the bar count was proven against
   bool optimal = false;               // the fewest bars, proven: the count reaches the bound
   bool exhaustif = false;             // the exhaustive search finished: the length is the least too
@@ -121,6 +122,8 @@ PlanDebit calculePlan(const std::vector<FichePlan>& fiches, const ReglagesPlan& 
 // The plan as CSV (one line per piece on its bar) and the glass order as CSV.
 std::string planCsv(const PlanDebit& plan);
 std::string vitragesCsv(const PlanDebit& plan);
+// What a section buys: "2 × 6000, 1 × 2500".
+std::string achatsTexte(const SectionPlan& s);
 // A door as the plan's legend names it: "Porte 2 : porte.des, DUPONT, 3 portes".
 std::string porteTexte(const PortePlan& d);
 // The plan as a text table for the terminal.

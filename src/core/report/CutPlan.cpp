@@ -29,6 +29,9 @@ Json sectionJson(const SectionPlan& s) {
   Json o = {{"essence", s.essence},  {"ep", s.ep}, {"larg", s.larg}, {"ep_rough", s.epBrut},
             {"larg_rough", s.largBrut}, {"bars", std::move(barres)}};
   o["bars_total"] = s.barres.size();
+  Json achats = Json::array();
+  for (const auto& [longueur, nb] : s.achats) achats.push_back({{"length", longueur}, {"count", nb}});
+  o["purchase"] = std::move(achats);
   o["lower_bound"] = s.borne;
   o["optimal"] = s.optimal;
   o["length_optimal"] = s.exhaustif;
