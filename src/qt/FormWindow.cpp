@@ -685,7 +685,11 @@ void FormWindow::applyValue(QWidget* w, const Control& c) {
     case ControlKind::TextBox: {
       auto* e = static_cast<QLineEdit*>(w);
       QString t = QString::fromStdString(c.text);
-      if (e->text() != t) e->setText(t);
+      if (e->text() != t) {
+        e->setText(t);
+        // A value the program puts in a box reads from its start, as a long list of lengths does.
+        if (!e->hasFocus()) e->setCursorPosition(0);
+      }
       break;
     }
     case ControlKind::CheckBox:

@@ -96,7 +96,7 @@ QFileDialog* makeDialog(const FileDialogSettings& s, QFileDialog::AcceptMode mod
     if (!s.DefaultExt.empty()) d->setDefaultSuffix(QString::fromStdString(s.DefaultExt));
     d->setOption(QFileDialog::DontConfirmOverwrite, !s.OverwritePrompt);
   } else {
-    d->setFileMode(QFileDialog::ExistingFile);
+    d->setFileMode(s.several ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
   }
   return d;
 }
@@ -105,7 +105,9 @@ std::optional<FileChoice> runDialog(QFileDialog* d) {
   std::unique_ptr<QFileDialog> owner(d);
   if (d->exec() != QDialog::Accepted || d->selectedFiles().isEmpty()) return std::nullopt;
   QFileInfo info(d->selectedFiles().first());
-  return FileChoice{info.absoluteFilePath().toStdString(), info.fileName().toStdString()};
+  FileChoice choice{info.absoluteFilePath().toStdString(), info.fileName().toStdString()};
+  for (const QString& f : d->selectedFiles()) choice.paths.push_back(QFileInfo(f).absoluteFilePath().toStdString());
+  return choice;
 }
 
 }  // namespace

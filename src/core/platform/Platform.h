@@ -25,11 +25,13 @@ struct FileDialogSettings {
   std::string FileName;      // suggested name
   std::string DefaultExt;    // added when the typed name has none
   bool OverwritePrompt = true;
+  bool several = false;      // an open dialog that takes several files at once
 };
 
 struct FileChoice {
   std::string path;    // full path
   std::string name;    // file name only (FileTitle)
+  std::vector<std::string> paths{};  // every file chosen, full paths, when the dialog took several
 };
 
 // A printed page written to a file instead of sent to a printer.
