@@ -86,6 +86,12 @@ done
 grep -q "absente.des" "$out/partiel.err" || fail "fiche absente non nommée"
 $py -c 'import json,sys; p=json.load(open(sys.argv[1])); assert p["sections"]' "$out/partiel.json" || fail "les autres fiches ne sont pas planifiées"
 
+# For a French spreadsheet: byte-order mark, semicolons, decimal commas quoted.
+LC_ALL=fr_FR.UTF-8 "$vantora" cutplan "$data/demo01.des" --kerf 3.5 --csv=tableur > "$out/tableur.csv" || fail "tableur"
+head -c 3 "$out/tableur.csv" | od -An -tx1 | grep -q "ef bb bf" || fail "tableur sans BOM"
+sed -n 2p "$out/tableur.csv" | grep -q "^ESSENCE;EP;LARG;" || fail "tableur sans points-virgules"
+grep -q '"[0-9]*,5"' "$out/tableur.csv" || fail "tableur : virgules décimales non protégées"
+
 "$vantora" cutplan "$data/demo01.des" "$data/demo05.des" --pdf "$out/plan.pdf" > "$out/plan.out" || fail "PDF"
 head -c 5 "$out/plan.pdf" | grep -q "%PDF-" || fail "le PDF n'en est pas un"
 [ -s "$out/plan.out" ] && fail "--pdf écrit aussi le plan sur la sortie standard"

@@ -442,3 +442,33 @@ TEST(PlanDebit, SettingsKeptAndReadBack) {
   EXPECT_EQ(lireReglagesPlan(platform).longueurs, defaut.longueurs);
   EXPECT_EQ(lireReglagesPlan(platform).trait, 4);
 }
+
+// The plan for a spreadsheet: in a French locale semicolons, decimal commas, and every number that
+// holds a comma quoted so that an import splitting at commas keeps it whole; elsewhere commas and
+// points. The plain CSV stays as it was.
+TEST(PlanDebit, SpreadsheetCsvInTheLocale) {
+  ReglagesPlan r;
+  r.trait = 3.5;
+  FichePlan f = porte("P1.des");
+  f.lignes[0].debit = 2240;
+  LigneDebit vitrage = bois("VITRAGE", 1, 601, 401, "V");
+  vitrage.nature = LigneDebit::Nature::Vitrage;
+  f.lignes.push_back(vitrage);
+  const PlanDebit plan = calculePlan({f}, r);
+  const std::string fr = planTableur(plan, {"P1.des", "13/12/2026"}, ',');
+  EXPECT_EQ(fr.rfind("\xEF\xBB\xBF\"Plan de débit\";\"Fiches : P1.des\";\"Date : 13/12/2026\"\r\n"
+                     "ESSENCE;EP;LARG;EP_BRUT;LARG_BRUT;BARRE;LONGUEUR_BARRE;FICHE;DESIGNATION;REPERE;LONGUEUR;CHUTE\r\n",
+                     0),
+            0u);
+  const std::string premiere = fr.substr(fr.find("\r\n", fr.find("ESSENCE")) + 2);
+  // Offcuts of a 3.5 mm kerf end in half millimetres.
+  EXPECT_EQ(premiere.rfind("\"Chêne\";58;110;63;115;1;", 0), 0u) << premiere;
+  EXPECT_NE(fr.find(",5\""), std::string::npos);
+  EXPECT_EQ(fr.find(".5"), std::string::npos);
+  const std::string verres = vitragesTableur(plan, {"P1.des", "13/12/2026"}, ',');
+  EXPECT_NE(verres.find("\"P1.des\";\"VITRAGE\";\"1-V\";1;401;601;non;;;;\"0,241\";\"0,241\"\r\n"), std::string::npos)
+      << verres;
+  const std::string en = vitragesTableur(plan, {"P1.des", "13/12/2026"}, '.');
+  EXPECT_NE(en.find("\"P1.des\",\"VITRAGE\",\"1-V\",1,401,601,non,,,,0.241,0.241\r\n"), std::string::npos) << en;
+  EXPECT_EQ(vitragesCsv(plan).substr(vitragesCsv(plan).find('\n') + 1), "\"P1.des\",\"VITRAGE\",\"1-V\",1,401,601,non,,,,0.241,0.241\n");
+}

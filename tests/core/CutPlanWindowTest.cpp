@@ -113,10 +113,12 @@ TEST(PlanDebitWindow, ExportsThePlanAndTheGlassOrder) {
   Form& f = b.p.planDebit->PLAN;
   b.fp.saveAnswers.push_back(FileChoice{(dossier / "plan.csv").string(), "plan.csv"});
   f.click("Mnu_ExportCsv");
-  EXPECT_EQ(contenu(dossier / "plan.csv"), planCsv(b.p.planDebit->plan));
+  // For a spreadsheet of the user's locale, as the cut list's export.
+  const std::string fiche = b.p.planDebit->fiches.at(0).nom;
+  EXPECT_EQ(contenu(dossier / "plan.csv"), planTableur(b.p.planDebit->plan, {fiche, "13/12/2026"}, '.'));
   b.fp.saveAnswers.push_back(FileChoice{(dossier / "vitrages.csv").string(), "vitrages.csv"});
   f.click("Mnu_ExportVitrages");
-  EXPECT_EQ(contenu(dossier / "vitrages.csv").rfind("FICHE,DESIGNATION,REPERE,NB,LARGEUR,HAUTEUR", 0), 0u);
+  EXPECT_EQ(contenu(dossier / "vitrages.csv").rfind("\xEF\xBB\xBF\"Commande de vitrages\",\"Fiches : " + fiche, 0), 0u);
   // A folder that does not exist: told, nothing reported written.
   const size_t avant = b.fp.messages.size();
   b.fp.saveAnswers.push_back(FileChoice{(dossier / "absent" / "plan.csv").string(), "plan.csv"});

@@ -265,31 +265,105 @@ PlanDebit calculePlan(const std::vector<FichePlan>& fiches, const ReglagesPlan& 
   return plan;
 }
 
-std::string planCsv(const PlanDebit& plan) {
-  std::string out = "ESSENCE,EP,LARG,EP_BRUT,LARG_BRUT,BARRE,LONGUEUR_BARRE,FICHE,DESIGNATION,REPERE,LONGUEUR,CHUTE\n";
+namespace {
+
+// A cell of the plan's tables: a text (quoted), a number (point decimal), or a word written as it is.
+struct Cellule {
+  enum Sorte { Texte, Nombre, Brut } sorte;
+  std::string valeur;
+};
+using Rangee = std::vector<Cellule>;
+
+Cellule texte(const std::string& t) { return {Cellule::Texte, t}; }
+Cellule nombre(const std::string& n) { return {Cellule::Nombre, n}; }
+
+constexpr const char* kColonnesPlan[] = {"ESSENCE", "EP",     "LARG",        "EP_BRUT",     "LARG_BRUT", "BARRE",
+                                         "LONGUEUR_BARRE", "FICHE", "DESIGNATION", "REPERE", "LONGUEUR", "CHUTE"};
+constexpr const char* kColonnesVitrages[] = {"FICHE",     "DESIGNATION", "REPERE", "NB",         "LARGEUR",
+                                             "HAUTEUR",   "CINTRE",      "NAISSANCE", "FLECHE", "RAYON",
+                                             "SURFACE_M2", "SURFACE_TOTALE_M2"};
+
+std::vector<Rangee> rangeesPlan(const PlanDebit& plan) {
+  std::vector<Rangee> r;
   for (const SectionPlan& s : plan.sections)
     for (size_t b = 0; b < s.barres.size(); ++b)
       for (const PiecePlan& p : s.barres[b].pieces)
-        out += csvQuoted(s.essence) + "," + formatNumber(s.ep) + "," + formatNumber(s.larg) + "," +
-               formatNumber(s.epBrut) + "," + formatNumber(s.largBrut) + "," + std::to_string(b + 1) + "," +
-               formatNumber(s.barres[b].longueur) + "," + csvQuoted(p.fiche) + "," + csvQuoted(p.designation) + "," +
-               csvQuoted(repereEcrit(p)) + "," + formatNumber(p.longueur) + "," + formatNumber(s.barres[b].chute) + "\n";
+        r.push_back({texte(s.essence), nombre(formatNumber(s.ep)), nombre(formatNumber(s.larg)),
+                     nombre(formatNumber(s.epBrut)), nombre(formatNumber(s.largBrut)), nombre(std::to_string(b + 1)),
+                     nombre(formatNumber(s.barres[b].longueur)), texte(p.fiche), texte(p.designation),
+                     texte(repereEcrit(p)), nombre(formatNumber(p.longueur)), nombre(formatNumber(s.barres[b].chute))});
+  return r;
+}
+
+std::vector<Rangee> rangeesVitrages(const PlanDebit& plan) {
+  std::vector<Rangee> r;
+  for (const VitragePlan& v : plan.vitrages) {
+    Rangee l{texte(v.fiche), texte(v.designation), texte(v.repere), nombre(std::to_string(v.nb)),
+             nombre(formatNumber(v.largeur)), nombre(formatNumber(v.hauteur))};
+    if (v.cintre.cintre)
+      l.insert(l.end(), {{Cellule::Brut, "oui"}, nombre(formatNumber(v.cintre.naissance)),
+                         nombre(formatNumber(v.cintre.fleche)), nombre(formatNumber(v.cintre.rayonInt))});
+    else
+      l.insert(l.end(), {{Cellule::Brut, "non"}, {Cellule::Brut, ""}, {Cellule::Brut, ""}, {Cellule::Brut, ""}});
+    l.insert(l.end(), {nombre(formatRounded(v.surface, 4)), nombre(formatRounded(v.nb * v.surface, 4))});
+    r.push_back(std::move(l));
+  }
+  return r;
+}
+
+template <size_t N>
+std::string csv(const char* const (&colonnes)[N], const std::vector<Rangee>& rangees) {
+  std::string out;
+  for (size_t k = 0; k < N; ++k) out += (k ? "," : "") + std::string(colonnes[k]);
+  out += "\n";
+  for (const Rangee& r : rangees) {
+    for (size_t k = 0; k < r.size(); ++k)
+      out += (k ? "," : "") + (r[k].sorte == Cellule::Texte ? csvQuoted(r[k].valeur) : r[k].valeur);
+    out += "\n";
+  }
   return out;
 }
 
-std::string vitragesCsv(const PlanDebit& plan) {
-  std::string out = "FICHE,DESIGNATION,REPERE,NB,LARGEUR,HAUTEUR,CINTRE,NAISSANCE,FLECHE,RAYON,SURFACE_M2,SURFACE_TOTALE_M2\n";
-  for (const VitragePlan& v : plan.vitrages) {
-    out += csvQuoted(v.fiche) + "," + csvQuoted(v.designation) + "," + csvQuoted(v.repere) + "," +
-           std::to_string(v.nb) + "," + formatNumber(v.largeur) + "," + formatNumber(v.hauteur) + ",";
-    if (v.cintre.cintre)
-      out += "oui," + formatNumber(v.cintre.naissance) + "," + formatNumber(v.cintre.fleche) + "," +
-             formatNumber(v.cintre.rayonInt);
-    else
-      out += "non,,,";
-    out += "," + formatRounded(v.surface, 4) + "," + formatRounded(v.nb * v.surface, 4) + "\n";
+// For a spreadsheet opened by a double-click, as the cut list's: a byte-order mark, a first line
+// saying what the table is, the locale's separator and decimal mark, CR LF. A number with a decimal
+// comma is quoted too, so that an import that splits at commas (or at tabs, or at semicolons) keeps
+// it whole.
+template <size_t N>
+std::string tableur(const std::string& titre, const EnTeteCsv& e, const char* const (&colonnes)[N],
+                    const std::vector<Rangee>& rangees, char decimal) {
+  const std::string sep = decimal == ',' ? ";" : ",";
+  std::string out = "\xEF\xBB\xBF" + csvQuoted(titre) + sep + csvQuoted("Fiches : " + e.fiches) + sep +
+                    csvQuoted("Date : " + e.date) + "\r\n";
+  for (size_t k = 0; k < N; ++k) out += (k ? sep : "") + std::string(colonnes[k]);
+  out += "\r\n";
+  for (const Rangee& r : rangees) {
+    for (size_t k = 0; k < r.size(); ++k) {
+      std::string v = r[k].valeur;
+      if (r[k].sorte == Cellule::Nombre && v.find('.') != std::string::npos) {
+        std::replace(v.begin(), v.end(), '.', decimal);
+        if (decimal == ',') v = csvQuoted(v);
+      } else if (r[k].sorte == Cellule::Texte) {
+        v = csvQuoted(v);
+      }
+      out += (k ? sep : "") + v;
+    }
+    out += "\r\n";
   }
   return out;
+}
+
+}  // namespace
+
+std::string planCsv(const PlanDebit& plan) { return csv(kColonnesPlan, rangeesPlan(plan)); }
+
+std::string vitragesCsv(const PlanDebit& plan) { return csv(kColonnesVitrages, rangeesVitrages(plan)); }
+
+std::string planTableur(const PlanDebit& plan, const EnTeteCsv& entete, char decimal) {
+  return tableur("Plan de débit", entete, kColonnesPlan, rangeesPlan(plan), decimal);
+}
+
+std::string vitragesTableur(const PlanDebit& plan, const EnTeteCsv& entete, char decimal) {
+  return tableur("Commande de vitrages", entete, kColonnesVitrages, rangeesVitrages(plan), decimal);
 }
 
 std::string dimensionsSection(const SectionPlan& s) {

@@ -122,6 +122,14 @@ PlanDebit calculePlan(const std::vector<FichePlan>& fiches, const ReglagesPlan& 
 // The plan as CSV (one line per piece on its bar) and the glass order as CSV.
 std::string planCsv(const PlanDebit& plan);
 std::string vitragesCsv(const PlanDebit& plan);
+// The same tables for a spreadsheet of the user's locale (`decimal`), opened by a double-click: a
+// UTF-8 byte-order mark, a first line naming the table, the sheets and the date, semicolons between
+// cells where the decimal mark is a comma (and the numbers that hold one quoted), CR LF.
+struct EnTeteCsv {
+  std::string fiches, date;
+};
+std::string planTableur(const PlanDebit& plan, const EnTeteCsv& entete, char decimal);
+std::string vitragesTableur(const PlanDebit& plan, const EnTeteCsv& entete, char decimal);
 // What a section buys: "2 × 6000, 1 × 2500".
 std::string achatsTexte(const SectionPlan& s);
 // A door as the plan's legend names it: "Porte 2 : porte.des, DUPONT, 3 portes".

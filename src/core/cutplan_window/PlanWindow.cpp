@@ -498,7 +498,11 @@ void ExportePlanDebit(Program& p, ExportPlan what) {
   p.exportFolder = std::filesystem::path(choix->path).parent_path().string();
   std::string erreur;
   if (what != ExportPlan::Pdf) {
-    const std::string texte = what == ExportPlan::Csv ? planCsv(w.plan) : vitragesCsv(w.plan);
+    // For the spreadsheet a double-click opens it in, as the cut list's export.
+    const EnTeteCsv entete{listeFiches(w, false), p.platform.shortDate()};
+    const char decimal = p.platform.locale().decimal;
+    const std::string texte =
+        what == ExportPlan::Csv ? planTableur(w.plan, entete, decimal) : vitragesTableur(w.plan, entete, decimal);
     if (!writeFileAtomically(choix->path, texte, erreur))
       message(p, "Impossible d'écrire le fichier « " + choix->path + " » : " + erreur + ".");
     return;

@@ -1,7 +1,11 @@
 // The command line's cutting plan.
 #include "report/CutPlan.h"
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <locale>
 #include <filesystem>
 
 #include "cutplan_window/ChargeFiche.h"
@@ -42,6 +46,35 @@ Json sectionJson(const SectionPlan& s) {
   return o;
 }
 
+// The decimal mark of the user's locale, as the environment (LC_ALL, LC_NUMERIC, LANG) gives it;
+// when the system lacks that locale's tables, from its language (a comma for French and most of
+// Europe's).
+char virguleDuSysteme() {
+  std::string nom;
+  for (const char* variable : {"LC_ALL", "LC_NUMERIC", "LANG"})
+    if (const char* v = std::getenv(variable); v && *v) {
+      nom = v;
+      break;
+    }
+  try {
+    const char c = std::use_facet<std::numpunct<char>>(std::locale("")).decimal_point();
+    if (c) return c;
+  } catch (const std::exception&) {
+  }
+  static const char* const kVirgule[] = {"fr", "de", "es", "it", "pt", "nl", "pl", "ru", "sv", "da",
+                                         "fi", "nb", "nn", "cs", "sk", "ca", "ro", "tr", "el", "hu"};
+  for (const char* langue : kVirgule)
+    if (nom.rfind(langue, 0) == 0 && (nom.size() == 2 || nom[2] == '_' || nom[2] == '.')) return ',';
+  return '.';
+}
+
+std::string dateDuJour() {
+  const auto jour = std::chrono::year_month_day(std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
+  char t[16];
+  std::snprintf(t, sizeof t, "%02u/%02u/%04d", unsigned(jour.day()), unsigned(jour.month()), int(jour.year()));
+  return t;
+}
+
 bool nombre(const char* option, const char* texte, double& valeur, std::string& erreur) {
   auto v = parseNumber(texte);
   if (!v || !std::isfinite(*v)) {
@@ -77,8 +110,9 @@ bool parseCutPlan(int argc, char** argv, int first, CutPlanCommand& c, std::stri
       if (!nombre("--allowance", argv[++i], c.reglages.surepaisseur, erreur)) return false;
     } else if (a == "--pdf") {
       c.pdf = argv[++i];
-    } else if (a == "--json" || a == "--csv") {
+    } else if (a == "--json" || a == "--csv" || a == "--csv=tableur") {
       const auto f = a == "--json" ? CutPlanCommand::Format::Json : CutPlanCommand::Format::Csv;
+      c.tableur = c.tableur || a == "--csv=tableur";
       if (c.format != CutPlanCommand::Format::Text && c.format != f) {
         erreur = "--json et --csv ne vont pas ensemble.";
         return false;
@@ -188,7 +222,16 @@ int runCutPlan(const CutPlanCommand& command, const std::string& programData, st
   }
   switch (command.format) {
     case CutPlanCommand::Format::Json: out << planJson(plan) << "\n"; break;
-    case CutPlanCommand::Format::Csv: out << planCsv(plan); break;
+    case CutPlanCommand::Format::Csv:
+      if (command.tableur) {
+        EnTeteCsv e;
+        for (const PortePlan& d : plan.portes) e.fiches += (e.fiches.empty() ? "" : ", ") + d.fiche;
+        e.date = command.date.empty() ? dateDuJour() : command.date;
+        out << planTableur(plan, e, command.decimal ? command.decimal : virguleDuSysteme());
+      } else {
+        out << planCsv(plan);
+      }
+      break;
     case CutPlanCommand::Format::Text:
       // With --pdf the plan goes to its file; the text table only when nothing else was asked.
       if (command.pdf.empty()) out << planTexte(plan);
