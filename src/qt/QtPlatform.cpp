@@ -135,8 +135,12 @@ std::unique_ptr<DrawingSurface> QtPlatform::pageFile(const PageFileSettings& s) 
     pdf->writeToPdf(QString::fromStdString(s.path), QString::fromStdString(s.title));
     pdf->pagesToFollow = std::max(0, s.pages - 1);
     pdf->documentTitle = s.title;
+    if (s.fullPage) pdf->printer().setFullPage(true);
     pdf->documentAuthor = s.author;
-    if (s.pages > 1) pdf->documentSubject = "Élévation et fiche de fabrication";
+    if (!s.subject.empty())
+      pdf->documentSubject = s.subject;
+    else if (s.pages > 1)
+      pdf->documentSubject = "Élévation et fiche de fabrication";
     pdf->shownFileName = QString::fromStdString(s.shownPath);
     page = std::move(pdf);
   } else {

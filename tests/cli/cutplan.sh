@@ -86,6 +86,22 @@ done
 grep -q "absente.des" "$out/partiel.err" || fail "fiche absente non nommée"
 $py -c 'import json,sys; p=json.load(open(sys.argv[1])); assert p["sections"]' "$out/partiel.json" || fail "les autres fiches ne sont pas planifiées"
 
+# Offcuts in stock: cut first, the pieces they take not bought; a stock file that does not read refused.
+printf 'essence;ep;larg;longueur;nb\nChêne;68;70;2400;1\n' > "$out/chutes.csv"
+"$vantora" cutplan "$data/demo01.des" --chutes "$out/chutes.csv" --json > "$out/chutes.json" || fail "chutes"
+$py - "$out/chutes.json" "$n" <<'PY' || fail "chutes du stock"
+import json, sys
+plan = json.load(open(sys.argv[1]))
+used = [b for s in plan["sections"] for b in s.get("stock_offcuts_used", [])]
+assert len(used) == 1 and used[0]["length"] == 2400 and used[0]["pieces"][0]["repere"] == "1-A", used
+placed = sum(len(b["pieces"]) for s in plan["sections"] for b in s["bars"] + s.get("stock_offcuts_used", []))
+others = sum(g["count"] for g in plan["glass"]) + sum(p["count"] for p in plan["panels"])
+assert placed + others == int(sys.argv[2]), (placed, others)
+PY
+printf 'Chêne;68;70;deux mille;1\n' > "$out/chutes-mauvaises.csv"
+"$vantora" cutplan "$data/demo01.des" --chutes "$out/chutes-mauvaises.csv" > "$out/bad.txt" 2> "$out/bad.err" && fail "chutes illisibles acceptées"
+grep -q "ligne 1 des chutes" "$out/bad.err" || fail "chutes illisibles : $(cat "$out/bad.err")"
+
 # For a French spreadsheet: byte-order mark, semicolons, decimal commas quoted.
 LC_ALL=fr_FR.UTF-8 "$vantora" cutplan "$data/demo01.des" --kerf 3.5 --csv=tableur > "$out/tableur.csv" || fail "tableur"
 head -c 3 "$out/tableur.csv" | od -An -tx1 | grep -q "ef bb bf" || fail "tableur sans BOM"

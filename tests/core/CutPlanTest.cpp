@@ -12,6 +12,7 @@
 
 #include "cutplan/Decoupe.h"
 #include "cutplan/DessinPlan.h"
+#include "cutplan/Etiquettes.h"
 #include "cutplan/PlanDebit.h"
 #include "drawing/RecordingSurface.h"
 #include "platform/ScriptedPlatform.h"
@@ -471,4 +472,97 @@ TEST(PlanDebit, SpreadsheetCsvInTheLocale) {
   const std::string en = vitragesTableur(plan, {"P1.des", "13/12/2026"}, '.');
   EXPECT_NE(en.find("\"P1.des\",\"VITRAGE\",\"1-V\",1,401,601,non,,,,0.241,0.241\r\n"), std::string::npos) << en;
   EXPECT_EQ(vitragesCsv(plan).substr(vitragesCsv(plan).find('\n') + 1), "\"P1.des\",\"VITRAGE\",\"1-V\",1,401,601,non,,,,0.241,0.241\n");
+}
+
+// One label per piece on the bars, 24 to a sheet, each inside its 70 x 37 mm box on A4, naming the
+// piece's door and mark, its finished size and its bar.
+TEST(PlanDebit, OneLabelPerPieceOnSheetsOfTwentyFour) {
+  std::vector<FichePlan> fiches;
+  for (int i = 0; i < 6; ++i) fiches.push_back(porte("P" + std::to_string(i) + ".des"));
+  fiches[0].client = "DUPONT";
+  fiches[0].lignes[0].fini = 2200;
+  const PlanDebit plan = calculePlan(fiches, ReglagesPlan{});
+  const std::vector<Etiquette> etiquettes = etiquettesDuPlan(plan);
+  int pieces = 0;
+  for (const SectionPlan& s : plan.sections)
+    for (const BarrePlan& b : s.barres) pieces += static_cast<int>(b.pieces.size());
+  ASSERT_EQ(static_cast<int>(etiquettes.size()), pieces);
+  ASSERT_EQ(pieces, 30);
+  EXPECT_EQ(pagesEtiquettes(plan), 2);
+  const auto a = std::find_if(etiquettes.begin(), etiquettes.end(), [](const Etiquette& e) { return e.repere == "1-A"; });
+  ASSERT_NE(a, etiquettes.end());
+  EXPECT_EQ(a->porte, "DUPONT (P0.des)");
+  EXPECT_EQ(a->designation, "BATTANTS");
+  EXPECT_EQ(a->dimensions, "2200 x 110 x 58 mm");
+  EXPECT_EQ(a->bois.rfind("Chêne, barre ", 0), 0u);
+  const auto b = std::find_if(etiquettes.begin(), etiquettes.end(), [](const Etiquette& e) { return e.repere == "2-B"; });
+  ASSERT_NE(b, etiquettes.end());
+  EXPECT_EQ(b->dimensions, "900 x 110 x 58 mm (débit)");
+
+  RecordingSurface page(11906, 16838);
+  page.pages = false;
+  imprimeEtiquettes(plan, page);
+  EXPECT_EQ(page.endDocs, 2);
+  const double mm = 1440 / 25.4;
+  int marques = 0;
+  for (const DrawOp& op : page.ops) {
+    if (op.kind != DrawOp::Text) continue;
+    marques += op.font.size == 16;
+    // Inside its own label, whose left edge is the nearest multiple of 70 mm below the text.
+    const double gauche = std::floor(op.a.x / (70 * mm)) * 70 * mm;
+    EXPECT_LE(op.a.x + page.textWidthTw(op.font, op.text), gauche + 70 * mm) << op.text;
+    EXPECT_LE(op.a.y, 297 * mm);
+  }
+  EXPECT_EQ(marques, pieces);
+}
+
+// Offcuts in stock are cut before any bar is bought, the fullest first; what is left long enough
+// goes back to the stock; every piece is still placed once.
+TEST(PlanDebit, OffcutsInStockAreUsedFirst) {
+  ReglagesPlan r;
+  r.longueurs = {2500, 3000, 5000, 6000};
+  std::string erreur;
+  ASSERT_TRUE(lireChutes("essence;ep;larg;longueur;nb\r\nchêne;58;110;2400;1\nChêne, 58, 110, 1000, 2\nSapin;58;110;6000;1\n",
+                         r.chutes, erreur))
+      << erreur;
+  ASSERT_EQ(r.chutes.size(), 3u);
+  EXPECT_EQ(r.chutes[1], (ReglagesPlan::Chute{"Chêne", 58, 110, 1000, 2}));
+  const PlanDebit plan = calculePlan({porte("P1.des")}, r);
+  ASSERT_EQ(plan.sections.size(), 1u);
+  const SectionPlan& s = plan.sections[0];
+  // The 2400 takes a stile (2244 + 44), each 1000 one rail (904 + 44); the other stile and rail need
+  // 3192 mm of bar: a 5000 is bought.
+  ASSERT_EQ(s.chutesStock.size(), 3u);
+  EXPECT_EQ(s.chutesStock[0].longueur, 2400);
+  EXPECT_EQ(s.chutesStock[0].pieces.at(0).designation, "BATTANTS");
+  EXPECT_TRUE(s.chutesStock[0].deStock);
+  int pieces = 0;
+  for (const auto* barres : {&s.barres, &s.chutesStock})
+    for (const BarrePlan& b : *barres) pieces += static_cast<int>(b.pieces.size());
+  EXPECT_EQ(pieces, 5);
+  ASSERT_EQ(s.barres.size(), 1u);
+  EXPECT_EQ(s.barres[0].longueur, 5000);
+  EXPECT_EQ(s.achats, (std::vector<std::pair<double, int>>{{s.barres[0].longueur, 1}}));
+  // Numbered after the bars bought; what is left of them from 300 mm kept.
+  EXPECT_EQ(s.chutesStock[0].numero, 2);
+  for (double g : s.aGarder) EXPECT_GE(g, r.chuteMin);
+  EXPECT_NE(planTexte(plan).find("chute du stock 2400 : [BATTANTS 1-A 2240]"), std::string::npos);
+
+  const struct {
+    const char* texte;
+    const char* erreur;
+  } mauvais[] = {
+      {"Chêne;58;110;2400;1\nChêne;58;110;douze;1\n", "ligne 2 des chutes : « Chêne;58;110;douze;1 » ne se lit pas"},
+      {"Chêne;58;110;-5;1\n", "ligne 1 des chutes : « Chêne;58;110;-5;1 » a une valeur hors limites."},
+      {"Chêne;58;110\n", "ligne 1 des chutes : « Chêne;58;110 » ne se lit pas"},
+  };
+  for (const auto& m : mauvais) {
+    std::vector<ReglagesPlan::Chute> c;
+    EXPECT_FALSE(lireChutes(m.texte, c, erreur)) << m.texte;
+    EXPECT_EQ(erreur.rfind(m.erreur, 0), 0u) << erreur;
+  }
+  // Kept in the settings and read back.
+  ScriptedPlatform platform("");
+  ecrireReglagesPlan(platform, r);
+  EXPECT_EQ(lireReglagesPlan(platform).chutes, r.chutes);
 }

@@ -186,7 +186,18 @@ TEST(PlanDebitWindow, SheetsAddedAskedAboutRemovedAndPrinted) {
   ASSERT_EQ(b.fp.previewPages.size(), 1u);
   EXPECT_FALSE(b.fp.previewPages.back()->ops.empty());
 
-  // The settings name the end trim as the joiner does.
+  // The settings name the end trim as the joiner does, and take the offcuts in stock.
   w.PLAN.click("CmdReglages");
-  EXPECT_EQ(w.dialogue->at("LblDelignage").caption, "Éboutage à chaque bout (mm) :");
+  Form& d = *w.dialogue;
+  EXPECT_EQ(d.at("LblDelignage").caption, "Éboutage à chaque bout (mm) :");
+  d.setText("TxtChutes", "Chêne;58;110;2400;1 / Chêne;58;110;huit;2");
+  d.click("CmdOK");
+  EXPECT_NE(b.fp.messages.back().text.find("Ligne 2 des chutes"), std::string::npos);
+  d.setText("TxtChutes", "Chêne;58;110;2400;1 / Chêne;58;110;1000;2");
+  d.click("CmdOK");
+  EXPECT_EQ(w.dialogue, nullptr);
+  EXPECT_EQ(w.reglages.chutes.size(), 2u);
+  EXPECT_EQ(b.fp.setting("planDebit/chutes"), "Chêne;58;110;2400;1\nChêne;58;110;1000;2\n");
+  w.PLAN.click("CmdReglages");
+  EXPECT_EQ(w.dialogue->text("TxtChutes"), "Chêne;58;110;2400;1 / Chêne;58;110;1000;2");
 }

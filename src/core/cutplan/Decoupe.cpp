@@ -548,6 +548,42 @@ PlanCoupe planifieCoupe(const std::vector<double>& pieces, const ReglagesCoupe& 
   return plan;
 }
 
+std::vector<int> remplitChute(const std::vector<double>& pieces, const std::vector<int>& candidats, double longueur,
+                              const ReglagesCoupe& reglages) {
+  const long cap = unites(longueur) - 2 * unites(reglages.delignage) - unites(reglages.trait);
+  std::vector<int> items;
+  std::vector<long> tailles;
+  long g = 0;
+  for (int i : candidats) {
+    const long t = unites(pieces[i]) + unites(reglages.trait);
+    if (pieces[i] <= 0 || t > cap) continue;
+    items.push_back(i);
+    tailles.push_back(t);
+    g = std::gcd(g, t);
+  }
+  if (items.empty()) return {};
+  // A subset sum, in units of the sizes' common divisor: the fullest load the offcut takes. Many
+  // pieces of one size need not all be tried: no more than the offcut holds.
+  const long c = cap / g;
+  std::vector<int> par(c + 1, -1);
+  std::vector<long> depuis(c + 1, -1);
+  par[0] = static_cast<int>(items.size());
+  for (size_t k = 0; k < items.size(); ++k) {
+    const long t = tailles[k] / g;
+    for (long s = c; s >= t; --s)
+      if (par[s] < 0 && par[s - t] >= 0) {
+        par[s] = static_cast<int>(k);
+        depuis[s] = s - t;
+      }
+  }
+  long meilleure = c;
+  while (meilleure > 0 && par[meilleure] < 0) --meilleure;
+  std::vector<int> choisis;
+  for (long s = meilleure; s > 0; s = depuis[s]) choisis.push_back(items[par[s]]);
+  std::stable_sort(choisis.begin(), choisis.end(), [&](int a, int b) { return pieces[a] > pieces[b]; });
+  return choisis;
+}
+
 bool planValide(const std::vector<double>& pieces, const ReglagesCoupe& reglages, const PlanCoupe& plan) {
   std::vector<int> vues(pieces.size(), 0);
   const double plusLongue = *std::max_element(reglages.longueurs.begin(), reglages.longueurs.end());

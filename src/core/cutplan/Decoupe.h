@@ -45,6 +45,11 @@ struct PlanCoupe {
 // A piece no bar holds is left out (`refusees`) and the others are planned.
 PlanCoupe planifieCoupe(const std::vector<double>& pieces, const ReglagesCoupe& reglages);
 
+// The pieces among `candidats` (indices into `pieces`) that fill an offcut of `longueur` the most,
+// cut as a bar is (trims, kerfs); none when not one fits.
+std::vector<int> remplitChute(const std::vector<double>& pieces, const std::vector<int>& candidats, double longueur,
+                              const ReglagesCoupe& reglages);
+
 // The same check as the planner's, for the tests: every piece placed once or left out once (and
 // then truly too long for every bar), and no bar overfilled.
 bool planValide(const std::vector<double>& pieces, const ReglagesCoupe& reglages, const PlanCoupe& plan);

@@ -110,16 +110,19 @@ std::vector<Rang> rangs(const PlanDebit& plan, double largeur) {
     // The marks read on the bars, named once per section.
     std::string legende;
     std::vector<std::string> vus;
-    for (const BarrePlan& b : s.barres)
-      for (const PiecePlan& p : b.pieces) {
-        const std::string nom = repereEcrit(p) + " " + p.designation;
-        if (std::find(vus.begin(), vus.end(), nom) != vus.end()) continue;
-        vus.push_back(nom);
-        legende += (legende.empty() ? "" : ", ") + nom;
-      }
+    for (const auto* barres : {&s.barres, &s.chutesStock})
+      for (const BarrePlan& b : *barres)
+        for (const PiecePlan& p : b.pieces) {
+          const std::string nom = repereEcrit(p) + " " + p.designation;
+          if (std::find(vus.begin(), vus.end(), nom) != vus.end()) continue;
+          vus.push_back(nom);
+          legende += (legende.empty() ? "" : ", ") + nom;
+        }
     if (!legende.empty()) ajoute(Rang::Legende, 4.5 * kMm, &s, legende);
     for (const BarrePlan& b : s.barres) r.push_back({Rang::Barre, kBarre + 2.5 * kMm, &s, &b, {}});
+    for (const BarrePlan& b : s.chutesStock) r.push_back({Rang::Barre, kBarre + 2.5 * kMm, &s, &b, {}});
     if (!s.achats.empty()) ajoute(Rang::Texte, 5 * kMm, &s, "À acheter : " + achatsTexte(s));
+    if (!s.aGarder.empty()) ajoute(Rang::Texte, 5 * kMm, &s, "À remettre en stock : " + longueursTexte(s.aGarder));
     for (const std::string& h : s.horsPlan) ajoute(Rang::Texte, 5 * kMm, &s, "Hors plan : " + h);
     r.push_back({Rang::Blanc, 3 * kMm, nullptr, nullptr, {}});
   }
@@ -224,7 +227,8 @@ bool auCentre(DrawingSurface& s, double x1, double y1, double x2, double y2, con
 void dessineBarre(DrawingSurface& s, const PlanDebit& plan, const BarrePlan& b, double y, double echelle) {
   const double x0 = kMarge + kEtiquette;
   const double y1 = y, y2 = y + kBarre;
-  texte(s, kMarge + 1 * kMm, y + 1.2 * kMm, formatRounded(b.longueur, 0, ',') + " mm", 8, true);
+  texte(s, kMarge + 1 * kMm, y + 0.4 * kMm, formatRounded(b.longueur, 0, ',') + " mm", 8, true);
+  texte(s, kMarge + 1 * kMm, y + 3.8 * kMm, (b.deStock ? "chute " : "barre ") + std::to_string(b.numero), 7, false);
   const auto X = [&](double mm) { return x0 + mm * echelle; };
   const ReglagesPlan& r = plan.reglages;
   // The trimmed end, a kerf, then each piece followed by its kerf; the offcut to the far end.

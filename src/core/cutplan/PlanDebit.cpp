@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <numeric>
 #include <sstream>
 #include <tuple>
 
@@ -22,12 +23,67 @@ constexpr const char* kSurepaisseur = "planDebit/surepaisseur";
 constexpr const char* kPrixBois = "planDebit/prixBois";
 constexpr const char* kPrixVitrage = "planDebit/prixVitrage";
 constexpr const char* kPrixPanneau = "planDebit/prixPanneau";
+constexpr const char* kChutes = "planDebit/chutes";
 
 void lireNombre(Platform& platform, const char* cle, double& valeur) {
   if (auto v = parseNumber(platform.setting(cle))) valeur = *v;
 }
 
 }  // namespace
+
+bool lireChutes(const std::string& texte, std::vector<ReglagesPlan::Chute>& chutes, std::string& erreur) {
+  std::vector<ReglagesPlan::Chute> lues;
+  std::stringstream in(texte);
+  int numero = 0;
+  for (std::string ligne; std::getline(in, ligne);) {
+    ++numero;
+    if (!ligne.empty() && ligne.back() == '\r') ligne.pop_back();
+    if (numero == 1 && ligne.rfind("\xEF\xBB\xBF", 0) == 0) ligne.erase(0, 3);
+    if (ligne.find_first_not_of(" \t") == std::string::npos) continue;
+    std::vector<std::string> champs;
+    std::string champ;
+    for (char c : ligne + ';')
+      if (c == ';' || c == ',' || c == '\t') {
+        const size_t a = champ.find_first_not_of(' '), b = champ.find_last_not_of(' ');
+        champs.push_back(a == std::string::npos ? std::string() : champ.substr(a, b - a + 1));
+        champ.clear();
+      } else {
+        champ += c;
+      }
+    ReglagesPlan::Chute c;
+    const auto ep = champs.size() >= 4 ? parseNumber(champs[1]) : std::nullopt;
+    const auto larg = champs.size() >= 4 ? parseNumber(champs[2]) : std::nullopt;
+    const auto longueur = champs.size() >= 4 ? parseNumber(champs[3]) : std::nullopt;
+    const auto nb = champs.size() >= 5 && !champs[4].empty() ? parseNumber(champs[4]) : std::optional<double>(1);
+    if (!ep || !larg || !longueur || !nb) {
+      // A first line of titles says what the columns are.
+      if (numero == 1 && ligne.find_first_of("0123456789") == std::string::npos) continue;
+      erreur = "ligne " + std::to_string(numero) + " des chutes : « " + ligne +
+               " » ne se lit pas comme essence;épaisseur;largeur;longueur;nombre.";
+      return false;
+    }
+    if (!(*longueur > 0 && *longueur <= kBarreMax) || !(*nb >= 1 && *nb <= 1000) || *ep < 0 || !(*larg > 0)) {
+      erreur = "ligne " + std::to_string(numero) + " des chutes : « " + ligne + " » a une valeur hors limites.";
+      return false;
+    }
+    c.essence = champs[0];
+    c.ep = *ep;
+    c.larg = *larg;
+    c.longueur = *longueur;
+    c.nb = static_cast<int>(*nb);
+    lues.push_back(std::move(c));
+  }
+  chutes = std::move(lues);
+  return true;
+}
+
+std::string ecritChutes(const std::vector<ReglagesPlan::Chute>& chutes) {
+  std::string t;
+  for (const ReglagesPlan::Chute& c : chutes)
+    t += c.essence + ";" + formatNumber(c.ep) + ";" + formatNumber(c.larg) + ";" + formatNumber(c.longueur) + ";" +
+         std::to_string(c.nb) + "\n";
+  return t;
+}
 
 std::optional<std::vector<double>> lireLongueurs(const std::string& texte) {
   std::vector<double> l;
@@ -57,6 +113,8 @@ ReglagesPlan lireReglagesPlan(Platform& platform) {
   }
   if (auto v = parseNumber(platform.setting(kPrixVitrage)); v && *v >= 0) r.prixVitrage = *v;
   if (auto v = parseNumber(platform.setting(kPrixPanneau)); v && *v >= 0) r.prixPanneau = *v;
+  std::string erreur;
+  lireChutes(platform.setting(kChutes), r.chutes, erreur);
   return r;
 }
 
@@ -73,6 +131,7 @@ void ecrireReglagesPlan(Platform& platform, const ReglagesPlan& r) {
   platform.setSetting(kPrixBois, prix);
   platform.setSetting(kPrixVitrage, r.prixVitrage ? formatNumber(*r.prixVitrage) : "");
   platform.setSetting(kPrixPanneau, r.prixPanneau ? formatNumber(*r.prixPanneau) : "");
+  platform.setSetting(kChutes, ecritChutes(r.chutes));
 }
 
 std::string verifieReglagesPlan(const ReglagesPlan& r) {
@@ -171,7 +230,8 @@ PlanDebit calculePlan(const std::vector<FichePlan>& fiches, const ReglagesPlan& 
           auto [it, nouveau] = pieces.try_emplace(cle);
           if (nouveau) ordre.push_back(cle);
           for (int k = 0; k < nb; ++k)
-            it->second.push_back({porte.fiche, l.designation, l.repere, double(l.debit), l.cintre.cintre, porte.numero});
+            it->second.push_back(
+                {porte.fiche, l.designation, l.repere, double(l.debit), l.cintre.cintre, porte.numero, double(l.fini)});
           break;
         }
         case LigneDebit::Nature::Panneau: {
@@ -195,14 +255,41 @@ PlanDebit calculePlan(const std::vector<FichePlan>& fiches, const ReglagesPlan& 
   const ReglagesCoupe coupe{reglages.longueurs, reglages.trait, reglages.delignage};
   double achete = 0, perdu = 0;
   bool prixBoisPartout = true;
+  int numero = 1;  // the bars' and offcuts' numbers, through the whole plan
   for (const Cle& cle : ordre) {
-    const std::vector<PiecePlan>& ps = pieces[cle];
+    const std::vector<PiecePlan>& toutes = pieces[cle];
     SectionPlan s;
     std::tie(s.essence, s.ep, s.larg) = cle;
     s.epBrut = s.ep > 0 ? s.ep + reglages.surepaisseur : 0;
     s.largBrut = s.larg + reglages.surepaisseur;
+    // The offcuts in stock of this section first, the longest first, each as full as it goes.
+    std::vector<double> longueursToutes;
+    for (const PiecePlan& p : toutes) longueursToutes.push_back(p.longueur);
+    std::vector<int> restantes(toutes.size());
+    std::iota(restantes.begin(), restantes.end(), 0);
+    std::vector<double> stock;
+    for (const ReglagesPlan::Chute& c : reglages.chutes)
+      if (minuscules(c.essence) == minuscules(s.essence) && c.ep == s.ep && c.larg == s.larg)
+        for (int k = 0; k < c.nb && k < 1000; ++k) stock.push_back(c.longueur);
+    std::sort(stock.begin(), stock.end(), std::greater<>());
+    for (double l : stock) {
+      if (restantes.empty()) break;
+      const std::vector<int> prises = remplitChute(longueursToutes, restantes, l, coupe);
+      if (prises.empty()) continue;
+      BarrePlan bp{0, l, {}, l - reglages.delignage - reglages.trait, true};
+      for (int i : prises) {
+        bp.pieces.push_back(toutes[i]);
+        bp.chute -= toutes[i].longueur + reglages.trait;
+        restantes.erase(std::find(restantes.begin(), restantes.end(), i));
+      }
+      s.chutesStock.push_back(std::move(bp));
+    }
+    std::vector<PiecePlan> ps;
     std::vector<double> longueurs;
-    for (const PiecePlan& p : ps) longueurs.push_back(p.longueur);
+    for (int i : restantes) {
+      ps.push_back(toutes[i]);
+      longueurs.push_back(toutes[i].longueur);
+    }
     PlanCoupe c = planifieCoupe(longueurs, coupe);
     if (!c.erreur.empty()) {
       s.erreur = c.erreur;
@@ -222,7 +309,7 @@ PlanDebit calculePlan(const std::vector<FichePlan>& fiches, const ReglagesPlan& 
     s.optimal = c.optimal || static_cast<int>(c.barres.size()) == c.borne;
     double total = 0;
     for (const BarreCoupee& b : c.barres) {
-      BarrePlan bp{b.longueur, {}, b.chute};
+      BarrePlan bp{numero++, b.longueur, {}, b.chute};
       for (int i : b.pieces) {
         bp.pieces.push_back(ps[i]);
         s.longueurPieces += ps[i].longueur;
@@ -235,6 +322,12 @@ PlanDebit calculePlan(const std::vector<FichePlan>& fiches, const ReglagesPlan& 
         ++s.achats.back().second;
       s.barres.push_back(std::move(bp));
     }
+    for (BarrePlan& b : s.chutesStock) b.numero = numero++;
+    // What is left long enough to keep goes back to the stock.
+    for (const auto* barres : {&s.barres, &s.chutesStock})
+      for (const BarrePlan& b : *barres)
+        if (b.chute >= reglages.chuteMin) s.aGarder.push_back(b.chute);
+    std::sort(s.aGarder.begin(), s.aGarder.end(), std::greater<>());
     s.lineaire = total / 1000;
     s.volume = total * s.epBrut * s.largBrut / 1e9;
     const double perte = total - s.longueurPieces - s.chutesGardees;
@@ -374,6 +467,12 @@ std::string dimensionsSection(const SectionPlan& s) {
          ")";
 }
 
+std::string longueursTexte(const std::vector<double>& longueurs) {
+  std::string t;
+  for (double l : longueurs) t += (t.empty() ? "" : ", ") + formatRounded(l, 1, ',');
+  return t;
+}
+
 std::string achatsTexte(const SectionPlan& s) {
   std::string t;
   for (const auto& [longueur, nb] : s.achats)
@@ -409,7 +508,14 @@ std::string planTexte(const PlanDebit& plan) {
                formatRounded(p.longueur, 1, ',') + "]";
       out += " chute " + formatRounded(b.chute, 1, ',') + "\n";
     }
+    for (const BarrePlan& b : s.chutesStock) {
+      out += "  chute du stock " + formatRounded(b.longueur, 1, ',') + " :";
+      for (const PiecePlan& p : b.pieces)
+        out += " [" + p.designation + " " + repereEcrit(p) + " " + formatRounded(p.longueur, 1, ',') + "]";
+      out += " chute " + formatRounded(b.chute, 1, ',') + "\n";
+    }
     if (!s.achats.empty()) out += "  À acheter : " + achatsTexte(s) + "\n";
+    if (!s.aGarder.empty()) out += "  À remettre en stock : " + longueursTexte(s.aGarder) + "\n";
     for (const std::string& h : s.horsPlan) out += "  Hors plan : " + h + "\n";
   }
   for (const PanneauPlan& p : plan.panneaux) {

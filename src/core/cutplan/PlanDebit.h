@@ -20,7 +20,23 @@ struct ReglagesPlan {
   // Prices, when the joiner gave them: per m³ of each species, per m² of glass and of panel.
   std::map<std::string, double> prixBois;
   std::optional<double> prixVitrage, prixPanneau;
+  // Offcuts the workshop keeps, used before any bar is bought: their section (finished thickness
+  // and width, as the plan's sections), length and count.
+  struct Chute {
+    std::string essence;
+    double ep = 0, larg = 0, longueur = 0;
+    int nb = 1;
+    bool operator==(const Chute&) const = default;
+  };
+  std::vector<Chute> chutes;
 };
+
+// Offcuts in stock written one a line, "essence;ep;larg;longueur;nb" (commas also separate, a
+// first line of titles is passed over); false with the French reason, naming the line, when one
+// does not read.
+bool lireChutes(const std::string& texte, std::vector<ReglagesPlan::Chute>& chutes, std::string& erreur);
+// The same, as the settings keep them.
+std::string ecritChutes(const std::vector<ReglagesPlan::Chute>& chutes);
 
 // The settings the user keeps; the defaults where a value was never written or does not read.
 ReglagesPlan lireReglagesPlan(Platform& platform);
@@ -49,6 +65,7 @@ struct PiecePlan {
   double longueur = 0;
   bool cintre = false;  // a curved piece's blank
   int porte = 0;        // the door's number in the plan (1, 2, …)
+  double fini = 0;      // its finished length, when the cut list gives one
 };
 
 // A piece's mark as the plan writes it, with its door's number: "2-A" (the number alone for a row
@@ -65,9 +82,11 @@ struct PortePlan {
 };
 
 struct BarrePlan {
+  int numero = 0;                 // in the whole plan, from 1: what the labels and the pages call it
   double longueur = 0;
   std::vector<PiecePlan> pieces;  // in cutting order
   double chute = 0;               // what is left after the last cut, far end included
+  bool deStock = false;           // an offcut the workshop had, not a bar bought
 };
 
 struct SectionPlan {
@@ -76,6 +95,8 @@ struct SectionPlan {
   double epBrut = 0, largBrut = 0;    // what is bought: with the planing allowance
   std::vector<BarrePlan> barres;
   std::vector<std::pair<double, int>> achats;  // the bars to buy: each length and how many, longest first
+  std::vector<BarrePlan> chutesStock;  // offcuts from the stock cut first, numbered after the bars
+  std::vector<double> aGarder;         // what is left long enough to keep, to put in stock, longest first
   int borne = 0;                      // the bound the bar count was proven against
   bool optimal = false;               // the fewest bars, proven: the count reaches the bound
   bool exhaustif = false;             // the exhaustive search finished: the length is the least too
@@ -130,6 +151,8 @@ struct EnTeteCsv {
 };
 std::string planTableur(const PlanDebit& plan, const EnTeteCsv& entete, char decimal);
 std::string vitragesTableur(const PlanDebit& plan, const EnTeteCsv& entete, char decimal);
+// Lengths as the plan lists them: "952, 1188".
+std::string longueursTexte(const std::vector<double>& longueurs);
 // What a section buys: "2 × 6000, 1 × 2500".
 std::string achatsTexte(const SectionPlan& s);
 // A door as the plan's legend names it: "Porte 2 : porte.des, DUPONT, 3 portes".

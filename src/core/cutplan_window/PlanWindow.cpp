@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "cutplan/Etiquettes.h"
 #include "cutplan_window/ChargeFiche.h"
 #include "drawing/DrawingSurface.h"
 #include "program/Program.h"
@@ -124,6 +125,7 @@ void cableFenetre(Program& p, Form& f) {
   f.on("Mnu_ExportPdf", [&p] { ExportePlanDebit(p, ExportPlan::Pdf); });
   f.on("Mnu_ExportCsv", [&p] { ExportePlanDebit(p, ExportPlan::Csv); });
   f.on("Mnu_ExportVitrages", [&p] { ExportePlanDebit(p, ExportPlan::Vitrages); });
+  f.on("Mnu_ExportEtiquettes", [&p] { ExportePlanDebit(p, ExportPlan::Etiquettes); });
 }
 
 void message(Program& p, const std::string& texte) { p.platform.message("PLAN DE DEBIT", texte, MessageStyle::Exclamation); }
@@ -144,6 +146,7 @@ constexpr Champ kChamps[] = {
     {"TxtPrixBois", "Prix du bois (€/m³, Essence=prix; …) :"},
     {"TxtPrixVitrage", "Prix du vitrage (€/m², vide : aucun) :"},
     {"TxtPrixPanneau", "Prix des panneaux (€/m², vide : aucun) :"},
+    {"TxtChutes", "Chutes en stock (essence;ép.;larg.;long.;nb / …) :"},
 };
 
 void remplitDialogue(Program& p, Form& d, const ReglagesPlan& r) {
@@ -159,6 +162,11 @@ void remplitDialogue(Program& p, Form& d, const ReglagesPlan& r) {
   d.setText("TxtPrixBois", prix);
   d.setText("TxtPrixVitrage", r.prixVitrage ? nombre(p, *r.prixVitrage) : "");
   d.setText("TxtPrixPanneau", r.prixPanneau ? nombre(p, *r.prixPanneau) : "");
+  // One offcut after the other in the box, "Chêne;68;70;1200;2 / Sapin;45;90;800;1".
+  std::string chutes = ecritChutes(r.chutes);
+  if (!chutes.empty()) chutes.pop_back();
+  for (size_t i = 0; (i = chutes.find('\n', i)) != std::string::npos;) chutes.replace(i, 1, " / ");
+  d.setText("TxtChutes", chutes);
 }
 
 std::vector<std::string> morceaux(const std::string& texte, char separateur) {
@@ -225,6 +233,12 @@ bool litDialogue(Program& p, const Form& d, ReglagesPlan& r, std::string& erreur
     }
     *cible = v;
   }
+  std::string chutes = d.text("TxtChutes");
+  std::replace(chutes.begin(), chutes.end(), '/', '\n');
+  if (!lireChutes(chutes, r.chutes, erreur)) {
+    erreur[0] = 'L';  // the sentence begins with the line it names
+    return false;
+  }
   erreur = verifieReglagesPlan(r);
   return erreur.empty();
 }
@@ -278,6 +292,7 @@ void buildPlanDebit(Form& f, double largeur, double hauteur) {
   f.add(menu("Mnu_ExportPdf", "Le plan en &PDF...", "Mnu_Exporter"));
   f.add(menu("Mnu_ExportCsv", "Le plan en &CSV...", "Mnu_Exporter"));
   f.add(menu("Mnu_ExportVitrages", "La commande de &vitrages (CSV)...", "Mnu_Exporter"));
+  f.add(menu("Mnu_ExportEtiquettes", "Les &étiquettes des pièces (PDF)...", "Mnu_Exporter"));
 }
 
 void buildReglagesPlan(Form& f) {
@@ -483,21 +498,25 @@ void ExportePlanDebit(Program& p, ExportPlan what) {
   if (!p.planDebit) return;
   const PlanDebitFenetre& w = *p.planDebit;
   FileDialogSettings d;
-  d.DialogTitle = what == ExportPlan::Pdf        ? "Exporter le plan de débit en PDF"
-                  : what == ExportPlan::Csv      ? "Exporter le plan de débit en CSV"
-                                                 : "Exporter la commande de vitrages";
-  d.Filter = what == ExportPlan::Pdf ? "Document PDF (*.pdf)|*.pdf" : "Tableau CSV (*.csv)|*.csv";
-  d.DefaultExt = what == ExportPlan::Pdf ? "pdf" : "csv";
+  const bool pdf = what == ExportPlan::Pdf || what == ExportPlan::Etiquettes;
+  d.DialogTitle = what == ExportPlan::Pdf          ? "Exporter le plan de débit en PDF"
+                  : what == ExportPlan::Csv        ? "Exporter le plan de débit en CSV"
+                  : what == ExportPlan::Etiquettes ? "Exporter les étiquettes des pièces"
+                                                   : "Exporter la commande de vitrages";
+  d.Filter = pdf ? "Document PDF (*.pdf)|*.pdf" : "Tableau CSV (*.csv)|*.csv";
+  d.DefaultExt = pdf ? "pdf" : "csv";
   d.OverwritePrompt = true;
   d.InitDir = !p.exportFolder.empty() ? p.exportFolder : !p.CMD.folder.empty() ? p.CMD.folder : p.platform.folders().documents;
   const std::string fiches = listeFiches(w, true);
-  d.FileName = std::string(what == ExportPlan::Vitrages ? "Commande de vitrages" : "Plan de débit") +
+  d.FileName = std::string(what == ExportPlan::Vitrages     ? "Commande de vitrages"
+                           : what == ExportPlan::Etiquettes ? "Étiquettes"
+                                                            : "Plan de débit") +
                (fiches.empty() ? "" : " " + fiches) + "." + d.DefaultExt;
   std::optional<FileChoice> choix = p.platform.saveDialog(d);
   if (!choix) return;
   p.exportFolder = std::filesystem::path(choix->path).parent_path().string();
   std::string erreur;
-  if (what != ExportPlan::Pdf) {
+  if (!pdf) {
     // For the spreadsheet a double-click opens it in, as the cut list's export.
     const EnTeteCsv entete{listeFiches(w, false), p.platform.shortDate()};
     const char decimal = p.platform.locale().decimal;
@@ -516,12 +535,19 @@ void ExportePlanDebit(Program& p, ExportPlan what) {
   s.format = PageFileSettings::Pdf;
   s.path = out.temporary();
   s.shownPath = choix->path;
-  s.title = nomDuPlan(w);
+  s.title = what == ExportPlan::Etiquettes ? "Étiquettes - " + nomDuPlan(w) : nomDuPlan(w);
   s.author = p.m.Entreprise;
+  s.subject = what == ExportPlan::Etiquettes ? "Étiquettes du plan de débit" : "Plan de débit et commande de vitrages";
+  // The labels are placed on the sheet's die-cuts: from the paper's corner.
+  s.fullPage = what == ExportPlan::Etiquettes;
   // The page's size tells how many pages the plan takes; the document is then made with them all.
-  s.pages = pagesPlan(w.plan, p.platform.pageFile(s)->canvasHeightTw());
+  s.pages = what == ExportPlan::Etiquettes ? pagesEtiquettes(w.plan)
+                                           : pagesPlan(w.plan, p.platform.pageFile(s)->canvasHeightTw());
   std::unique_ptr<DrawingSurface> page = p.platform.pageFile(s);
-  imprimePlan(w.plan, *page, enTete(p, w));
+  if (what == ExportPlan::Etiquettes)
+    imprimeEtiquettes(w.plan, *page);
+  else
+    imprimePlan(w.plan, *page, enTete(p, w));
   if (std::string why = page->printFailure(); !why.empty()) {
     out.abandon(why);
     message(p, why);

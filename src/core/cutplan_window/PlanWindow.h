@@ -46,8 +46,9 @@ void ImprimePlanDebit(Program& p);
 void ApercuPlanDebit(Program& p);
 // The plan's name, for the print job and the files exported: "Plan de débit demo01, demo10".
 std::string nomDuPlan(const PlanDebitFenetre& w);
-// The "Exporter" menu: the plan's pages as PDF, the plan as CSV, the glass order as CSV.
-enum class ExportPlan { Pdf, Csv, Vitrages };
+// The "Exporter" menu: the plan's pages as PDF, the plan as CSV, the glass order as CSV, the
+// pieces' labels as PDF (sheets of 3 x 8 labels of 70 x 37 mm).
+enum class ExportPlan { Pdf, Csv, Vitrages, Etiquettes };
 void ExportePlanDebit(Program& p, ExportPlan what);
 
 // The control tables of the window, laid out for a client area `largeur` x `hauteur` twips, and of

@@ -40,6 +40,8 @@ struct PageFileSettings {
   std::string path;
   int pages = 1;                // PDF: the passes printed one after the other in the document
   std::string title, author;    // PDF: the document's information
+  std::string subject;          // PDF: its subject (none: the elevation's and sheet's for a dossier)
+  bool fullPage = false;        // drawn from the paper's corner, with no margin (a sheet of labels)
   std::string shownPath;        // the file the messages name, when `path` is a temporary file
 };
 

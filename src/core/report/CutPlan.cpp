@@ -3,6 +3,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <cstdio>
 #include <cstdlib>
 #include <locale>
@@ -18,9 +20,9 @@ namespace {
 
 constexpr const char* kPrefix = "vantora cutplan : ";
 
-Json sectionJson(const SectionPlan& s) {
+Json barresJson(const std::vector<BarrePlan>& liste) {
   Json barres = Json::array();
-  for (const BarrePlan& b : s.barres) {
+  for (const BarrePlan& b : liste) {
     Json pieces = Json::array();
     for (const PiecePlan& p : b.pieces)
       pieces.push_back({{"sheet", p.fiche},
@@ -28,14 +30,21 @@ Json sectionJson(const SectionPlan& s) {
                         {"designation", p.designation},
                         {"repere", repereEcrit(p)},
                         {"length", p.longueur}});
-    barres.push_back({{"length", b.longueur}, {"pieces", std::move(pieces)}, {"offcut", b.chute}});
+    barres.push_back({{"number", b.numero}, {"length", b.longueur}, {"pieces", std::move(pieces)}, {"offcut", b.chute}});
   }
+  return barres;
+}
+
+Json sectionJson(const SectionPlan& s) {
+  Json barres = barresJson(s.barres);
   Json o = {{"essence", s.essence},  {"ep", s.ep}, {"larg", s.larg}, {"ep_rough", s.epBrut},
             {"larg_rough", s.largBrut}, {"bars", std::move(barres)}};
   o["bars_total"] = s.barres.size();
   Json achats = Json::array();
   for (const auto& [longueur, nb] : s.achats) achats.push_back({{"length", longueur}, {"count", nb}});
   o["purchase"] = std::move(achats);
+  if (!s.chutesStock.empty()) o["stock_offcuts_used"] = barresJson(s.chutesStock);
+  o["offcuts_to_keep"] = s.aGarder;
   o["lower_bound"] = s.borne;
   o["optimal"] = s.optimal;
   o["length_optimal"] = s.exhaustif;
@@ -90,7 +99,8 @@ bool nombre(const char* option, const char* texte, double& valeur, std::string& 
 bool parseCutPlan(int argc, char** argv, int first, CutPlanCommand& c, std::string& erreur) {
   for (int i = first; i < argc; ++i) {
     const std::string a = argv[i];
-    const bool avecValeur = a == "--stock" || a == "--kerf" || a == "--trim" || a == "--allowance" || a == "--pdf";
+    const bool avecValeur =
+        a == "--stock" || a == "--kerf" || a == "--trim" || a == "--allowance" || a == "--pdf" || a == "--chutes";
     if (avecValeur && i + 1 >= argc) {
       erreur = "indiquez une valeur après " + a + ".";
       return false;
@@ -110,6 +120,21 @@ bool parseCutPlan(int argc, char** argv, int first, CutPlanCommand& c, std::stri
       if (!nombre("--allowance", argv[++i], c.reglages.surepaisseur, erreur)) return false;
     } else if (a == "--pdf") {
       c.pdf = argv[++i];
+    } else if (a == "--chutes") {
+      // The offcuts the workshop keeps, one a line: essence;ep;larg;longueur;nb.
+      const std::string fichier = argv[++i];
+      std::ifstream in(fichier, std::ios::binary);
+      std::stringstream texte;
+      texte << in.rdbuf();
+      if (!in || texte.str().size() > (1 << 20)) {
+        erreur = "« " + fichier + " » ne peut pas être lu (--chutes).";
+        return false;
+      }
+      std::string pourquoi;
+      if (!lireChutes(texte.str(), c.reglages.chutes, pourquoi)) {
+        erreur = fichier + " : " + pourquoi;
+        return false;
+      }
     } else if (a == "--json" || a == "--csv" || a == "--csv=tableur") {
       const auto f = a == "--json" ? CutPlanCommand::Format::Json : CutPlanCommand::Format::Csv;
       c.tableur = c.tableur || a == "--csv=tableur";
