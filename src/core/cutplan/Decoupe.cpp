@@ -20,8 +20,10 @@ double mm(long u) { return u / 10.0; }
 
 // Beyond this many pieces in a section the exhaustive search is not tried (a door has a dozen or
 // two, a pair of double doors a few dozen): an order's sections go to column generation, whose bound
-// then proves the count when the plan reaches it. The search's node budget keeps it within a second.
-constexpr size_t kRechercheMax = 60;
+// then proves the count when the plan reaches it. The search's node budget keeps it within a second;
+// above kRecherchePetite pieces the searches of one plan share the caller's budget too, so that an
+// order of many middling sections stays quick.
+constexpr size_t kRechercheMax = 60, kRecherchePetite = 16;
 // Nodes the exhaustive search may visit before it gives up its proof.
 constexpr long kNoeudsMax = 100000;
 
@@ -149,6 +151,7 @@ class Recherche {
 struct Resultat {
   Rangement rangement;
   bool optimal = false;
+  long noeuds = 0;  // visited, all counts tried
 };
 
 // The least bars, then the least length, by exhaustive search from the lower bound `borne` up to the
@@ -161,6 +164,7 @@ Resultat rechercheExacte(const std::vector<int>& items, const std::vector<long>&
     const bool dernier = n == static_cast<int>(r.rangement.size());
     const long plafond = dernier ? coutRangement(r.rangement, tailles, barres) : std::numeric_limits<long>::max();
     const bool trouve = s.cherche(plafond);
+    r.noeuds += s.noeuds();
     if (trouve) r.rangement = s.solution();
     if (s.interrompue()) return r;
     if (trouve || dernier) {
@@ -443,7 +447,7 @@ int bornePL(const std::vector<long>& tailles, long capacite) {
   return static_cast<int>(std::ceil(generationColonnes(s.tailles, demandes, capacite, motifs, x) - 1e-6));
 }
 
-PlanCoupe planifieCoupe(const std::vector<double>& pieces, const ReglagesCoupe& reglages) {
+PlanCoupe planifieCoupe(const std::vector<double>& pieces, const ReglagesCoupe& reglages, long* noeuds) {
   PlanCoupe plan;
   const auto nombre = [](double v) { return formatNumber(v, ','); };
   if (!(reglages.trait > 0)) {
@@ -512,10 +516,12 @@ PlanCoupe planifieCoupe(const std::vector<double>& pieces, const ReglagesCoupe& 
   plan.borne = borneL2(placees, cap);
   Rangement r = premierAjustement(items, tailles, cap);
   bool optimal = false;
-  if (items.size() <= kRechercheMax) {
+  const bool petite = items.size() <= kRecherchePetite;
+  if (items.size() <= kRechercheMax && (petite || !noeuds || *noeuds > 0)) {
     Resultat e = rechercheExacte(items, tailles, barres, plan.borne, r);
     r = std::move(e.rangement);
     optimal = e.optimal;
+    if (!petite && noeuds) *noeuds -= e.noeuds;
   }
   if (!optimal) {
     int pl = 0;

@@ -42,8 +42,10 @@ struct PlanCoupe {
 
 // How a bar is cut: the end trim, a kerf, then each piece followed by a kerf; the far end keeps at
 // least the trim. Hence the pieces of a bar of length L fit when Σ(p + kerf) ≤ L − 2·trim − kerf.
-// A piece no bar holds is left out (`refusees`) and the others are planned.
-PlanCoupe planifieCoupe(const std::vector<double>& pieces, const ReglagesCoupe& reglages);
+// A piece no bar holds is left out (`refusees`) and the others are planned. `noeuds`, when given, is
+// what the exhaustive searches of sections above a door's size may still visit, shared by the
+// sections of one plan: spent, such sections go to column generation at once.
+PlanCoupe planifieCoupe(const std::vector<double>& pieces, const ReglagesCoupe& reglages, long* noeuds = nullptr);
 
 // The pieces among `candidats` (indices into `pieces`) that fill an offcut of `longueur` the most,
 // cut as a bar is (trims, kerfs); none when not one fits.

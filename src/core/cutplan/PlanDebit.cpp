@@ -256,6 +256,7 @@ PlanDebit calculePlan(const std::vector<FichePlan>& fiches, const ReglagesPlan& 
   double achete = 0, perdu = 0;
   bool prixBoisPartout = true;
   int numero = 1;  // the bars' and offcuts' numbers, through the whole plan
+  long noeuds = 200'000;  // what the searches of sections above a door's size may visit in all
   for (const Cle& cle : ordre) {
     const std::vector<PiecePlan>& toutes = pieces[cle];
     SectionPlan s;
@@ -290,7 +291,7 @@ PlanDebit calculePlan(const std::vector<FichePlan>& fiches, const ReglagesPlan& 
       ps.push_back(toutes[i]);
       longueurs.push_back(toutes[i].longueur);
     }
-    PlanCoupe c = planifieCoupe(longueurs, coupe);
+    PlanCoupe c = planifieCoupe(longueurs, coupe, &noeuds);
     if (!c.erreur.empty()) {
       s.erreur = c.erreur;
       plan.erreurs.push_back(c.erreur);
