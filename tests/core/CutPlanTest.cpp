@@ -402,6 +402,7 @@ TEST(PlanDebit, PagesRepeatTheirHeadingAndKeepTheirTextsInsideTheFrame) {
 }
 
 // A row that does not know its thickness takes the model's; one that does keeps its own section.
+// The sections come by species, thickness and width.
 TEST(PlanDebit, SectionsBySpeciesThicknessAndWidth) {
   FichePlan f = porte("P1.des");
   LigneDebit seuil = bois("SEUIL", 1, 1000, 110);
@@ -410,10 +411,12 @@ TEST(PlanDebit, SectionsBySpeciesThicknessAndWidth) {
   f.lignes.push_back(bois("JET D'EAU", 1, 900, 70));
   const PlanDebit plan = calculePlan({f}, ReglagesPlan{});
   ASSERT_EQ(plan.sections.size(), 3u);
-  EXPECT_EQ(plan.sections[0].ep, 58);
-  EXPECT_EQ(plan.sections[1].ep, 45);
-  EXPECT_EQ(plan.sections[1].larg, 110);
-  EXPECT_EQ(plan.sections[2].larg, 70);
+  EXPECT_EQ(plan.sections[0].ep, 45);
+  EXPECT_EQ(plan.sections[0].larg, 110);
+  EXPECT_EQ(plan.sections[1].ep, 58);
+  EXPECT_EQ(plan.sections[1].larg, 70);
+  EXPECT_EQ(plan.sections[2].ep, 58);
+  EXPECT_EQ(plan.sections[2].larg, 110);
 }
 
 TEST(PlanDebit, SettingsKeptAndReadBack) {

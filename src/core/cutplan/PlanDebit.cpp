@@ -252,6 +252,8 @@ PlanDebit calculePlan(const std::vector<FichePlan>& fiches, const ReglagesPlan& 
     }
   }
 
+  // The sections in the order the workshop sorts its timber: species, thickness, width.
+  std::sort(ordre.begin(), ordre.end());
   const ReglagesCoupe coupe{reglages.longueurs, reglages.trait, reglages.delignage};
   double achete = 0, perdu = 0;
   bool prixBoisPartout = true;
