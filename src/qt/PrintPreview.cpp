@@ -16,7 +16,9 @@ class PreviewPage : public PainterSurface {
  public:
   explicit PreviewPage(QPrinter& printer) : printer_(printer) {}
   ~PreviewPage() override { endPainting(); }
-  void EndDoc() override { endPainting(); }
+  // A pass that ends its page and draws again prints a page more (the cutting plan's several pages);
+  // the job itself ends with the preview's drawing.
+  void EndDoc() override { turn_ = true; }
   double canvasWidthTw() const override { return printer_.pageRect(QPrinter::Inch).width() * 1440; }
   double canvasHeightTw() const override { return printer_.pageRect(QPrinter::Inch).height() * 1440; }
 
@@ -24,9 +26,15 @@ class PreviewPage : public PainterSurface {
   QPaintDevice* device() override { return &printer_; }
   double twipsPerPixel() const override { return 1440.0 / printer_.resolution(); }
   void clear() override {}
+  void beginOutput() override {
+    if (!turn_) return;
+    turn_ = false;
+    if (painter_ && painter_->isActive()) printer_.newPage();
+  }
 
  private:
   QPrinter& printer_;
+  bool turn_ = false;
 };
 
 }  // namespace

@@ -103,7 +103,7 @@ QFileDialog* makeDialog(const FileDialogSettings& s, QFileDialog::AcceptMode mod
     if (!s.DefaultExt.empty()) d->setDefaultSuffix(QString::fromStdString(s.DefaultExt));
     d->setOption(QFileDialog::DontConfirmOverwrite, !s.OverwritePrompt);
   } else {
-    d->setFileMode(QFileDialog::ExistingFile);
+    d->setFileMode(s.several ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
   }
   // Wide enough to read customers' names whole ("M. et Mme Dumas - porte d'entrée.des"), never
   // larger than the screen.
@@ -116,7 +116,9 @@ std::optional<FileChoice> runDialog(QFileDialog* d) {
   std::unique_ptr<QFileDialog> owner(d);
   if (d->exec() != QDialog::Accepted || d->selectedFiles().isEmpty()) return std::nullopt;
   QFileInfo info(d->selectedFiles().first());
-  return FileChoice{info.absoluteFilePath().toStdString(), info.fileName().toStdString()};
+  FileChoice choice{info.absoluteFilePath().toStdString(), info.fileName().toStdString()};
+  for (const QString& f : d->selectedFiles()) choice.paths.push_back(QFileInfo(f).absoluteFilePath().toStdString());
+  return choice;
 }
 
 }  // namespace
@@ -144,8 +146,12 @@ std::unique_ptr<DrawingSurface> QtPlatform::pageFile(const PageFileSettings& s) 
     pdf->writeToPdf(QString::fromStdString(s.path), QString::fromStdString(s.title));
     pdf->pagesToFollow = std::max(0, s.pages - 1);
     pdf->documentTitle = s.title;
+    if (s.fullPage) pdf->printer().setFullPage(true);
     pdf->documentAuthor = s.author;
-    if (s.pages > 1) pdf->documentSubject = "Élévation et fiche de fabrication";
+    if (!s.subject.empty())
+      pdf->documentSubject = s.subject;
+    else if (s.pages > 1)
+      pdf->documentSubject = "Élévation et fiche de fabrication";
     pdf->shownFileName = QString::fromStdString(s.shownPath);
     page = std::move(pdf);
   } else {

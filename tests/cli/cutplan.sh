@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The cutting plan as a user runs it: JSON that places every piece of the cut lists once, bad input
-# refused in French with status 2, a refused sheet named while the others are planned, the PDF.
+# refused in French with status 2, a refused sheet named while the others are planned, a piece no
+# bar holds named while the rest is planned, each piece traced to its door, the PDF.
 set -u
 vantora=$1 data=$2 out=$3
 mkdir -p "$out"
@@ -28,10 +29,50 @@ for s in plan["sections"]:
 assert "costs" not in plan
 PY
 
-err=$("$vantora" cutplan "$data/demo01.des" --stock 2000 2>&1 >/dev/null); code=$?
+# A piece no bar holds is named with its sheet and its door's mark; every other piece is planned.
+"$vantora" cutplan "$data/demo01.des" --stock 2000 --json > "$out/court.json" 2> "$out/court.err"; code=$?
 [ $code -eq 2 ] || fail "pièce trop longue : code $code"
-echo "$err" | grep -q "La pièce « MONTANTS DORMANTS » (2297 mm) est plus longue que la plus longue barre (2000 mm)." \
-  || fail "pièce trop longue : $err"
+grep -q "^vantora cutplan : demo01.des : la pièce 1-A « MONTANTS DORMANTS » (2297 mm) est plus longue que la plus longue barre (2000 mm) : elle n'est pas dans le plan.$" \
+  "$out/court.err" || fail "pièce trop longue : $(cat "$out/court.err")"
+n=$("$vantora" cutlist "$data/demo01.des" --csv | $py -c 'import csv,sys; print(sum(int(r["NB"]) for r in csv.DictReader(sys.stdin) if r["NB"]))')
+$py - "$out/court.json" "$n" <<'PY' || fail "pièces perdues avec --stock 2000"
+import json, sys
+plan = json.load(open(sys.argv[1]))
+placed = sum(len(b["pieces"]) for s in plan["sections"] for b in s["bars"])
+named = len(plan["errors"])
+others = sum(g["count"] for g in plan["glass"]) + sum(p["count"] for p in plan["panels"])
+assert placed + named + others == int(sys.argv[2]), (placed, named, others, sys.argv[2])
+assert any("1-B" == p["repere"] and p["length"] == 1020 for s in plan["sections"] for b in s["bars"] for p in b["pieces"])
+PY
+
+# Files that are not quite sheets are refused by name, never planned as a door.
+: > "$out/vide.des"
+printf '2280\n1100\n\0\1\2' > "$out/coupee.des"
+for bad in vide coupee; do
+  "$vantora" cutplan "$out/$bad.des" --json > "$out/bad.json" 2> "$out/bad.err"; code=$?
+  [ $code -eq 2 ] || fail "$bad.des : code $code"
+  grep -q "« $bad.des » n'est pas une fiche complète" "$out/bad.err" || fail "$bad.des : $(cat "$out/bad.err")"
+  $py -c 'import json,sys; p=json.load(open(sys.argv[1])); assert not p["sections"] and not p["portes"]' "$out/bad.json" \
+    || fail "$bad.des planifiée"
+done
+
+# Doors told apart: numbered, each piece's mark with its door's number; a sheet made three times.
+mkdir -p "$out/a" "$out/b"
+cp "$data/demo01.des" "$out/a/porte.des"
+cp "$data/demo10.des" "$out/b/porte.des"
+"$vantora" cutplan "$out/a/porte.des" "$out/b/porte.des:3" --json > "$out/portes.json" || fail "deux portes du même nom"
+$py - "$out/portes.json" <<'PY' || fail "portes non distinguées"
+import json, sys
+plan = json.load(open(sys.argv[1]))
+portes = plan["portes"]
+assert [p["numero"] for p in portes] == [1, 2], portes
+assert portes[0]["fiche"] != portes[1]["fiche"] and portes[1]["quantite"] == 3, portes
+for s in plan["sections"]:
+    for b in s["bars"]:
+        for p in b["pieces"]:
+            assert p["repere"].startswith(str(p["door"]) + "-"), p
+            assert p["sheet"] == portes[p["door"] - 1]["fiche"], p
+PY
 for bad in "--kerf 0" "--kerf -3" "--stock 0,3000" "--trim -1" "--kerf quatre"; do
   # shellcheck disable=SC2086
   "$vantora" cutplan "$data/demo01.des" $bad > "$out/bad.txt" 2> "$out/bad.err"; code=$?
@@ -45,8 +86,33 @@ done
 grep -q "absente.des" "$out/partiel.err" || fail "fiche absente non nommée"
 $py -c 'import json,sys; p=json.load(open(sys.argv[1])); assert p["sections"]' "$out/partiel.json" || fail "les autres fiches ne sont pas planifiées"
 
-"$vantora" cutplan "$data/demo01.des" "$data/demo05.des" --pdf "$out/plan.pdf" > /dev/null || fail "PDF"
+# Offcuts in stock: cut first, the pieces they take not bought; a stock file that does not read refused.
+printf 'essence;ep;larg;longueur;nb\nChêne;68;70;2400;1\n' > "$out/chutes.csv"
+"$vantora" cutplan "$data/demo01.des" --chutes "$out/chutes.csv" --json > "$out/chutes.json" || fail "chutes"
+$py - "$out/chutes.json" "$n" <<'PY' || fail "chutes du stock"
+import json, sys
+plan = json.load(open(sys.argv[1]))
+used = [b for s in plan["sections"] for b in s.get("stock_offcuts_used", [])]
+assert len(used) == 1 and used[0]["length"] == 2400 and used[0]["pieces"][0]["repere"] == "1-A", used
+placed = sum(len(b["pieces"]) for s in plan["sections"] for b in s["bars"] + s.get("stock_offcuts_used", []))
+others = sum(g["count"] for g in plan["glass"]) + sum(p["count"] for p in plan["panels"])
+assert placed + others == int(sys.argv[2]), (placed, others)
+PY
+printf 'Chêne;68;70;deux mille;1\n' > "$out/chutes-mauvaises.csv"
+"$vantora" cutplan "$data/demo01.des" --chutes "$out/chutes-mauvaises.csv" > "$out/bad.txt" 2> "$out/bad.err" && fail "chutes illisibles acceptées"
+grep -q "ligne 1 des chutes" "$out/bad.err" || fail "chutes illisibles : $(cat "$out/bad.err")"
+
+# For a French spreadsheet: byte-order mark, semicolons, decimal commas quoted.
+LC_ALL=fr_FR.UTF-8 "$vantora" cutplan "$data/demo01.des" --kerf 3.5 --csv=tableur > "$out/tableur.csv" || fail "tableur"
+head -c 3 "$out/tableur.csv" | od -An -tx1 | grep -q "ef bb bf" || fail "tableur sans BOM"
+sed -n 2p "$out/tableur.csv" | grep -q "^ESSENCE;EP;LARG;" || fail "tableur sans points-virgules"
+grep -q '"[0-9]*,5"' "$out/tableur.csv" || fail "tableur : virgules décimales non protégées"
+
+"$vantora" cutplan "$data/demo01.des" "$data/demo05.des" --pdf "$out/plan.pdf" > "$out/plan.out" || fail "PDF"
 head -c 5 "$out/plan.pdf" | grep -q "%PDF-" || fail "le PDF n'en est pas un"
+[ -s "$out/plan.out" ] && fail "--pdf écrit aussi le plan sur la sortie standard"
+pdfinfo "$out/plan.pdf" | grep -q "^Subject: *Plan de débit" || fail "le PDF n'a pas de sujet"
+pdftotext "$out/plan.pdf" - | grep -q "Porte 2 : demo05.des" || fail "le PDF ne nomme pas les portes"
 "$vantora" cutplan "$data/demo01.des" --pdf "$data/demo01.des" > /dev/null 2>&1 && fail "la fiche lue écrasée par le PDF"
 head -c 1 "$data/demo01.des" | grep -q "%" && fail "la fiche lue a changé"
 

@@ -4,13 +4,17 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <numeric>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "cutplan/Decoupe.h"
+#include "cutplan/DessinPlan.h"
+#include "cutplan/Etiquettes.h"
 #include "cutplan/PlanDebit.h"
+#include "drawing/RecordingSurface.h"
 #include "platform/ScriptedPlatform.h"
 
 namespace {
@@ -153,31 +157,89 @@ TEST(PlanDebit, BadInputsAreRefusedInFrench) {
     std::string erreur;
   };
   const std::vector<Cas> cas = {
-      {{2450}, {{2400}, 4, 20}, "La pièce « BATTANTS » (2450 mm) est plus longue que la plus longue barre (2400 mm)."},
-      {{2390}, {{2400}, 4, 20},
-       "La pièce « BATTANTS » (2390 mm) ne tient pas dans la plus longue barre (2400 mm) avec le délignage des deux "
-       "bouts et les traits de scie."},
       {{1000}, {{2400}, 0, 20}, "Le trait de scie doit être positif (0 mm)."},
       {{1000}, {{2400}, -2.5, 20}, "Le trait de scie doit être positif (-2,5 mm)."},
       {{1000}, {{2400, 0}, 4, 20}, "Une longueur de barre doit être positive (0 mm)."},
-      {{1000}, {{2400}, 4, -1}, "Le délignage ne peut pas être négatif (-1 mm)."},
-      {{0}, {{2400}, 4, 20}, "La pièce « BATTANTS » a une longueur nulle ou négative (0 mm)."},
+      {{1000}, {{2400}, 4, -1}, "L'éboutage ne peut pas être négatif (-1 mm)."},
       // A length or a kerf beyond any timber on sale would only grow the search's tables.
       {{1000}, {{2400, 1e9}, 4, 20}, "Une barre de 1000000000 mm est plus longue que 20000 mm : elle n'est pas prise."},
-      {{1000}, {{2400}, 1e300, 20}, "Le trait de scie et le délignage doivent rester sous la longueur d'une barre."},
+      {{1000}, {{2400}, 1e300, 20}, "Le trait de scie et l'éboutage doivent rester sous la longueur d'une barre."},
   };
   for (const Cas& c : cas) {
-    const PlanCoupe p = planifieCoupe(c.pieces, c.reglages, {"BATTANTS"});
+    const PlanCoupe p = planifieCoupe(c.pieces, c.reglages);
     EXPECT_EQ(p.erreur, c.erreur);
     EXPECT_TRUE(p.barres.empty());
   }
-  // A section refused keeps its message; the others are planned.
+}
+
+// A piece no bar holds is left out and named; the pieces beside it, of its own section too, are
+// planned. 2390 + kerf 4 + 2 trims of 20 + the first kerf is 2438: over a 2400 bar.
+TEST(PlanDebit, APieceNoBarHoldsIsNamedAndTheRestPlanned) {
+  const struct {
+    double piece;
+    const char* raison;
+  } cas[] = {
+      {2450, "est plus longue que la plus longue barre (2400 mm)"},
+      {2390, "ne tient pas dans la plus longue barre (2400 mm) avec l'éboutage des deux bouts et les traits de scie"},
+      {0, "n'a pas de longueur"},
+  };
+  const ReglagesCoupe r{{2000, 2400}, 4, 20};
+  for (const auto& c : cas) {
+    const std::vector<double> pieces{900, c.piece, 1200, 700};
+    const PlanCoupe p = planifieCoupe(pieces, r);
+    EXPECT_TRUE(p.erreur.empty());
+    ASSERT_EQ(p.refusees.size(), 1u) << c.piece;
+    EXPECT_EQ(p.refusees[0].piece, 1);
+    EXPECT_EQ(p.refusees[0].raison, c.raison);
+    EXPECT_TRUE(planValide(pieces, r, p));
+    // 900 + 1200 + 700 and their kerfs fit one 2400 bar (2836 do not fit less than two).
+    EXPECT_EQ(p.barres.size(), 2u);
+  }
+
+  // In a plan: the sheet, the door's mark, the designation and the length are named; the rest of
+  // the section is on its bars.
   FichePlan f = porte("P1.des");
-  f.lignes.push_back(bois("TRAVERSE HAUTE", 1, 6500, 160));
+  f.lignes.push_back(bois("TRAVERSE HAUTE", 1, 6500, 110, "C"));
   const PlanDebit plan = calculePlan({f}, ReglagesPlan{});
   ASSERT_EQ(plan.erreurs.size(), 1u);
-  EXPECT_NE(plan.erreurs[0].find("« TRAVERSE HAUTE » (6500 mm)"), std::string::npos);
+  EXPECT_EQ(plan.erreurs[0], "P1.des : la pièce 1-C « TRAVERSE HAUTE » (6500 mm) est plus longue que la plus "
+                             "longue barre (6000 mm) : elle n'est pas dans le plan.");
+  ASSERT_EQ(plan.sections.size(), 1u);
+  EXPECT_EQ(plan.sections[0].horsPlan, plan.erreurs);
   EXPECT_EQ(plan.barres, 2);
+  EXPECT_NE(planTexte(plan).find("Hors plan : P1.des : la pièce 1-C"), std::string::npos);
+}
+
+// Each door has its number, on every mark; a sheet of a name another folder also has is named with
+// its folder; a sheet made several times counts its pieces as many times.
+TEST(PlanDebit, EveryPieceTracedToItsDoor) {
+  FichePlan a = porte("porte.des"), b = porte("porte.des"), c = porte("Porte.DES", "Sapin");
+  a.chemin = "dupont/porte.des";
+  a.client = "DUPONT";
+  b.chemin = "martin/porte.des";
+  c.chemin = "dupont/Porte.DES";
+  c.quantite = 3;
+  const PlanDebit plan = calculePlan({a, b, c}, ReglagesPlan{});
+  ASSERT_EQ(plan.portes.size(), 3u);
+  EXPECT_EQ(plan.portes[0].numero, 1);
+  EXPECT_EQ(plan.portes[0].fiche, "porte.des (dupont)");
+  EXPECT_EQ(plan.portes[0].client, "DUPONT");
+  EXPECT_EQ(plan.portes[1].fiche, "porte.des (martin)");
+  EXPECT_EQ(plan.portes[2].numero, 3);
+  EXPECT_EQ(plan.portes[2].quantite, 3);
+  EXPECT_EQ(porteTexte(plan.portes[2]), "Porte 3 : Porte.DES (dupont), 3 portes");
+  std::map<std::string, int> reperes;
+  for (const SectionPlan& s : plan.sections)
+    for (const BarrePlan& barre : s.barres)
+      for (const PiecePlan& p : barre.pieces) {
+        ++reperes[repereEcrit(p)];
+        EXPECT_EQ(p.fiche, plan.portes.at(p.porte - 1).fiche);
+      }
+  const std::map<std::string, int> attendus = {{"1-A", 2}, {"1-B", 3}, {"2-A", 2}, {"2-B", 3}, {"3-A", 6}, {"3-B", 9}};
+  EXPECT_EQ(reperes, attendus);
+  EXPECT_NE(planCsv(plan).find(",\"porte.des (martin)\",\"BATTANTS\",\"2-A\",2240,"), std::string::npos);
+  // One sheet alone keeps its bare name.
+  EXPECT_EQ(calculePlan({a}, ReglagesPlan{}).portes[0].fiche, "porte.des");
 }
 
 // On random small instances the plan equals the best of every possible split, and says so.
@@ -227,6 +289,36 @@ TEST(PlanDebit, OrdersWithinOneBarOfTheLinearBound) {
   }
 }
 
+// Sections of many equal pieces (100 mm with their kerf), whose least length is worked by hand: a
+// 6000 bar holds 59 of them, a 4500 bar 44, a 3500 bar 34, a 2500 bar 24. The fewest bars come
+// first, then the least length for that count; a count that reaches its bound says it is optimal.
+TEST(PlanDebit, LeastLengthAmongTheFewestBars) {
+  const struct {
+    int pieces, barres;
+    double longueur;
+  } cas[] = {
+      {35, 1, 4500},   // 34 fit a 3500 bar
+      {70, 2, 8000},   // 4500 + 3500, not 6000 + 2500
+      {100, 2, 10500}, // 6000 + 4500
+  };
+  const ReglagesCoupe r{{2500, 3500, 4500, 6000}, 4, 20};
+  for (const auto& c : cas) {
+    const std::vector<double> pieces(c.pieces, 96);
+    const PlanCoupe p = planifieCoupe(pieces, r);
+    EXPECT_TRUE(planValide(pieces, r, p));
+    EXPECT_EQ(static_cast<int>(p.barres.size()), c.barres) << c.pieces;
+    EXPECT_EQ(p.borne, c.barres) << c.pieces;
+    EXPECT_EQ(longueurTotale(p), c.longueur) << c.pieces;
+  }
+  // An order too large for the search whose count reaches its bound is marked optimal.
+  FichePlan f{"P.des", "Chêne", {bois("TRAVERSES", 70, 96, 110, "T")}};
+  ReglagesPlan reglages;
+  reglages.longueurs = r.longueurs;
+  const SectionPlan s = calculePlan({f}, reglages).sections.at(0);
+  EXPECT_EQ(s.barres.size(), 2u);
+  EXPECT_TRUE(s.optimal);
+}
+
 // The bounds on instances whose optimum is known: three items of 60 in bars of 100 need three
 // bars, which the L2 bound sees and the continuous bound (2) does not; six items of 34 go two to a
 // bar (three make 102), so the LP bound is 3; the last instance packs perfectly into two bars.
@@ -258,7 +350,7 @@ TEST(PlanDebit, GlassOrderAndPanelsFollowTheCutList) {
   EXPECT_EQ(plan.vitrages[0].nb, 2);
   EXPECT_EQ(plan.vitrages[0].largeur, 400);
   EXPECT_EQ(plan.vitrages[0].hauteur, 600);
-  EXPECT_EQ(plan.vitrages[0].repere, "V");
+  EXPECT_EQ(plan.vitrages[0].repere, "1-V");
   EXPECT_DOUBLE_EQ(plan.vitrages[0].surface, 0.24);
   EXPECT_TRUE(plan.vitrages[1].cintre.cintre);
   EXPECT_EQ(plan.vitrages[1].cintre.naissance, 380);
@@ -275,10 +367,42 @@ TEST(PlanDebit, GlassOrderAndPanelsFollowTheCutList) {
   EXPECT_EQ(pieces, 5);
   EXPECT_EQ(plan.sections.size(), 1u);
   const std::string csv = vitragesCsv(plan);
-  EXPECT_NE(csv.find("\"P1.des\",\"VITRAGE CINTRE\",\"W\",1,800,500,oui,380,120,700,0.4,0.4\n"), std::string::npos);
+  EXPECT_NE(csv.find("\"P1.des\",\"VITRAGE CINTRE\",\"1-W\",1,800,500,oui,380,120,700,0.4,0.4\n"), std::string::npos);
+}
+
+// The pages of a plan of ten doors: every page that shows bars of a section names that section
+// above them (again, "(suite)", on a page it continues on), every text stays inside the frame, on
+// an A4 page as on a narrow window's page.
+TEST(PlanDebit, PagesRepeatTheirHeadingAndKeepTheirTextsInsideTheFrame) {
+  std::vector<FichePlan> fiches;
+  for (int i = 0; i < 10; ++i) fiches.push_back(porte("P" + std::to_string(i) + ".des"));
+  const PlanDebit plan = calculePlan(fiches, ReglagesPlan{});
+  for (double largeur : {11906.0, 7000.0}) {
+    const int n = pagesPlan(plan, 8000, largeur);
+    ASSERT_GT(n, 1);
+    bool suite = false;
+    for (int page = 0; page < n; ++page) {
+      RecordingSurface s(largeur, 8000);
+      dessinePagePlan(plan, s, page, {"P0.des, P1.des", "Menuiserie", "13/12/2026"}, largeur);
+      bool entete = false;
+      for (const DrawOp& op : s.ops) {
+        if (op.kind == DrawOp::Text) {
+          entete = entete || op.text.rfind("Chêne", 0) == 0;
+          suite = suite || op.text.find("(suite)") != std::string::npos;
+          EXPECT_LE(op.a.x + s.textWidthTw(op.font, op.text), largeur) << op.text;
+        }
+        // A piece's box: its section was named above it on this page.
+        if (op.kind == DrawOp::FilledRectangle && op.pen.colour == Rgb{238, 214, 170}) {
+          EXPECT_TRUE(entete) << "page " << page + 1;
+        }
+      }
+    }
+    EXPECT_TRUE(suite) << largeur;
+  }
 }
 
 // A row that does not know its thickness takes the model's; one that does keeps its own section.
+// The sections come by species, thickness and width.
 TEST(PlanDebit, SectionsBySpeciesThicknessAndWidth) {
   FichePlan f = porte("P1.des");
   LigneDebit seuil = bois("SEUIL", 1, 1000, 110);
@@ -287,10 +411,12 @@ TEST(PlanDebit, SectionsBySpeciesThicknessAndWidth) {
   f.lignes.push_back(bois("JET D'EAU", 1, 900, 70));
   const PlanDebit plan = calculePlan({f}, ReglagesPlan{});
   ASSERT_EQ(plan.sections.size(), 3u);
-  EXPECT_EQ(plan.sections[0].ep, 58);
-  EXPECT_EQ(plan.sections[1].ep, 45);
-  EXPECT_EQ(plan.sections[1].larg, 110);
-  EXPECT_EQ(plan.sections[2].larg, 70);
+  EXPECT_EQ(plan.sections[0].ep, 45);
+  EXPECT_EQ(plan.sections[0].larg, 110);
+  EXPECT_EQ(plan.sections[1].ep, 58);
+  EXPECT_EQ(plan.sections[1].larg, 70);
+  EXPECT_EQ(plan.sections[2].ep, 58);
+  EXPECT_EQ(plan.sections[2].larg, 110);
 }
 
 TEST(PlanDebit, SettingsKeptAndReadBack) {
@@ -319,4 +445,127 @@ TEST(PlanDebit, SettingsKeptAndReadBack) {
   platform.setSetting("planDebit/trait", "");
   EXPECT_EQ(lireReglagesPlan(platform).longueurs, defaut.longueurs);
   EXPECT_EQ(lireReglagesPlan(platform).trait, 4);
+}
+
+// The plan for a spreadsheet: in a French locale semicolons, decimal commas, and every number that
+// holds a comma quoted so that an import splitting at commas keeps it whole; elsewhere commas and
+// points. The plain CSV stays as it was.
+TEST(PlanDebit, SpreadsheetCsvInTheLocale) {
+  ReglagesPlan r;
+  r.trait = 3.5;
+  FichePlan f = porte("P1.des");
+  f.lignes[0].debit = 2240;
+  LigneDebit vitrage = bois("VITRAGE", 1, 601, 401, "V");
+  vitrage.nature = LigneDebit::Nature::Vitrage;
+  f.lignes.push_back(vitrage);
+  const PlanDebit plan = calculePlan({f}, r);
+  const std::string fr = planTableur(plan, {"P1.des", "13/12/2026"}, ',');
+  EXPECT_EQ(fr.rfind("\xEF\xBB\xBF\"Plan de débit\";\"Fiches : P1.des\";\"Date : 13/12/2026\"\r\n"
+                     "ESSENCE;EP;LARG;EP_BRUT;LARG_BRUT;BARRE;LONGUEUR_BARRE;FICHE;DESIGNATION;REPERE;LONGUEUR;CHUTE\r\n",
+                     0),
+            0u);
+  const std::string premiere = fr.substr(fr.find("\r\n", fr.find("ESSENCE")) + 2);
+  // Offcuts of a 3.5 mm kerf end in half millimetres.
+  EXPECT_EQ(premiere.rfind("\"Chêne\";58;110;63;115;1;", 0), 0u) << premiere;
+  EXPECT_NE(fr.find(",5\""), std::string::npos);
+  EXPECT_EQ(fr.find(".5"), std::string::npos);
+  const std::string verres = vitragesTableur(plan, {"P1.des", "13/12/2026"}, ',');
+  EXPECT_NE(verres.find("\"P1.des\";\"VITRAGE\";\"1-V\";1;401;601;non;;;;\"0,241\";\"0,241\"\r\n"), std::string::npos)
+      << verres;
+  const std::string en = vitragesTableur(plan, {"P1.des", "13/12/2026"}, '.');
+  EXPECT_NE(en.find("\"P1.des\",\"VITRAGE\",\"1-V\",1,401,601,non,,,,0.241,0.241\r\n"), std::string::npos) << en;
+  EXPECT_EQ(vitragesCsv(plan).substr(vitragesCsv(plan).find('\n') + 1), "\"P1.des\",\"VITRAGE\",\"1-V\",1,401,601,non,,,,0.241,0.241\n");
+}
+
+// One label per piece on the bars, 24 to a sheet, each inside its 70 x 37 mm box on A4, naming the
+// piece's door and mark, its finished size and its bar.
+TEST(PlanDebit, OneLabelPerPieceOnSheetsOfTwentyFour) {
+  std::vector<FichePlan> fiches;
+  for (int i = 0; i < 6; ++i) fiches.push_back(porte("P" + std::to_string(i) + ".des"));
+  fiches[0].client = "DUPONT";
+  fiches[0].lignes[0].fini = 2200;
+  const PlanDebit plan = calculePlan(fiches, ReglagesPlan{});
+  const std::vector<Etiquette> etiquettes = etiquettesDuPlan(plan);
+  int pieces = 0;
+  for (const SectionPlan& s : plan.sections)
+    for (const BarrePlan& b : s.barres) pieces += static_cast<int>(b.pieces.size());
+  ASSERT_EQ(static_cast<int>(etiquettes.size()), pieces);
+  ASSERT_EQ(pieces, 30);
+  EXPECT_EQ(pagesEtiquettes(plan), 2);
+  const auto a = std::find_if(etiquettes.begin(), etiquettes.end(), [](const Etiquette& e) { return e.repere == "1-A"; });
+  ASSERT_NE(a, etiquettes.end());
+  EXPECT_EQ(a->porte, "DUPONT (P0.des)");
+  EXPECT_EQ(a->designation, "BATTANTS");
+  EXPECT_EQ(a->dimensions, "2200 x 110 x 58 mm");
+  EXPECT_EQ(a->bois.rfind("Chêne, barre ", 0), 0u);
+  const auto b = std::find_if(etiquettes.begin(), etiquettes.end(), [](const Etiquette& e) { return e.repere == "2-B"; });
+  ASSERT_NE(b, etiquettes.end());
+  EXPECT_EQ(b->dimensions, "900 x 110 x 58 mm (débit)");
+
+  RecordingSurface page(11906, 16838);
+  page.pages = false;
+  imprimeEtiquettes(plan, page);
+  EXPECT_EQ(page.endDocs, 2);
+  const double mm = 1440 / 25.4;
+  int marques = 0;
+  for (const DrawOp& op : page.ops) {
+    if (op.kind != DrawOp::Text) continue;
+    marques += op.font.size == 16;
+    // Inside its own label, whose left edge is the nearest multiple of 70 mm below the text.
+    const double gauche = std::floor(op.a.x / (70 * mm)) * 70 * mm;
+    EXPECT_LE(op.a.x + page.textWidthTw(op.font, op.text), gauche + 70 * mm) << op.text;
+    EXPECT_LE(op.a.y, 297 * mm);
+  }
+  EXPECT_EQ(marques, pieces);
+}
+
+// Offcuts in stock are cut before any bar is bought, the fullest first; what is left long enough
+// goes back to the stock; every piece is still placed once.
+TEST(PlanDebit, OffcutsInStockAreUsedFirst) {
+  ReglagesPlan r;
+  r.longueurs = {2500, 3000, 5000, 6000};
+  std::string erreur;
+  ASSERT_TRUE(lireChutes("essence;ep;larg;longueur;nb\r\nchêne;58;110;2400;1\nChêne, 58, 110, 1000, 2\nSapin;58;110;6000;1\n",
+                         r.chutes, erreur))
+      << erreur;
+  ASSERT_EQ(r.chutes.size(), 3u);
+  EXPECT_EQ(r.chutes[1], (ReglagesPlan::Chute{"Chêne", 58, 110, 1000, 2}));
+  const PlanDebit plan = calculePlan({porte("P1.des")}, r);
+  ASSERT_EQ(plan.sections.size(), 1u);
+  const SectionPlan& s = plan.sections[0];
+  // The 2400 takes a stile (2244 + 44), each 1000 one rail (904 + 44); the other stile and rail need
+  // 3192 mm of bar: a 5000 is bought.
+  ASSERT_EQ(s.chutesStock.size(), 3u);
+  EXPECT_EQ(s.chutesStock[0].longueur, 2400);
+  EXPECT_EQ(s.chutesStock[0].pieces.at(0).designation, "BATTANTS");
+  EXPECT_TRUE(s.chutesStock[0].deStock);
+  int pieces = 0;
+  for (const auto* barres : {&s.barres, &s.chutesStock})
+    for (const BarrePlan& b : *barres) pieces += static_cast<int>(b.pieces.size());
+  EXPECT_EQ(pieces, 5);
+  ASSERT_EQ(s.barres.size(), 1u);
+  EXPECT_EQ(s.barres[0].longueur, 5000);
+  EXPECT_EQ(s.achats, (std::vector<std::pair<double, int>>{{s.barres[0].longueur, 1}}));
+  // Numbered after the bars bought; what is left of them from 300 mm kept.
+  EXPECT_EQ(s.chutesStock[0].numero, 2);
+  for (double g : s.aGarder) EXPECT_GE(g, r.chuteMin);
+  EXPECT_NE(planTexte(plan).find("chute du stock 2400 : [BATTANTS 1-A 2240]"), std::string::npos);
+
+  const struct {
+    const char* texte;
+    const char* erreur;
+  } mauvais[] = {
+      {"Chêne;58;110;2400;1\nChêne;58;110;douze;1\n", "ligne 2 des chutes : « Chêne;58;110;douze;1 » ne se lit pas"},
+      {"Chêne;58;110;-5;1\n", "ligne 1 des chutes : « Chêne;58;110;-5;1 » a une valeur hors limites."},
+      {"Chêne;58;110\n", "ligne 1 des chutes : « Chêne;58;110 » ne se lit pas"},
+  };
+  for (const auto& m : mauvais) {
+    std::vector<ReglagesPlan::Chute> c;
+    EXPECT_FALSE(lireChutes(m.texte, c, erreur)) << m.texte;
+    EXPECT_EQ(erreur.rfind(m.erreur, 0), 0u) << erreur;
+  }
+  // Kept in the settings and read back.
+  ScriptedPlatform platform("");
+  ecrireReglagesPlan(platform, r);
+  EXPECT_EQ(lireReglagesPlan(platform).chutes, r.chutes);
 }

@@ -113,10 +113,12 @@ TEST(PlanDebitWindow, ExportsThePlanAndTheGlassOrder) {
   Form& f = b.p.planDebit->PLAN;
   b.fp.saveAnswers.push_back(FileChoice{(dossier / "plan.csv").string(), "plan.csv"});
   f.click("Mnu_ExportCsv");
-  EXPECT_EQ(contenu(dossier / "plan.csv"), planCsv(b.p.planDebit->plan));
+  // For a spreadsheet of the user's locale, as the cut list's export.
+  const std::string fiche = b.p.planDebit->fiches.at(0).nom;
+  EXPECT_EQ(contenu(dossier / "plan.csv"), planTableur(b.p.planDebit->plan, {fiche, "13/12/2026"}, '.'));
   b.fp.saveAnswers.push_back(FileChoice{(dossier / "vitrages.csv").string(), "vitrages.csv"});
   f.click("Mnu_ExportVitrages");
-  EXPECT_EQ(contenu(dossier / "vitrages.csv").rfind("FICHE,DESIGNATION,REPERE,NB,LARGEUR,HAUTEUR", 0), 0u);
+  EXPECT_EQ(contenu(dossier / "vitrages.csv").rfind("\xEF\xBB\xBF\"Commande de vitrages\",\"Fiches : " + fiche, 0), 0u);
   // A folder that does not exist: told, nothing reported written.
   const size_t avant = b.fp.messages.size();
   b.fp.saveAnswers.push_back(FileChoice{(dossier / "absent" / "plan.csv").string(), "plan.csv"});
@@ -124,4 +126,78 @@ TEST(PlanDebitWindow, ExportsThePlanAndTheGlassOrder) {
   EXPECT_EQ(b.fp.messages.size(), avant + 1);
   EXPECT_FALSE(std::filesystem::exists(dossier / "absent"));
   std::filesystem::remove_all(dossier);
+}
+
+// Several sheets at once, from the folder last used; the same sheet again is asked about (one door
+// more, or nothing); a door chosen in the list is taken out; the print job and the preview.
+TEST(PlanDebitWindow, SheetsAddedAskedAboutRemovedAndPrinted) {
+  DoorBench b;
+  AffichePlanDebit(b.p);
+  PlanDebitFenetre& w = *b.p.planDebit;
+  const size_t courante = w.fiches.size();
+  const std::string data = VANTORA_DATA_DIR;
+  FileChoice deux{data + "/demo01.des", "demo01.des"};
+  deux.paths = {data + "/demo01.des", data + "/demo10.des"};
+  b.fp.openAnswers.push_back(deux);
+  w.PLAN.click("CmdAjouter");
+  ASSERT_EQ(w.fiches.size(), courante + 2);
+  EXPECT_TRUE(b.fp.openDialogs.back().several);
+  EXPECT_EQ(b.fp.setting("planDebit/dossierFiches"), data);
+  const int seule = pieces(w.plan);
+
+  // Again, through another spelling of its path: asked; "Non" leaves the plan as it was, "Oui" makes
+  // it one door more, whose pieces count twice.
+  b.fp.openAnswers.push_back(FileChoice{data + "/../data/demo10.des", "demo10.des"});
+  b.fp.answers.push_back(Answer::No);
+  w.PLAN.click("Mnu_Ajouter");
+  EXPECT_EQ(b.fp.openDialogs.back().InitDir, data);
+  ASSERT_FALSE(b.fp.questions.empty());
+  EXPECT_NE(b.fp.questions.back().text.find("« demo10.des » est déjà dans le plan"), std::string::npos);
+  EXPECT_EQ(pieces(w.plan), seule);
+  b.fp.openAnswers.push_back(FileChoice{data + "/demo10.des", "demo10.des"});
+  b.fp.answers.push_back(Answer::Yes);
+  w.PLAN.click("CmdAjouter");
+  ASSERT_EQ(w.fiches.size(), courante + 2);
+  EXPECT_EQ(w.fiches.back().quantite, 2);
+  EXPECT_GT(pieces(w.plan), seule);
+  EXPECT_EQ(w.PLAN.at("LstFiches").items.back(), std::to_string(courante + 2) + "  demo10.des × 2");
+
+  // Nothing chosen: said. Chosen: one door fewer, then the sheet gone.
+  w.PLAN.setListIndex("LstFiches", -1);
+  const size_t messages = b.fp.messages.size();
+  w.PLAN.click("CmdRetirer");
+  EXPECT_EQ(b.fp.messages.size(), messages + 1);
+  w.PLAN.setListIndex("LstFiches", static_cast<int>(courante + 1));
+  w.PLAN.click("CmdRetirer");
+  EXPECT_EQ(w.fiches.back().quantite, 1);
+  EXPECT_EQ(pieces(w.plan), seule);
+  w.PLAN.click("Mnu_Retirer");
+  ASSERT_EQ(w.fiches.size(), courante + 1);
+  EXPECT_EQ(w.fiches.back().nom, "demo01.des");
+  EXPECT_EQ(pieces(w.plan), piecesDeLaListe(w.fiches));
+
+  // Printing names the job after the plan; Ctrl+P prints; the preview draws the plan's pages.
+  EXPECT_EQ(w.PLAN.at("Mnu_Imprimer").shortcut, "Ctrl+P");
+  w.PLAN.click("Mnu_Imprimer");
+  ASSERT_FALSE(b.fp.printDialogs.empty());
+  EXPECT_NE(b.fp.printDialogs.back().DocName.find("Plan de débit"), std::string::npos);
+  EXPECT_NE(b.fp.printDialogs.back().DocName.find("demo01"), std::string::npos);
+  w.PLAN.click("Mnu_Apercu");
+  ASSERT_EQ(b.fp.previewPages.size(), 1u);
+  EXPECT_FALSE(b.fp.previewPages.back()->ops.empty());
+
+  // The settings name the end trim as the joiner does, and take the offcuts in stock.
+  w.PLAN.click("CmdReglages");
+  Form& d = *w.dialogue;
+  EXPECT_EQ(d.at("LblDelignage").caption, "Éboutage à chaque bout (mm) :");
+  d.setText("TxtChutes", "Chêne;58;110;2400;1 / Chêne;58;110;huit;2");
+  d.click("CmdOK");
+  EXPECT_NE(b.fp.messages.back().text.find("Ligne 2 des chutes"), std::string::npos);
+  d.setText("TxtChutes", "Chêne;58;110;2400;1 / Chêne;58;110;1000;2");
+  d.click("CmdOK");
+  EXPECT_EQ(w.dialogue, nullptr);
+  EXPECT_EQ(w.reglages.chutes.size(), 2u);
+  EXPECT_EQ(b.fp.setting("planDebit/chutes"), "Chêne;58;110;2400;1\nChêne;58;110;1000;2\n");
+  w.PLAN.click("CmdReglages");
+  EXPECT_EQ(w.dialogue->text("TxtChutes"), "Chêne;58;110;2400;1 / Chêne;58;110;1000;2");
 }

@@ -3,10 +3,14 @@
 
 #include <QApplication>
 #include <QImage>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 
 #include "Desktop.h"
 #include "cutplan_window/PlanWindow.h"
 #include "qt/FormWindow.h"
+#include "qt/QtPlatform.h"
 
 TEST(PlanDebitWindow, ShowsTheBarsOfTheCurrentSheet) {
   Desktop d;
@@ -25,4 +29,34 @@ TEST(PlanDebitWindow, ShowsTheBarsOfTheCurrentSheet) {
   EXPECT_GT(bois, 500);
   d.program->planDebit->PLAN.click("CmdFermer");
   EXPECT_EQ(d.program->planDebit, nullptr);
+}
+
+// The plan's pages and the pieces' labels written as PDF by the real printer pages: whole
+// documents, named after the plan, with their subject.
+TEST(PlanDebitWindow, ExportsThePlanAndTheLabelsAsPdf) {
+  struct Enregistre : QtPlatform {
+    std::string chemin;
+    std::optional<FileChoice> saveDialog(const FileDialogSettings&) override {
+      return FileChoice{chemin, std::filesystem::path(chemin).filename().string()};
+    }
+  } platform;
+  platform.silentMessages = true;
+  const std::filesystem::path dossier = std::filesystem::path(VANTORA_PICTURES_DIR) / "plan-pdf";
+  std::filesystem::create_directories(dossier);
+  auto program = std::make_unique<Vantora>(platform);
+  program->start();
+  program->DESSIN.click("Mnu_PlanDebit");
+  ASSERT_NE(program->planDebit, nullptr);
+  for (const char* quoi : {"Mnu_ExportPdf", "Mnu_ExportEtiquettes"}) {
+    platform.chemin = (dossier / (std::string(quoi) + ".pdf")).string();
+    std::filesystem::remove(platform.chemin);
+    program->planDebit->PLAN.click(quoi);
+    std::ifstream in(platform.chemin, std::ios::binary);
+    std::string debut(5, '\0');
+    in.read(debut.data(), 5);
+    EXPECT_EQ(debut, "%PDF-") << quoi;
+  }
+  program->planDebit->PLAN.click("CmdFermer");
+  delete platform.window(program->DESSIN);
+  program.reset();
 }

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QMenuBar>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -13,6 +14,7 @@
 #include <QWheelEvent>
 #include <memory>
 
+#include "cutplan_window/PlanWindow.h"
 #include "fabrication_window/Cotations.h"
 #include "commands/FileCommands.h"
 #include "desktop/Vantora.h"
@@ -308,6 +310,56 @@ TEST(ScreenSize, ALongCutListScrollsDownItsWindow) {
       EXPECT_EQ(canvas->view().m22(), scale) << where;
     }
     EXPECT_LE(drawn.right(), sheet->widgetFor("Shape2")->x()) << where;
+    Command1_Click(program);
+    QApplication::processEvents();
+  }
+}
+
+// The window PLAN DE DEBIT fits the screen it opens on: every button shows without scrolling, the
+// plan's page is drawn left of the band of buttons. Run at QT_SCALE_FACTOR=2 as well (ctest), where
+// the screens are as many device pixels.
+TEST(ScreenSize, ThePlanWindowFitsItsScreen) {
+  const double echelle = qApp->devicePixelRatio();
+  struct Size {
+    int width, height;
+  } sizes[] = {{1920, 1080}, {1366, 768}, {1024, 600}, {800, 800}};
+  for (const Size& s : sizes) {
+    // At twice the scale, the screens of a desktop and of a laptop (a smaller one leaves less room
+    // than any window needs).
+    if (echelle > 1 && s.width < 1366) continue;
+    const int width = int(s.width / echelle), height = int(s.height / echelle);
+    const std::string where = std::to_string(s.width) + " x " + std::to_string(s.height) + " à l'échelle " +
+                              std::to_string(echelle);
+    On on(width, height);
+    Vantora& program = *on.program;
+    maximiseOn(*on.main, width, height);
+    program.start();
+    program.DESSIN.click("Mnu_PlanDebit");
+    ASSERT_NE(program.planDebit, nullptr) << where;
+    FormWindow* plan = on.platform.window(program.planDebit->PLAN);
+    ASSERT_NE(plan, nullptr) << where;
+    // The size it asks for, as a window manager gives it (the offscreen screen is smaller).
+    plan->showNormal();
+    plan->resize(int(std::lround(program.planDebit->largeur / 15)),
+                 int(std::lround(program.planDebit->hauteur / 15)) + plan->menuBar()->sizeHint().height());
+    for (int round = 0; round < 3; ++round) QApplication::processEvents();
+    EXPECT_LE(plan->width(), width) << where;
+    EXPECT_LE(plan->height(), height - 40) << where;
+    auto* area = qobject_cast<QScrollArea*>(plan->centralWidget());
+    ASSERT_NE(area, nullptr) << where;
+    const QRect shown(QPoint(0, 0), area->viewport()->size());
+    for (const Control& c : program.planDebit->PLAN.controls()) {
+      if (c.kind != ControlKind::Button) continue;
+      QWidget* w = plan->widgetFor(c.name);
+      ASSERT_NE(w, nullptr) << c.name;
+      EXPECT_TRUE(shown.contains(w->geometry())) << where << ", " << c.name;
+    }
+    const QRect drawn = plan->canvas().drawnPixels();
+    EXPECT_LE(drawn.right(), plan->widgetFor("ShapeBande")->x()) << where;
+    if (s.width == 1366) plan->grab().save(QString(VANTORA_PICTURES_DIR) + "/plan-de-debit-" +
+                                           QString::number(echelle) + ".png");
+    program.planDebit->PLAN.click("CmdFermer");
+    QApplication::processEvents();
     Command1_Click(program);
     QApplication::processEvents();
   }

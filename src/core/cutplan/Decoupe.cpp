@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <numeric>
 
@@ -17,9 +18,12 @@ namespace {
 long unites(double mm) { return std::lround(mm * 10); }
 double mm(long u) { return u / 10.0; }
 
-// Beyond this many pieces in a section the exhaustive search is not tried (a door has a dozen at
-// most): an order's sections go to column generation, whose bound is then the proof.
-constexpr size_t kRechercheMax = 16;
+// Beyond this many pieces in a section the exhaustive search is not tried (a door has a dozen or
+// two, a pair of double doors a few dozen): an order's sections go to column generation, whose bound
+// then proves the count when the plan reaches it. The search's node budget keeps it within a second;
+// above kRecherchePetite pieces the searches of one plan share the caller's budget too, so that an
+// order of many middling sections stays quick.
+constexpr size_t kRechercheMax = 60, kRecherchePetite = 16;
 // Nodes the exhaustive search may visit before it gives up its proof.
 constexpr long kNoeudsMax = 100000;
 
@@ -147,6 +151,7 @@ class Recherche {
 struct Resultat {
   Rangement rangement;
   bool optimal = false;
+  long noeuds = 0;  // visited, all counts tried
 };
 
 // The least bars, then the least length, by exhaustive search from the lower bound `borne` up to the
@@ -159,6 +164,7 @@ Resultat rechercheExacte(const std::vector<int>& items, const std::vector<long>&
     const bool dernier = n == static_cast<int>(r.rangement.size());
     const long plafond = dernier ? coutRangement(r.rangement, tailles, barres) : std::numeric_limits<long>::max();
     const bool trouve = s.cherche(plafond);
+    r.noeuds += s.noeuds();
     if (trouve) r.rangement = s.solution();
     if (s.interrompue()) return r;
     if (trouve || dernier) {
@@ -336,6 +342,72 @@ Rangement arrondiResiduel(const std::vector<int>& items, const std::vector<long>
   return r;
 }
 
+// Two bars' pieces shared again between them so that the two bars bought are as short as can be:
+// a subset sum over their pieces (in units of the sizes' common divisor) tries every split. Pairs
+// already at the least length their load allows are passed over; the work is bounded, so that an
+// order of hundreds of bars stays quick.
+void repartitParPaires(Rangement& r, const std::vector<long>& tailles, const Barres& barres) {
+  const auto charge = [&](const std::vector<int>& bac) {
+    long c = 0;
+    for (int i : bac) c += tailles[i];
+    return c;
+  };
+  // The least length two bars can have for a load `total`.
+  const auto plancher = [&](long total) {
+    long best = std::numeric_limits<long>::max();
+    for (size_t a = 0; a < barres.longueurs.size(); ++a)
+      for (size_t b = a; b < barres.longueurs.size(); ++b)
+        if (barres.capacite(a) + barres.capacite(b) >= total)
+          best = std::min(best, barres.longueurs[a] + barres.longueurs[b]);
+    return best;
+  };
+  long budget = 40'000'000;
+  for (bool change = true; change && budget > 0;) {
+    change = false;
+    for (size_t a = 0; a < r.size() && budget > 0; ++a)
+      for (size_t b = a + 1; b < r.size() && budget > 0; ++b) {
+        const long ca = charge(r[a]), cb = charge(r[b]);
+        const long actuel = barres.ajuste(ca) + barres.ajuste(cb);
+        if (actuel <= plancher(ca + cb)) continue;
+        std::vector<int> ensemble = r[a];
+        ensemble.insert(ensemble.end(), r[b].begin(), r[b].end());
+        long g = 0;
+        for (int i : ensemble) g = std::gcd(g, tailles[i]);
+        const long cap = barres.capaciteMax() / g, total = (ca + cb) / g;
+        budget -= static_cast<long>(ensemble.size()) * (cap + 1);
+        // par[s]: the piece that first reached the sum s (-1: not reached), and from which sum.
+        std::vector<int> par(cap + 1, -1);
+        std::vector<long> depuis(cap + 1, -1);
+        par[0] = static_cast<int>(ensemble.size());
+        for (size_t k = 0; k < ensemble.size(); ++k) {
+          const long t = tailles[ensemble[k]] / g;
+          for (long s = cap; s >= t; --s)
+            if (par[s] < 0 && par[s - t] >= 0 && par[s - t] != static_cast<int>(k)) {
+              par[s] = static_cast<int>(k);
+              depuis[s] = s - t;
+            }
+        }
+        long meilleurCout = actuel, meilleureSomme = -1;
+        for (long s = 0; s <= cap; ++s) {
+          if (par[s] < 0 || total - s > cap || total - s < 0) continue;
+          const long cout = barres.ajuste(s * g) + barres.ajuste((total - s) * g);
+          if (barres.ajuste(s * g) < 0 || barres.ajuste((total - s) * g) < 0) continue;
+          if (s > 0 && s < total && cout < meilleurCout) {
+            meilleurCout = cout;
+            meilleureSomme = s;
+          }
+        }
+        if (meilleureSomme < 0) continue;
+        std::vector<bool> dansA(ensemble.size(), false);
+        for (long s = meilleureSomme; s > 0; s = depuis[s]) dansA[par[s]] = true;
+        r[a].clear();
+        r[b].clear();
+        for (size_t k = 0; k < ensemble.size(); ++k) (dansA[k] ? r[a] : r[b]).push_back(ensemble[k]);
+        change = true;
+      }
+  }
+}
+
 }  // namespace
 
 int borneL2(const std::vector<long>& tailles, long capacite) {
@@ -375,8 +447,7 @@ int bornePL(const std::vector<long>& tailles, long capacite) {
   return static_cast<int>(std::ceil(generationColonnes(s.tailles, demandes, capacite, motifs, x) - 1e-6));
 }
 
-PlanCoupe planifieCoupe(const std::vector<double>& pieces, const ReglagesCoupe& reglages,
-                        const std::vector<std::string>& noms) {
+PlanCoupe planifieCoupe(const std::vector<double>& pieces, const ReglagesCoupe& reglages, long* noeuds) {
   PlanCoupe plan;
   const auto nombre = [](double v) { return formatNumber(v, ','); };
   if (!(reglages.trait > 0)) {
@@ -384,11 +455,11 @@ PlanCoupe planifieCoupe(const std::vector<double>& pieces, const ReglagesCoupe& 
     return plan;
   }
   if (!(reglages.trait < kBarreMax) || !(reglages.delignage < kBarreMax)) {
-    plan.erreur = "Le trait de scie et le délignage doivent rester sous la longueur d'une barre.";
+    plan.erreur = "Le trait de scie et l'éboutage doivent rester sous la longueur d'une barre.";
     return plan;
   }
   if (!(reglages.delignage >= 0)) {
-    plan.erreur = "Le délignage ne peut pas être négatif (" + nombre(reglages.delignage) + " mm).";
+    plan.erreur = "L'éboutage ne peut pas être négatif (" + nombre(reglages.delignage) + " mm).";
     return plan;
   }
   if (reglages.longueurs.empty()) {
@@ -411,48 +482,54 @@ PlanCoupe planifieCoupe(const std::vector<double>& pieces, const ReglagesCoupe& 
   std::sort(barres.longueurs.begin(), barres.longueurs.end());
   barres.longueurs.erase(std::unique(barres.longueurs.begin(), barres.longueurs.end()), barres.longueurs.end());
 
-  std::vector<long> tailles;
+  // A piece no bar holds is left out, named by the caller; the others are planned all the same.
+  std::vector<long> tailles(pieces.size(), 0);
+  std::vector<int> items;
+  const double plusLongue = mm(barres.longueurs.back());
   for (size_t i = 0; i < pieces.size(); ++i) {
-    const std::string nom = i < noms.size() ? noms[i] : std::string("?");
+    const int piece = static_cast<int>(i);
     if (!(pieces[i] > 0)) {
-      plan.erreur = "La pièce « " + nom + " » a une longueur nulle ou négative (" + nombre(pieces[i]) + " mm).";
-      return plan;
+      plan.refusees.push_back({piece, "n'a pas de longueur"});
+      continue;
+    }
+    if (pieces[i] > plusLongue) {
+      plan.refusees.push_back({piece, "est plus longue que la plus longue barre (" + nombre(plusLongue) + " mm)"});
+      continue;
     }
     const long t = unites(pieces[i]) + unites(reglages.trait);
-    const double plusLongue = mm(barres.longueurs.back());
-    if (pieces[i] > plusLongue) {
-      plan.erreur = "La pièce « " + nom + " » (" + nombre(pieces[i]) + " mm) est plus longue que la plus longue barre (" +
-                    nombre(plusLongue) + " mm).";
-      return plan;
-    }
     if (t > barres.capaciteMax()) {
-      plan.erreur = "La pièce « " + nom + " » (" + nombre(pieces[i]) + " mm) ne tient pas dans la plus longue barre (" +
-                    nombre(plusLongue) + " mm) avec le délignage des deux bouts et les traits de scie.";
-      return plan;
+      plan.refusees.push_back({piece, "ne tient pas dans la plus longue barre (" + nombre(plusLongue) +
+                                          " mm) avec l'éboutage des deux bouts et les traits de scie"});
+      continue;
     }
-    tailles.push_back(t);
+    tailles[i] = t;
+    items.push_back(piece);
   }
-  if (pieces.empty()) {
+  if (items.empty()) {
     plan.optimal = true;
     return plan;
   }
 
-  std::vector<int> items(pieces.size());
-  std::iota(items.begin(), items.end(), 0);
   const long cap = barres.capaciteMax();
-  plan.borne = borneL2(tailles, cap);
+  std::vector<long> placees;
+  for (int i : items) placees.push_back(tailles[i]);
+  plan.borne = borneL2(placees, cap);
   Rangement r = premierAjustement(items, tailles, cap);
   bool optimal = false;
-  if (pieces.size() <= kRechercheMax) {
+  const bool petite = items.size() <= kRecherchePetite;
+  if (items.size() <= kRechercheMax && (petite || !noeuds || *noeuds > 0)) {
     Resultat e = rechercheExacte(items, tailles, barres, plan.borne, r);
     r = std::move(e.rangement);
     optimal = e.optimal;
+    if (!petite && noeuds) *noeuds -= e.noeuds;
   }
   if (!optimal) {
     int pl = 0;
     Rangement g = arrondiResiduel(items, tailles, barres, pl);
     plan.borne = std::max(plan.borne, pl);
     if (meilleur(g, r, tailles, barres)) r = std::move(g);
+    // The count is kept; the bars are shortened where two of them share their pieces better.
+    repartitParPaires(r, tailles, barres);
   } else {
     // The search went through every packing with fewer bars: the count found is the bound.
     plan.borne = static_cast<int>(r.size());
@@ -477,8 +554,53 @@ PlanCoupe planifieCoupe(const std::vector<double>& pieces, const ReglagesCoupe& 
   return plan;
 }
 
+std::vector<int> remplitChute(const std::vector<double>& pieces, const std::vector<int>& candidats, double longueur,
+                              const ReglagesCoupe& reglages) {
+  const long cap = unites(longueur) - 2 * unites(reglages.delignage) - unites(reglages.trait);
+  std::vector<int> items;
+  std::vector<long> tailles;
+  long g = 0;
+  for (int i : candidats) {
+    const long t = unites(pieces[i]) + unites(reglages.trait);
+    if (pieces[i] <= 0 || t > cap) continue;
+    items.push_back(i);
+    tailles.push_back(t);
+    g = std::gcd(g, t);
+  }
+  if (items.empty()) return {};
+  // A subset sum, in units of the sizes' common divisor: the fullest load the offcut takes. Many
+  // pieces of one size need not all be tried: no more than the offcut holds.
+  const long c = cap / g;
+  std::vector<int> par(c + 1, -1);
+  std::vector<long> depuis(c + 1, -1);
+  par[0] = static_cast<int>(items.size());
+  for (size_t k = 0; k < items.size(); ++k) {
+    const long t = tailles[k] / g;
+    for (long s = c; s >= t; --s)
+      if (par[s] < 0 && par[s - t] >= 0) {
+        par[s] = static_cast<int>(k);
+        depuis[s] = s - t;
+      }
+  }
+  long meilleure = c;
+  while (meilleure > 0 && par[meilleure] < 0) --meilleure;
+  std::vector<int> choisis;
+  for (long s = meilleure; s > 0; s = depuis[s]) choisis.push_back(items[par[s]]);
+  std::stable_sort(choisis.begin(), choisis.end(), [&](int a, int b) { return pieces[a] > pieces[b]; });
+  return choisis;
+}
+
 bool planValide(const std::vector<double>& pieces, const ReglagesCoupe& reglages, const PlanCoupe& plan) {
   std::vector<int> vues(pieces.size(), 0);
+  const double plusLongue = *std::max_element(reglages.longueurs.begin(), reglages.longueurs.end());
+  for (const PieceRefusee& r : plan.refusees) {
+    if (r.piece < 0 || r.piece >= static_cast<int>(pieces.size())) return false;
+    ++vues[r.piece];
+    // Left out only when the longest bar cannot hold it alone.
+    if (pieces[r.piece] > 0 &&
+        unites(pieces[r.piece]) + 2 * unites(reglages.trait) + 2 * unites(reglages.delignage) <= unites(plusLongue))
+      return false;
+  }
   for (const BarreCoupee& b : plan.barres) {
     if (std::find(reglages.longueurs.begin(), reglages.longueurs.end(), b.longueur) == reglages.longueurs.end())
       return false;

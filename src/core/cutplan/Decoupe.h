@@ -22,23 +22,38 @@ struct BarreCoupee {
   double chute = 0;
 };
 
+// A piece no bar on sale can hold: left out of the plan, with the reason ("est plus longue que la plus
+// longue barre (2400 mm)"), a phrase that follows the piece's name and length.
+struct PieceRefusee {
+  int piece = 0;
+  std::string raison;
+};
+
 struct PlanCoupe {
   std::vector<BarreCoupee> barres;
+  std::vector<PieceRefusee> refusees;  // the pieces left out; the others are planned
   // The number of bars no plan can go below: the exhaustive search's optimum when it finished,
   // otherwise the best of the quick bounds and of the linear-programming bound.
   int borne = 0;
   // The exhaustive search finished: the count, and the total length for that count, are the least.
   bool optimal = false;
-  std::string erreur;  // why there is no plan (a piece too long, a setting out of range)
+  std::string erreur;  // why there is no plan at all (a setting out of range)
 };
 
 // How a bar is cut: the end trim, a kerf, then each piece followed by a kerf; the far end keeps at
 // least the trim. Hence the pieces of a bar of length L fit when Σ(p + kerf) ≤ L − 2·trim − kerf.
-// `noms` (one per piece, or empty) names a piece in the refusal of a piece too long.
-PlanCoupe planifieCoupe(const std::vector<double>& pieces, const ReglagesCoupe& reglages,
-                        const std::vector<std::string>& noms = {});
+// A piece no bar holds is left out (`refusees`) and the others are planned. `noeuds`, when given, is
+// what the exhaustive searches of sections above a door's size may still visit, shared by the
+// sections of one plan: spent, such sections go to column generation at once.
+PlanCoupe planifieCoupe(const std::vector<double>& pieces, const ReglagesCoupe& reglages, long* noeuds = nullptr);
 
-// The same check as the planner's, for the tests: every piece placed once and no bar overfilled.
+// The pieces among `candidats` (indices into `pieces`) that fill an offcut of `longueur` the most,
+// cut as a bar is (trims, kerfs); none when not one fits.
+std::vector<int> remplitChute(const std::vector<double>& pieces, const std::vector<int>& candidats, double longueur,
+                              const ReglagesCoupe& reglages);
+
+// The same check as the planner's, for the tests: every piece placed once or left out once (and
+// then truly too long for every bar), and no bar overfilled.
 bool planValide(const std::vector<double>& pieces, const ReglagesCoupe& reglages, const PlanCoupe& plan);
 
 // Lower bounds on the number of bars of capacity `capacite` holding items of sizes `tailles`

@@ -25,10 +25,45 @@ const Rgb kChuteGardee{190, 225, 190};
 struct Rang {
   enum Sorte { Section, Legende, Barre, Texte, TexteGras, Blanc } sorte;
   double hauteur;
-  const SectionPlan* section = nullptr;
+  const SectionPlan* section = nullptr;  // the section the row belongs to
   const BarrePlan* barre = nullptr;
   std::string texte;
 };
+
+// A text's width in Arial, in twips, on the wide side: the same on every surface, so that a plan
+// takes the same pages on the screen's canvas, a printer and a PDF.
+double largeurEstimee(const std::string& t, double taille, bool gras) {
+  double em = 0;
+  for (size_t i = 0; i < t.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(t[i]);
+    if ((c & 0xC0) == 0x80) continue;  // the rest of a UTF-8 letter
+    em += c == ' ' ? 0.28 : (c >= 'A' && c <= 'Z') || c == 'W' || c == 'M' ? 0.72 : (c >= 'a' && c <= 'z') ? 0.53 : 0.58;
+  }
+  return em * taille * 20 * (gras ? 1.08 : 1);
+}
+
+// The text cut into lines of at most `largeur` twips, at its spaces (a word longer than a line
+// stands alone on its own).
+std::vector<std::string> lignesDe(const std::string& t, double largeur, double taille, bool gras) {
+  std::vector<std::string> lignes;
+  std::string ligne;
+  size_t debut = 0;
+  while (debut <= t.size()) {
+    size_t fin = t.find(' ', debut);
+    if (fin == std::string::npos) fin = t.size();
+    const std::string mot = t.substr(debut, fin - debut);
+    const std::string essai = ligne.empty() ? mot : ligne + " " + mot;
+    if (!ligne.empty() && largeurEstimee(essai, taille, gras) > largeur) {
+      lignes.push_back(ligne);
+      ligne = mot;
+    } else {
+      ligne = essai;
+    }
+    debut = fin + 1;
+  }
+  if (!ligne.empty() || lignes.empty()) lignes.push_back(ligne);
+  return lignes;
+}
 
 std::string enteteSection(const SectionPlan& s) {
   std::string t = s.essence.empty() ? std::string("Essence non précisée") : s.essence;
@@ -36,9 +71,9 @@ std::string enteteSection(const SectionPlan& s) {
   if (!s.erreur.empty()) return t + " : " + s.erreur;
   t += " : " + std::to_string(s.barres.size()) + (s.barres.size() > 1 ? " barres" : " barre");
   // The count is proven whenever it reaches the bound; the search proves the length as well.
-  if (s.optimal)
+  if (s.exhaustif)
     t += " (minimum prouvé)";
-  else if (static_cast<int>(s.barres.size()) == s.borne)
+  else if (s.optimal)
     t += " (nombre minimum, borne " + std::to_string(s.borne) + ")";
   else
     t += " (borne " + std::to_string(s.borne) + ")";
@@ -48,23 +83,47 @@ std::string enteteSection(const SectionPlan& s) {
   return t;
 }
 
-std::vector<Rang> rangs(const PlanDebit& plan) {
+// The plan's rows for a page whose frame is `largeur` twips wide: texts wrapped inside it.
+std::vector<Rang> rangs(const PlanDebit& plan, double largeur) {
   std::vector<Rang> r;
+  const double texteMax = largeur - 2 * kMarge - 4 * kMm;
+  // A text of one or more rows; the first row's height, then the next ones' at the text's line.
+  const auto ajoute = [&](Rang::Sorte sorte, double hauteur, const SectionPlan* section, const std::string& t) {
+    const double taille = sorte == Rang::Legende ? 7 : sorte == Rang::Texte ? 8 : 9;
+    const bool gras = sorte == Rang::Section || sorte == Rang::TexteGras;
+    const double interligne = taille * 20 * 1.25;
+    bool premiere = true;
+    for (const std::string& l : lignesDe(t, sorte == Rang::Legende || sorte == Rang::Texte ? texteMax - 4 * kMm : texteMax,
+                                         taille, gras)) {
+      r.push_back({sorte, premiere ? hauteur : interligne, section, nullptr, l});
+      premiere = false;
+    }
+  };
+  // The doors first: the number every mark begins with names its sheet and customer.
+  if (!plan.portes.empty()) {
+    r.push_back({Rang::TexteGras, 6 * kMm, nullptr, nullptr, plan.portes.size() > 1 ? "Portes" : "Porte"});
+    for (const PortePlan& d : plan.portes) ajoute(Rang::Texte, 5 * kMm, nullptr, porteTexte(d));
+    r.push_back({Rang::Blanc, 3 * kMm, nullptr, nullptr, {}});
+  }
   for (const SectionPlan& s : plan.sections) {
-    r.push_back({Rang::Section, 6 * kMm, &s, nullptr, {}});
+    ajoute(Rang::Section, 6 * kMm, &s, enteteSection(s));
     // The marks read on the bars, named once per section.
     std::string legende;
     std::vector<std::string> vus;
-    for (const BarrePlan& b : s.barres)
-      for (const PiecePlan& p : b.pieces) {
-        if (p.repere.empty()) continue;
-        const std::string nom = p.repere + " " + p.designation;
-        if (std::find(vus.begin(), vus.end(), nom) != vus.end()) continue;
-        vus.push_back(nom);
-        legende += (legende.empty() ? "" : ", ") + nom;
-      }
-    if (!legende.empty()) r.push_back({Rang::Legende, 4.5 * kMm, &s, nullptr, legende});
+    for (const auto* barres : {&s.barres, &s.chutesStock})
+      for (const BarrePlan& b : *barres)
+        for (const PiecePlan& p : b.pieces) {
+          const std::string nom = repereEcrit(p) + " " + p.designation;
+          if (std::find(vus.begin(), vus.end(), nom) != vus.end()) continue;
+          vus.push_back(nom);
+          legende += (legende.empty() ? "" : ", ") + nom;
+        }
+    if (!legende.empty()) ajoute(Rang::Legende, 4.5 * kMm, &s, legende);
     for (const BarrePlan& b : s.barres) r.push_back({Rang::Barre, kBarre + 2.5 * kMm, &s, &b, {}});
+    for (const BarrePlan& b : s.chutesStock) r.push_back({Rang::Barre, kBarre + 2.5 * kMm, &s, &b, {}});
+    if (!s.achats.empty()) ajoute(Rang::Texte, 5 * kMm, &s, "À acheter : " + achatsTexte(s));
+    if (!s.aGarder.empty()) ajoute(Rang::Texte, 5 * kMm, &s, "À remettre en stock : " + longueursTexte(s.aGarder));
+    for (const std::string& h : s.horsPlan) ajoute(Rang::Texte, 5 * kMm, &s, "Hors plan : " + h);
     r.push_back({Rang::Blanc, 3 * kMm, nullptr, nullptr, {}});
   }
   for (const PanneauPlan& p : plan.panneaux) {
@@ -72,7 +131,7 @@ std::vector<Rang> rangs(const PlanDebit& plan) {
                     (p.ep > 0 ? formatRounded(p.ep, 1, ',') + " mm" : std::string("(épaisseur non précisée)")) + " : " +
                     std::to_string(p.nb) + ", " + formatRounded(p.surface, 3, ',') + " m²";
     if (p.cout) t += ", " + formatRounded(*p.cout, 2, ',') + " €";
-    r.push_back({Rang::Texte, 5 * kMm, nullptr, nullptr, t});
+    ajoute(Rang::Texte, 5 * kMm, nullptr, t);
   }
   if (!plan.vitrages.empty()) {
     r.push_back({Rang::TexteGras, 6 * kMm, nullptr, nullptr, "Commande de vitrages"});
@@ -84,7 +143,7 @@ std::vector<Rang> rangs(const PlanDebit& plan) {
              formatRounded(v.cintre.fleche, 1, ',') + ", rayon " + formatRounded(v.cintre.rayonInt, 1, ',');
       t += "   " + formatRounded(v.surface, 3, ',') + " m² l'unité   " + v.fiche + "  " + v.designation +
            (v.repere.empty() ? "" : " (" + v.repere + ")");
-      r.push_back({Rang::Texte, 5 * kMm, nullptr, nullptr, t});
+      ajoute(Rang::Texte, 5 * kMm, nullptr, t);
     }
   }
   r.push_back({Rang::Blanc, 3 * kMm, nullptr, nullptr, {}});
@@ -92,33 +151,41 @@ std::vector<Rang> rangs(const PlanDebit& plan) {
                       formatRounded(plan.lineaire, 2, ',') + " m, " + formatRounded(plan.volume, 4, ',') +
                       " m³, chute " + formatRounded(plan.chutePourcent, 1, ',') + " %";
   if (!plan.vitrages.empty()) total += ", vitrage " + formatRounded(plan.surfaceVitrage, 3, ',') + " m²";
-  r.push_back({Rang::TexteGras, 6 * kMm, nullptr, nullptr, total});
+  ajoute(Rang::TexteGras, 6 * kMm, nullptr, total);
   std::string couts;
   if (plan.coutBois) couts += "bois " + formatRounded(*plan.coutBois, 2, ',') + " €";
   if (plan.coutVitrage)
     couts += (couts.empty() ? "" : ", ") + std::string("vitrage ") + formatRounded(*plan.coutVitrage, 2, ',') + " €";
   if (plan.coutPanneaux)
     couts += (couts.empty() ? "" : ", ") + std::string("panneaux ") + formatRounded(*plan.coutPanneaux, 2, ',') + " €";
-  if (!couts.empty()) r.push_back({Rang::TexteGras, 6 * kMm, nullptr, nullptr, "Coûts : " + couts});
+  if (!couts.empty()) ajoute(Rang::TexteGras, 6 * kMm, nullptr, "Coûts : " + couts);
   return r;
 }
 
-// The rows of each page: a section's heading stays with its first bar.
-std::vector<std::vector<Rang>> pages(const PlanDebit& plan, double hauteurPage) {
+// The rows of each page: a section's heading stays with its first bar, and a section continued on
+// the next page has its heading again there.
+std::vector<std::vector<Rang>> pages(const PlanDebit& plan, double hauteurPage, double largeurPage) {
   const double utile = hauteurPage - 2 * kMarge - kCartouche - kTitre;
   std::vector<std::vector<Rang>> p(1);
   double y = 0;
-  const std::vector<Rang> r = rangs(plan);
+  const std::vector<Rang> r = rangs(plan, largeurPage);
   for (size_t i = 0; i < r.size(); ++i) {
     double h = r[i].hauteur;
     if (r[i].sorte == Rang::Section || r[i].sorte == Rang::Legende)
-      for (size_t k = i + 1; k < r.size() && k <= i + 2; ++k) {
+      for (size_t k = i + 1; k < r.size(); ++k) {
         h += r[k].hauteur;
         if (r[k].sorte == Rang::Barre) break;
       }
     if (y + h > utile && !p.back().empty()) {
       p.emplace_back();
       y = 0;
+      if (r[i].section && r[i].sorte != Rang::Section) {
+        const std::string suite = dimensionsSection(*r[i].section);
+        p.back().push_back({Rang::Section, 6 * kMm, r[i].section, nullptr,
+                            (r[i].section->essence.empty() ? std::string("Essence non précisée") : r[i].section->essence) +
+                                "  " + suite + " (suite)"});
+        y += 6 * kMm;
+      }
     }
     if (r[i].sorte == Rang::Blanc && p.back().empty()) continue;
     p.back().push_back(r[i]);
@@ -126,6 +193,9 @@ std::vector<std::vector<Rang>> pages(const PlanDebit& plan, double hauteurPage) 
   }
   return p;
 }
+
+// The width the printed pages are laid out for: A4's, whatever the printer's margins.
+constexpr double kLargeurA4 = 11906;
 
 void texte(DrawingSurface& s, double x, double y, const std::string& t, double taille, bool gras) {
   s.Font = "Arial";
@@ -157,7 +227,8 @@ bool auCentre(DrawingSurface& s, double x1, double y1, double x2, double y2, con
 void dessineBarre(DrawingSurface& s, const PlanDebit& plan, const BarrePlan& b, double y, double echelle) {
   const double x0 = kMarge + kEtiquette;
   const double y1 = y, y2 = y + kBarre;
-  texte(s, kMarge + 1 * kMm, y + 1.2 * kMm, formatRounded(b.longueur, 0, ',') + " mm", 8, true);
+  texte(s, kMarge + 1 * kMm, y + 0.4 * kMm, formatRounded(b.longueur, 0, ',') + " mm", 8, true);
+  texte(s, kMarge + 1 * kMm, y + 3.8 * kMm, (b.deStock ? "chute " : "barre ") + std::to_string(b.numero), 7, false);
   const auto X = [&](double mm) { return x0 + mm * echelle; };
   const ReglagesPlan& r = plan.reglages;
   // The trimmed end, a kerf, then each piece followed by its kerf; the offcut to the far end.
@@ -172,9 +243,10 @@ void dessineBarre(DrawingSurface& s, const PlanDebit& plan, const BarrePlan& b, 
   for (const PiecePlan& p : b.pieces) {
     boite(s, X(at), y1, X(at + p.longueur), y2, p.cintre ? kBoisCintre : kBoisClair);
     const std::string longueur = formatRounded(p.longueur, 1, ',');
-    const std::string nom = p.repere.empty() ? p.designation : p.repere;
+    const std::string nom = repereEcrit(p);
+    // The mark before the length when both do not fit: the mark finds the piece's door and row.
     if (!auCentre(s, X(at), y1, X(at + p.longueur), y2, nom + "  " + longueur, 7))
-      if (!auCentre(s, X(at), y1, X(at + p.longueur), y2, longueur, 6)) auCentre(s, X(at), y1, X(at + p.longueur), y2, nom, 6);
+      if (!auCentre(s, X(at), y1, X(at + p.longueur), y2, nom, 6)) auCentre(s, X(at), y1, X(at + p.longueur), y2, longueur, 6);
     at += p.longueur;
     trait();
   }
@@ -187,11 +259,16 @@ void dessineBarre(DrawingSurface& s, const PlanDebit& plan, const BarrePlan& b, 
 
 }  // namespace
 
-int pagesPlan(const PlanDebit& plan, double hauteurTw) { return static_cast<int>(pages(plan, hauteurTw).size()); }
+int pagesPlan(const PlanDebit& plan, double hauteurTw, double largeurTw) {
+  return static_cast<int>(pages(plan, hauteurTw, largeurTw > 0 ? std::min(largeurTw, kLargeurA4) : kLargeurA4).size());
+}
 
 void imprimePlan(const PlanDebit& plan, DrawingSurface& page, const EnTetePlan& entete) {
   page.PrintQuality = 300;
   page.PaperSize = 9;
+  // A PDF says what it is and whose it is, unless its maker named it already.
+  if (page.documentSubject.empty()) page.documentSubject = "Plan de débit et commande de vitrages";
+  if (page.documentAuthor.empty()) page.documentAuthor = entete.entreprise.empty() ? plan.entreprise : entete.entreprise;
   const int n = pagesPlan(plan, page.canvasHeightTw());
   for (int i = 0; i < n; ++i) {
     dessinePagePlan(plan, page, i, entete);
@@ -204,7 +281,7 @@ void imprimePlan(const PlanDebit& plan, DrawingSurface& page, const EnTetePlan& 
 void dessinePagePlan(const PlanDebit& plan, DrawingSurface& s, int page, const EnTetePlan& entete, double largeurTw) {
   s.setScaleMode(1);
   const double largeur = largeurTw > 0 ? largeurTw : s.canvasWidthTw(), hauteur = s.canvasHeightTw();
-  const std::vector<std::vector<Rang>> p = pages(plan, hauteur);
+  const std::vector<std::vector<Rang>> p = pages(plan, hauteur, largeurTw > 0 ? std::min(largeurTw, kLargeurA4) : kLargeurA4);
   if (page < 0 || page >= static_cast<int>(p.size())) return;
   s.role = "cartouche";
   // The frame, the title and the title block.
@@ -212,23 +289,34 @@ void dessinePagePlan(const PlanDebit& plan, DrawingSurface& s, int page, const E
   s.Line(DrawingSurface::Given | DrawingSurface::Box | DrawingSurface::Colour, kMarge / 2, kMarge / 2,
          largeur - kMarge / 2, hauteur - kMarge / 2, kNoir);
   s.DrawWidth = 1;
+  // What runs longer than its room is cut at a word, never past the frame.
+  const auto tient = [](const std::string& t, double room, double taille, bool gras) {
+    if (room <= 0) return std::string();
+    const std::vector<std::string> l = lignesDe(t, room, taille, gras);
+    return l.size() > 1 ? l[0] + " …" : l[0];
+  };
   texte(s, kMarge, kMarge, "PLAN DE DEBIT", 14, true);
-  texte(s, kMarge + 55 * kMm, kMarge + 1.5 * kMm, entete.fiches, 9, false);
+  texte(s, kMarge + 55 * kMm, kMarge + 1.5 * kMm, tient(entete.fiches, largeur - 2 * kMarge - 58 * kMm, 9, false), 9, false);
   const double yc = hauteur - kMarge / 2 - kCartouche;
   s.Line(DrawingSurface::Given | DrawingSurface::Box | DrawingSurface::Colour, kMarge / 2, yc, largeur - kMarge / 2,
          hauteur - kMarge / 2, kNoir);
   texte(s, kMarge, yc + 2 * kMm, "VANTORA", 12, true);
   texte(s, kMarge, yc + 8 * kMm, "Plan de débit et commande", 8, false);
-  texte(s, kMarge + 60 * kMm, yc + 2 * kMm, entete.entreprise, 10, true);
-  texte(s, kMarge + 60 * kMm, yc + 11.5 * kMm,
-        "Trait de scie " + formatRounded(plan.reglages.trait, 1, ',') + " mm, délignage " +
-            formatRounded(plan.reglages.delignage, 1, ',') + " mm, surépaisseur " +
-            formatRounded(plan.reglages.surepaisseur, 1, ',') + " mm, chute gardée dès " +
-            formatRounded(plan.reglages.chuteMin, 0, ',') + " mm",
-        7, false);
-  texte(s, largeur - kMarge - 22 * kMm, yc + 2 * kMm, entete.date, 9, false);
-  texte(s, largeur - kMarge - 22 * kMm, yc + 8 * kMm,
-        "Page " + std::to_string(page + 1) + " / " + std::to_string(p.size()), 9, true);
+  const double xDate = largeur - kMarge - 22 * kMm, xTexte = kMarge + 60 * kMm, room = xDate - xTexte - 2 * kMm;
+  texte(s, xTexte, yc + 2 * kMm, tient(entete.entreprise.empty() ? plan.entreprise : entete.entreprise, room, 10, true), 10,
+        true);
+  const std::vector<std::string> reglages =
+      lignesDe("Trait de scie " + formatRounded(plan.reglages.trait, 1, ',') + " mm, éboutage " +
+                   formatRounded(plan.reglages.delignage, 1, ',') + " mm, surépaisseur " +
+                   formatRounded(plan.reglages.surepaisseur, 1, ',') + " mm, chute gardée dès " +
+                   formatRounded(plan.reglages.chuteMin, 0, ',') + " mm",
+               room, 7, false);
+  // One line on a page wide enough, two at the most on a narrow one.
+  if (room > 20 * kMm)
+    for (size_t i = 0; i < reglages.size() && i < 2; ++i)
+      texte(s, xTexte, yc + (reglages.size() > 1 ? 8 : 11.5) * kMm + i * 3.5 * kMm, reglages[i], 7, false);
+  texte(s, xDate, yc + 2 * kMm, entete.date, 9, false);
+  texte(s, xDate, yc + 8 * kMm, "Page " + std::to_string(page + 1) + " / " + std::to_string(p.size()), 9, true);
 
   // One scale for every bar of the plan, so that their lengths compare at a glance.
   double plusLongue = 0;
@@ -240,7 +328,7 @@ void dessinePagePlan(const PlanDebit& plan, DrawingSurface& s, int page, const E
   double y = kMarge + kTitre;
   for (const Rang& r : p[page]) {
     switch (r.sorte) {
-      case Rang::Section: texte(s, kMarge, y + 1 * kMm, enteteSection(*r.section), 9, true); break;
+      case Rang::Section: texte(s, kMarge, y + 1 * kMm, r.texte, 9, true); break;
       case Rang::Legende: texte(s, kMarge + 4 * kMm, y, r.texte, 7, false); break;
       case Rang::Barre: dessineBarre(s, plan, *r.barre, y, echelle); break;
       case Rang::Texte: texte(s, kMarge + 4 * kMm, y, r.texte, 8, false); break;

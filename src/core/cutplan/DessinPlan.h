@@ -14,8 +14,9 @@ struct EnTetePlan {
   std::string date;
 };
 
-// The number of pages the plan takes on pages `hauteurTw` high (at least one).
-int pagesPlan(const PlanDebit& plan, double hauteurTw);
+// The number of pages the plan takes on pages `hauteurTw` high (at least one), `largeurTw` wide (0:
+// a printed page, whose texts are laid out for A4's width).
+int pagesPlan(const PlanDebit& plan, double hauteurTw, double largeurTw = 0);
 
 // Draws page `page` (from 0) of the plan on `s`, in twips from its top-left corner, over the
 // surface's height and `largeurTw` (0: its whole width): bars at one scale for the whole plan,

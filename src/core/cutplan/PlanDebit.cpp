@@ -1,7 +1,10 @@
 // The cutting plan of one or more sheets: the cut lists' rows grouped by section and planned.
 #include "cutplan/PlanDebit.h"
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <numeric>
 #include <sstream>
 #include <tuple>
 
@@ -20,12 +23,67 @@ constexpr const char* kSurepaisseur = "planDebit/surepaisseur";
 constexpr const char* kPrixBois = "planDebit/prixBois";
 constexpr const char* kPrixVitrage = "planDebit/prixVitrage";
 constexpr const char* kPrixPanneau = "planDebit/prixPanneau";
+constexpr const char* kChutes = "planDebit/chutes";
 
 void lireNombre(Platform& platform, const char* cle, double& valeur) {
   if (auto v = parseNumber(platform.setting(cle))) valeur = *v;
 }
 
 }  // namespace
+
+bool lireChutes(const std::string& texte, std::vector<ReglagesPlan::Chute>& chutes, std::string& erreur) {
+  std::vector<ReglagesPlan::Chute> lues;
+  std::stringstream in(texte);
+  int numero = 0;
+  for (std::string ligne; std::getline(in, ligne);) {
+    ++numero;
+    if (!ligne.empty() && ligne.back() == '\r') ligne.pop_back();
+    if (numero == 1 && ligne.rfind("\xEF\xBB\xBF", 0) == 0) ligne.erase(0, 3);
+    if (ligne.find_first_not_of(" \t") == std::string::npos) continue;
+    std::vector<std::string> champs;
+    std::string champ;
+    for (char c : ligne + ';')
+      if (c == ';' || c == ',' || c == '\t') {
+        const size_t a = champ.find_first_not_of(' '), b = champ.find_last_not_of(' ');
+        champs.push_back(a == std::string::npos ? std::string() : champ.substr(a, b - a + 1));
+        champ.clear();
+      } else {
+        champ += c;
+      }
+    ReglagesPlan::Chute c;
+    const auto ep = champs.size() >= 4 ? parseNumber(champs[1]) : std::nullopt;
+    const auto larg = champs.size() >= 4 ? parseNumber(champs[2]) : std::nullopt;
+    const auto longueur = champs.size() >= 4 ? parseNumber(champs[3]) : std::nullopt;
+    const auto nb = champs.size() >= 5 && !champs[4].empty() ? parseNumber(champs[4]) : std::optional<double>(1);
+    if (!ep || !larg || !longueur || !nb) {
+      // A first line of titles says what the columns are.
+      if (numero == 1 && ligne.find_first_of("0123456789") == std::string::npos) continue;
+      erreur = "ligne " + std::to_string(numero) + " des chutes : « " + ligne +
+               " » ne se lit pas comme essence;épaisseur;largeur;longueur;nombre.";
+      return false;
+    }
+    if (!(*longueur > 0 && *longueur <= kBarreMax) || !(*nb >= 1 && *nb <= 1000) || *ep < 0 || !(*larg > 0)) {
+      erreur = "ligne " + std::to_string(numero) + " des chutes : « " + ligne + " » a une valeur hors limites.";
+      return false;
+    }
+    c.essence = champs[0];
+    c.ep = *ep;
+    c.larg = *larg;
+    c.longueur = *longueur;
+    c.nb = static_cast<int>(*nb);
+    lues.push_back(std::move(c));
+  }
+  chutes = std::move(lues);
+  return true;
+}
+
+std::string ecritChutes(const std::vector<ReglagesPlan::Chute>& chutes) {
+  std::string t;
+  for (const ReglagesPlan::Chute& c : chutes)
+    t += c.essence + ";" + formatNumber(c.ep) + ";" + formatNumber(c.larg) + ";" + formatNumber(c.longueur) + ";" +
+         std::to_string(c.nb) + "\n";
+  return t;
+}
 
 std::optional<std::vector<double>> lireLongueurs(const std::string& texte) {
   std::vector<double> l;
@@ -55,6 +113,8 @@ ReglagesPlan lireReglagesPlan(Platform& platform) {
   }
   if (auto v = parseNumber(platform.setting(kPrixVitrage)); v && *v >= 0) r.prixVitrage = *v;
   if (auto v = parseNumber(platform.setting(kPrixPanneau)); v && *v >= 0) r.prixPanneau = *v;
+  std::string erreur;
+  lireChutes(platform.setting(kChutes), r.chutes, erreur);
   return r;
 }
 
@@ -71,18 +131,19 @@ void ecrireReglagesPlan(Platform& platform, const ReglagesPlan& r) {
   platform.setSetting(kPrixBois, prix);
   platform.setSetting(kPrixVitrage, r.prixVitrage ? formatNumber(*r.prixVitrage) : "");
   platform.setSetting(kPrixPanneau, r.prixPanneau ? formatNumber(*r.prixPanneau) : "");
+  platform.setSetting(kChutes, ecritChutes(r.chutes));
 }
 
 std::string verifieReglagesPlan(const ReglagesPlan& r) {
   if (!(r.trait > 0)) return "Le trait de scie doit être positif (" + formatRounded(r.trait, 2, ',') + " mm).";
   if (!(r.delignage >= 0))
-    return "Le délignage ne peut pas être négatif (" + formatRounded(r.delignage, 2, ',') + " mm).";
+    return "L'éboutage ne peut pas être négatif (" + formatRounded(r.delignage, 2, ',') + " mm).";
   if (!(r.chuteMin >= 0) || !std::isfinite(r.chuteMin))
     return "La chute minimale ne peut pas être négative (" + formatRounded(r.chuteMin, 2, ',') + " mm).";
   if (!(r.surepaisseur >= 0) || !std::isfinite(r.surepaisseur))
     return "La surépaisseur ne peut pas être négative (" + formatRounded(r.surepaisseur, 2, ',') + " mm).";
   if (!(r.trait < kBarreMax) || !(r.delignage < kBarreMax))
-    return "Le trait de scie et le délignage doivent rester sous la longueur d'une barre.";
+    return "Le trait de scie et l'éboutage doivent rester sous la longueur d'une barre.";
   if (r.longueurs.empty()) return "Aucune longueur de barre n'est donnée.";
   for (double l : r.longueurs)
     if (!(l > 0))
@@ -100,8 +161,47 @@ FichePlan fichePlan(Program& p, const std::string& nom, std::string* refus) {
   f.lignes = listeDebitFiche(p, refus);
   f.nom = nom;
   f.essence = p.m.Essence;
+  f.client = p.m.Client;
+  f.entreprise = p.m.Entreprise;
   return f;
 }
+
+std::string repereEcrit(int porte, const std::string& repere) {
+  if (porte <= 0) return repere;
+  return repere.empty() ? std::to_string(porte) : std::to_string(porte) + "-" + repere;
+}
+
+namespace {
+
+std::string minuscules(std::string t) {
+  for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return t;
+}
+
+// The doors of the plan, numbered in the order given. A sheet whose name another sheet of another
+// folder also has (in any letter case) is named with its folder.
+std::vector<PortePlan> portesDuPlan(const std::vector<FichePlan>& fiches) {
+  std::vector<PortePlan> portes;
+  for (size_t i = 0; i < fiches.size(); ++i) {
+    const FichePlan& f = fiches[i];
+    PortePlan d;
+    d.numero = static_cast<int>(i) + 1;
+    d.fiche = f.nom;
+    d.client = f.client;
+    d.quantite = std::max(1, f.quantite);
+    const std::filesystem::path ici = std::filesystem::path(f.chemin).parent_path();
+    for (const FichePlan& autre : fiches)
+      if (minuscules(autre.nom) == minuscules(f.nom) && std::filesystem::path(autre.chemin).parent_path() != ici) {
+        d.dossier = ici.empty() ? std::string(".") : ici.string();
+        d.fiche = f.nom + " (" + d.dossier + ")";
+        break;
+      }
+    portes.push_back(std::move(d));
+  }
+  return portes;
+}
+
+}  // namespace
 
 PlanDebit calculePlan(const std::vector<FichePlan>& fiches, const ReglagesPlan& reglages) {
   PlanDebit plan;
@@ -115,27 +215,35 @@ PlanDebit calculePlan(const std::vector<FichePlan>& fiches, const ReglagesPlan& 
   std::vector<Cle> ordre;
   std::map<Cle, std::vector<PiecePlan>> pieces;
   std::map<double, PanneauPlan> panneaux;
-  for (const FichePlan& f : fiches) {
+  plan.portes = portesDuPlan(fiches);
+  for (const FichePlan& f : fiches)
+    if (plan.entreprise.empty()) plan.entreprise = f.entreprise;
+  for (size_t i = 0; i < fiches.size(); ++i) {
+    const FichePlan& f = fiches[i];
+    const PortePlan& porte = plan.portes[i];
     for (const LigneDebit& l : f.lignes) {
       if (l.nb <= 0) continue;
+      const int nb = l.nb * porte.quantite;
       switch (l.nature) {
         case LigneDebit::Nature::Bois: {
           const Cle cle{f.essence, l.ep, static_cast<double>(l.larg)};
           auto [it, nouveau] = pieces.try_emplace(cle);
           if (nouveau) ordre.push_back(cle);
-          for (int k = 0; k < l.nb; ++k) it->second.push_back({f.nom, l.designation, l.repere, double(l.debit), l.cintre.cintre});
+          for (int k = 0; k < nb; ++k)
+            it->second.push_back(
+                {porte.fiche, l.designation, l.repere, double(l.debit), l.cintre.cintre, porte.numero, double(l.fini)});
           break;
         }
         case LigneDebit::Nature::Panneau: {
           PanneauPlan& p = panneaux[l.ep];
           p.ep = l.ep;
-          p.nb += l.nb;
-          p.surface += l.nb * double(l.debit) * l.larg / 1e6;
+          p.nb += nb;
+          p.surface += nb * double(l.debit) * l.larg / 1e6;
           break;
         }
         case LigneDebit::Nature::Vitrage: {
-          VitragePlan v{f.nom, l.designation, l.repere, l.nb, double(l.larg), double(l.debit), l.cintre,
-                        double(l.larg) * l.debit / 1e6};
+          VitragePlan v{porte.fiche, l.designation, repereEcrit(porte.numero, l.repere), nb, double(l.larg),
+                        double(l.debit), l.cintre, double(l.larg) * l.debit / 1e6};
           plan.surfaceVitrage += v.nb * v.surface;
           plan.vitrages.push_back(std::move(v));
           break;
@@ -144,41 +252,85 @@ PlanDebit calculePlan(const std::vector<FichePlan>& fiches, const ReglagesPlan& 
     }
   }
 
+  // The sections in the order the workshop sorts its timber: species, thickness, width.
+  std::sort(ordre.begin(), ordre.end());
   const ReglagesCoupe coupe{reglages.longueurs, reglages.trait, reglages.delignage};
   double achete = 0, perdu = 0;
   bool prixBoisPartout = true;
+  int numero = 1;  // the bars' and offcuts' numbers, through the whole plan
+  long noeuds = 200'000;  // what the searches of sections above a door's size may visit in all
   for (const Cle& cle : ordre) {
-    const std::vector<PiecePlan>& ps = pieces[cle];
+    const std::vector<PiecePlan>& toutes = pieces[cle];
     SectionPlan s;
     std::tie(s.essence, s.ep, s.larg) = cle;
     s.epBrut = s.ep > 0 ? s.ep + reglages.surepaisseur : 0;
     s.largBrut = s.larg + reglages.surepaisseur;
-    std::vector<double> longueurs;
-    std::vector<std::string> noms;
-    for (const PiecePlan& p : ps) {
-      longueurs.push_back(p.longueur);
-      noms.push_back(p.designation);
+    // The offcuts in stock of this section first, the longest first, each as full as it goes.
+    std::vector<double> longueursToutes;
+    for (const PiecePlan& p : toutes) longueursToutes.push_back(p.longueur);
+    std::vector<int> restantes(toutes.size());
+    std::iota(restantes.begin(), restantes.end(), 0);
+    std::vector<double> stock;
+    for (const ReglagesPlan::Chute& c : reglages.chutes)
+      if (minuscules(c.essence) == minuscules(s.essence) && c.ep == s.ep && c.larg == s.larg)
+        for (int k = 0; k < c.nb && k < 1000; ++k) stock.push_back(c.longueur);
+    std::sort(stock.begin(), stock.end(), std::greater<>());
+    for (double l : stock) {
+      if (restantes.empty()) break;
+      const std::vector<int> prises = remplitChute(longueursToutes, restantes, l, coupe);
+      if (prises.empty()) continue;
+      BarrePlan bp{0, l, {}, l - reglages.delignage - reglages.trait, true};
+      for (int i : prises) {
+        bp.pieces.push_back(toutes[i]);
+        bp.chute -= toutes[i].longueur + reglages.trait;
+        restantes.erase(std::find(restantes.begin(), restantes.end(), i));
+      }
+      s.chutesStock.push_back(std::move(bp));
     }
-    PlanCoupe c = planifieCoupe(longueurs, coupe, noms);
+    std::vector<PiecePlan> ps;
+    std::vector<double> longueurs;
+    for (int i : restantes) {
+      ps.push_back(toutes[i]);
+      longueurs.push_back(toutes[i].longueur);
+    }
+    PlanCoupe c = planifieCoupe(longueurs, coupe, &noeuds);
     if (!c.erreur.empty()) {
       s.erreur = c.erreur;
       plan.erreurs.push_back(c.erreur);
       plan.sections.push_back(std::move(s));
       continue;
     }
+    for (const PieceRefusee& r : c.refusees) {
+      const PiecePlan& p = ps[r.piece];
+      std::string t = p.fiche + " : la pièce " + repereEcrit(p) + " « " + p.designation + " » (" +
+                      formatNumber(p.longueur, ',') + " mm) " + r.raison + " : elle n'est pas dans le plan.";
+      s.horsPlan.push_back(t);
+      plan.erreurs.push_back(std::move(t));
+    }
     s.borne = c.borne;
-    s.optimal = c.optimal;
+    s.exhaustif = c.optimal;
+    s.optimal = c.optimal || static_cast<int>(c.barres.size()) == c.borne;
     double total = 0;
     for (const BarreCoupee& b : c.barres) {
-      BarrePlan bp{b.longueur, {}, b.chute};
+      BarrePlan bp{numero++, b.longueur, {}, b.chute};
       for (int i : b.pieces) {
         bp.pieces.push_back(ps[i]);
         s.longueurPieces += ps[i].longueur;
       }
       if (b.chute >= reglages.chuteMin) s.chutesGardees += b.chute;
       total += b.longueur;
+      if (s.achats.empty() || s.achats.back().first != b.longueur)
+        s.achats.push_back({b.longueur, 1});
+      else
+        ++s.achats.back().second;
       s.barres.push_back(std::move(bp));
     }
+    for (BarrePlan& b : s.chutesStock) b.numero = numero++;
+    // What is left long enough to keep goes back to the stock.
+    for (const auto* barres : {&s.barres, &s.chutesStock})
+      for (const BarrePlan& b : *barres)
+        if (b.chute >= reglages.chuteMin) s.aGarder.push_back(b.chute);
+    std::sort(s.aGarder.begin(), s.aGarder.end(), std::greater<>());
     s.lineaire = total / 1000;
     s.volume = total * s.epBrut * s.largBrut / 1e9;
     const double perte = total - s.longueurPieces - s.chutesGardees;
@@ -209,31 +361,105 @@ PlanDebit calculePlan(const std::vector<FichePlan>& fiches, const ReglagesPlan& 
   return plan;
 }
 
-std::string planCsv(const PlanDebit& plan) {
-  std::string out = "ESSENCE,EP,LARG,EP_BRUT,LARG_BRUT,BARRE,LONGUEUR_BARRE,FICHE,DESIGNATION,REPERE,LONGUEUR,CHUTE\n";
+namespace {
+
+// A cell of the plan's tables: a text (quoted), a number (point decimal), or a word written as it is.
+struct Cellule {
+  enum Sorte { Texte, Nombre, Brut } sorte;
+  std::string valeur;
+};
+using Rangee = std::vector<Cellule>;
+
+Cellule texte(const std::string& t) { return {Cellule::Texte, t}; }
+Cellule nombre(const std::string& n) { return {Cellule::Nombre, n}; }
+
+constexpr const char* kColonnesPlan[] = {"ESSENCE", "EP",     "LARG",        "EP_BRUT",     "LARG_BRUT", "BARRE",
+                                         "LONGUEUR_BARRE", "FICHE", "DESIGNATION", "REPERE", "LONGUEUR", "CHUTE"};
+constexpr const char* kColonnesVitrages[] = {"FICHE",     "DESIGNATION", "REPERE", "NB",         "LARGEUR",
+                                             "HAUTEUR",   "CINTRE",      "NAISSANCE", "FLECHE", "RAYON",
+                                             "SURFACE_M2", "SURFACE_TOTALE_M2"};
+
+std::vector<Rangee> rangeesPlan(const PlanDebit& plan) {
+  std::vector<Rangee> r;
   for (const SectionPlan& s : plan.sections)
     for (size_t b = 0; b < s.barres.size(); ++b)
       for (const PiecePlan& p : s.barres[b].pieces)
-        out += csvQuoted(s.essence) + "," + formatNumber(s.ep) + "," + formatNumber(s.larg) + "," +
-               formatNumber(s.epBrut) + "," + formatNumber(s.largBrut) + "," + std::to_string(b + 1) + "," +
-               formatNumber(s.barres[b].longueur) + "," + csvQuoted(p.fiche) + "," + csvQuoted(p.designation) + "," +
-               csvQuoted(p.repere) + "," + formatNumber(p.longueur) + "," + formatNumber(s.barres[b].chute) + "\n";
+        r.push_back({texte(s.essence), nombre(formatNumber(s.ep)), nombre(formatNumber(s.larg)),
+                     nombre(formatNumber(s.epBrut)), nombre(formatNumber(s.largBrut)), nombre(std::to_string(b + 1)),
+                     nombre(formatNumber(s.barres[b].longueur)), texte(p.fiche), texte(p.designation),
+                     texte(repereEcrit(p)), nombre(formatNumber(p.longueur)), nombre(formatNumber(s.barres[b].chute))});
+  return r;
+}
+
+std::vector<Rangee> rangeesVitrages(const PlanDebit& plan) {
+  std::vector<Rangee> r;
+  for (const VitragePlan& v : plan.vitrages) {
+    Rangee l{texte(v.fiche), texte(v.designation), texte(v.repere), nombre(std::to_string(v.nb)),
+             nombre(formatNumber(v.largeur)), nombre(formatNumber(v.hauteur))};
+    if (v.cintre.cintre)
+      l.insert(l.end(), {{Cellule::Brut, "oui"}, nombre(formatNumber(v.cintre.naissance)),
+                         nombre(formatNumber(v.cintre.fleche)), nombre(formatNumber(v.cintre.rayonInt))});
+    else
+      l.insert(l.end(), {{Cellule::Brut, "non"}, {Cellule::Brut, ""}, {Cellule::Brut, ""}, {Cellule::Brut, ""}});
+    l.insert(l.end(), {nombre(formatRounded(v.surface, 4)), nombre(formatRounded(v.nb * v.surface, 4))});
+    r.push_back(std::move(l));
+  }
+  return r;
+}
+
+template <size_t N>
+std::string csv(const char* const (&colonnes)[N], const std::vector<Rangee>& rangees) {
+  std::string out;
+  for (size_t k = 0; k < N; ++k) out += (k ? "," : "") + std::string(colonnes[k]);
+  out += "\n";
+  for (const Rangee& r : rangees) {
+    for (size_t k = 0; k < r.size(); ++k)
+      out += (k ? "," : "") + (r[k].sorte == Cellule::Texte ? csvQuoted(r[k].valeur) : r[k].valeur);
+    out += "\n";
+  }
   return out;
 }
 
-std::string vitragesCsv(const PlanDebit& plan) {
-  std::string out = "FICHE,DESIGNATION,REPERE,NB,LARGEUR,HAUTEUR,CINTRE,NAISSANCE,FLECHE,RAYON,SURFACE_M2,SURFACE_TOTALE_M2\n";
-  for (const VitragePlan& v : plan.vitrages) {
-    out += csvQuoted(v.fiche) + "," + csvQuoted(v.designation) + "," + csvQuoted(v.repere) + "," +
-           std::to_string(v.nb) + "," + formatNumber(v.largeur) + "," + formatNumber(v.hauteur) + ",";
-    if (v.cintre.cintre)
-      out += "oui," + formatNumber(v.cintre.naissance) + "," + formatNumber(v.cintre.fleche) + "," +
-             formatNumber(v.cintre.rayonInt);
-    else
-      out += "non,,,";
-    out += "," + formatRounded(v.surface, 4) + "," + formatRounded(v.nb * v.surface, 4) + "\n";
+// For a spreadsheet opened by a double-click, as the cut list's: a byte-order mark, a first line
+// saying what the table is, the locale's separator and decimal mark, CR LF. A number with a decimal
+// comma is quoted too, so that an import that splits at commas (or at tabs, or at semicolons) keeps
+// it whole.
+template <size_t N>
+std::string tableur(const std::string& titre, const EnTeteCsv& e, const char* const (&colonnes)[N],
+                    const std::vector<Rangee>& rangees, char decimal) {
+  const std::string sep = decimal == ',' ? ";" : ",";
+  std::string out = "\xEF\xBB\xBF" + csvQuoted(titre) + sep + csvQuoted("Fiches : " + e.fiches) + sep +
+                    csvQuoted("Date : " + e.date) + "\r\n";
+  for (size_t k = 0; k < N; ++k) out += (k ? sep : "") + std::string(colonnes[k]);
+  out += "\r\n";
+  for (const Rangee& r : rangees) {
+    for (size_t k = 0; k < r.size(); ++k) {
+      std::string v = r[k].valeur;
+      if (r[k].sorte == Cellule::Nombre && v.find('.') != std::string::npos) {
+        std::replace(v.begin(), v.end(), '.', decimal);
+        if (decimal == ',') v = csvQuoted(v);
+      } else if (r[k].sorte == Cellule::Texte) {
+        v = csvQuoted(v);
+      }
+      out += (k ? sep : "") + v;
+    }
+    out += "\r\n";
   }
   return out;
+}
+
+}  // namespace
+
+std::string planCsv(const PlanDebit& plan) { return csv(kColonnesPlan, rangeesPlan(plan)); }
+
+std::string vitragesCsv(const PlanDebit& plan) { return csv(kColonnesVitrages, rangeesVitrages(plan)); }
+
+std::string planTableur(const PlanDebit& plan, const EnTeteCsv& entete, char decimal) {
+  return tableur("Plan de débit", entete, kColonnesPlan, rangeesPlan(plan), decimal);
+}
+
+std::string vitragesTableur(const PlanDebit& plan, const EnTeteCsv& entete, char decimal) {
+  return tableur("Commande de vitrages", entete, kColonnesVitrages, rangeesVitrages(plan), decimal);
 }
 
 std::string dimensionsSection(const SectionPlan& s) {
@@ -244,8 +470,29 @@ std::string dimensionsSection(const SectionPlan& s) {
          ")";
 }
 
+std::string longueursTexte(const std::vector<double>& longueurs) {
+  std::string t;
+  for (double l : longueurs) t += (t.empty() ? "" : ", ") + formatRounded(l, 1, ',');
+  return t;
+}
+
+std::string achatsTexte(const SectionPlan& s) {
+  std::string t;
+  for (const auto& [longueur, nb] : s.achats)
+    t += (t.empty() ? "" : ", ") + std::to_string(nb) + " × " + formatRounded(longueur, 1, ',');
+  return t;
+}
+
+std::string porteTexte(const PortePlan& d) {
+  std::string t = "Porte " + std::to_string(d.numero) + " : " + d.fiche;
+  if (!d.client.empty()) t += ", " + d.client;
+  if (d.quantite > 1) t += ", " + std::to_string(d.quantite) + " portes";
+  return t;
+}
+
 std::string planTexte(const PlanDebit& plan) {
   std::string out;
+  for (const PortePlan& d : plan.portes) out += porteTexte(d) + "\n";
   for (const SectionPlan& s : plan.sections) {
     out += s.essence + " " + dimensionsSection(s);
     if (!s.erreur.empty()) {
@@ -253,17 +500,26 @@ std::string planTexte(const PlanDebit& plan) {
       continue;
     }
     out += " : " + std::to_string(s.barres.size()) + " barre(s), borne " + std::to_string(s.borne) +
-           (s.optimal ? " (optimum prouvé)" : "") + ", " + formatRounded(s.lineaire, 2, ',') + " m, " +
+           (s.exhaustif ? " (optimum prouvé)" : s.optimal ? " (nombre minimum)" : "") + ", " + formatRounded(s.lineaire, 2, ',') + " m, " +
            formatRounded(s.volume, 4, ',') + " m³, chute " + formatRounded(s.chutePourcent, 1, ',') + " %";
     if (s.cout) out += ", " + formatRounded(*s.cout, 2, ',') + " €";
     out += "\n";
     for (const BarrePlan& b : s.barres) {
       out += "  " + formatRounded(b.longueur, 1, ',') + " :";
       for (const PiecePlan& p : b.pieces)
-        out += " [" + p.designation + (p.repere.empty() ? "" : " " + p.repere) + " " +
+        out += " [" + p.designation + " " + repereEcrit(p) + " " +
                formatRounded(p.longueur, 1, ',') + "]";
       out += " chute " + formatRounded(b.chute, 1, ',') + "\n";
     }
+    for (const BarrePlan& b : s.chutesStock) {
+      out += "  chute du stock " + formatRounded(b.longueur, 1, ',') + " :";
+      for (const PiecePlan& p : b.pieces)
+        out += " [" + p.designation + " " + repereEcrit(p) + " " + formatRounded(p.longueur, 1, ',') + "]";
+      out += " chute " + formatRounded(b.chute, 1, ',') + "\n";
+    }
+    if (!s.achats.empty()) out += "  À acheter : " + achatsTexte(s) + "\n";
+    if (!s.aGarder.empty()) out += "  À remettre en stock : " + longueursTexte(s.aGarder) + "\n";
+    for (const std::string& h : s.horsPlan) out += "  Hors plan : " + h + "\n";
   }
   for (const PanneauPlan& p : plan.panneaux) {
     out += "Panneaux " + (p.ep > 0 ? formatRounded(p.ep, 1, ',') + " mm" : std::string("(épaisseur non précisée)")) +

@@ -20,7 +20,23 @@ struct ReglagesPlan {
   // Prices, when the joiner gave them: per m³ of each species, per m² of glass and of panel.
   std::map<std::string, double> prixBois;
   std::optional<double> prixVitrage, prixPanneau;
+  // Offcuts the workshop keeps, used before any bar is bought: their section (finished thickness
+  // and width, as the plan's sections), length and count.
+  struct Chute {
+    std::string essence;
+    double ep = 0, larg = 0, longueur = 0;
+    int nb = 1;
+    bool operator==(const Chute&) const = default;
+  };
+  std::vector<Chute> chutes;
 };
+
+// Offcuts in stock written one a line, "essence;ep;larg;longueur;nb" (commas also separate, a
+// first line of titles is passed over); false with the French reason, naming the line, when one
+// does not read.
+bool lireChutes(const std::string& texte, std::vector<ReglagesPlan::Chute>& chutes, std::string& erreur);
+// The same, as the settings keep them.
+std::string ecritChutes(const std::vector<ReglagesPlan::Chute>& chutes);
 
 // The settings the user keeps; the defaults where a value was never written or does not read.
 ReglagesPlan lireReglagesPlan(Platform& platform);
@@ -35,6 +51,9 @@ struct FichePlan {
   std::string nom;       // the sheet, as the plan names it (its file name)
   std::string essence;   // the model's species
   std::vector<LigneDebit> lignes;
+  std::string chemin{};  // the file as it was given, which tells apart two sheets of one name
+  std::string client{}, entreprise{};
+  int quantite = 1;      // doors made to this sheet
 };
 
 // The current design's cut list as the plan reads it, named `nom`; no rows when the geometry refuses
@@ -45,12 +64,29 @@ struct PiecePlan {
   std::string fiche, designation, repere;
   double longueur = 0;
   bool cintre = false;  // a curved piece's blank
+  int porte = 0;        // the door's number in the plan (1, 2, …)
+  double fini = 0;      // its finished length, when the cut list gives one
+};
+
+// A piece's mark as the plan writes it, with its door's number: "2-A" (the number alone for a row
+// with no mark).
+std::string repereEcrit(int porte, const std::string& repere);
+inline std::string repereEcrit(const PiecePlan& p) { return repereEcrit(p.porte, p.repere); }
+
+// A door of the plan: its number, its sheet (with the folder when another sheet has the same name),
+// the customer, how many are made.
+struct PortePlan {
+  int numero = 0;
+  std::string fiche, client, dossier;
+  int quantite = 1;
 };
 
 struct BarrePlan {
+  int numero = 0;                 // in the whole plan, from 1: what the labels and the pages call it
   double longueur = 0;
   std::vector<PiecePlan> pieces;  // in cutting order
   double chute = 0;               // what is left after the last cut, far end included
+  bool deStock = false;           // an offcut the workshop had, not a bar bought
 };
 
 struct SectionPlan {
@@ -58,18 +94,23 @@ struct SectionPlan {
   double ep = 0, larg = 0;            // finished section
   double epBrut = 0, largBrut = 0;    // what is bought: with the planing allowance
   std::vector<BarrePlan> barres;
+  std::vector<std::pair<double, int>> achats;  // the bars to buy: each length and how many, longest first
+  std::vector<BarrePlan> chutesStock;  // offcuts from the stock cut first, numbered after the bars
+  std::vector<double> aGarder;         // what is left long enough to keep, to put in stock, longest first
   int borne = 0;                      // the bound the bar count was proven against
-  bool optimal = false;               // proven by exhaustive search
+  bool optimal = false;               // the fewest bars, proven: the count reaches the bound
+  bool exhaustif = false;             // the exhaustive search finished: the length is the least too
   double lineaire = 0;                // m of bars bought
   double volume = 0;                  // m³ bought (rough section)
   double longueurPieces = 0, chutesGardees = 0;  // mm
   double chutePourcent = 0;           // waste: bought less pieces and kept offcuts, % of bought
   std::optional<double> cout;         // with a price for the species
   std::string erreur;                 // why this section has no plan
+  std::vector<std::string> horsPlan;  // the pieces no bar holds, each named in French
 };
 
 struct VitragePlan {
-  std::string fiche, designation, repere;
+  std::string fiche, designation, repere;  // repere as written, with the door's number
   int nb = 0;
   double largeur = 0, hauteur = 0;      // hauteur: at the crown for an arched unit
   LigneDebit::Cintre cintre;
@@ -85,6 +126,8 @@ struct PanneauPlan {
 
 struct PlanDebit {
   ReglagesPlan reglages;  // what the plan was made with
+  std::vector<PortePlan> portes;
+  std::string entreprise;  // the company, as the first sheet that names one gives it
   std::vector<SectionPlan> sections;
   std::vector<VitragePlan> vitrages;
   std::vector<PanneauPlan> panneaux;
@@ -92,7 +135,7 @@ struct PlanDebit {
   double lineaire = 0, volume = 0, chutePourcent = 0;
   double surfaceVitrage = 0;
   std::optional<double> coutBois, coutVitrage, coutPanneaux;
-  std::vector<std::string> erreurs;  // sections that could not be planned, in French
+  std::vector<std::string> erreurs;  // sections that could not be planned, pieces left out, in French
 };
 
 PlanDebit calculePlan(const std::vector<FichePlan>& fiches, const ReglagesPlan& reglages);
@@ -100,6 +143,20 @@ PlanDebit calculePlan(const std::vector<FichePlan>& fiches, const ReglagesPlan& 
 // The plan as CSV (one line per piece on its bar) and the glass order as CSV.
 std::string planCsv(const PlanDebit& plan);
 std::string vitragesCsv(const PlanDebit& plan);
+// The same tables for a spreadsheet of the user's locale (`decimal`), opened by a double-click: a
+// UTF-8 byte-order mark, a first line naming the table, the sheets and the date, semicolons between
+// cells where the decimal mark is a comma (and the numbers that hold one quoted), CR LF.
+struct EnTeteCsv {
+  std::string fiches, date;
+};
+std::string planTableur(const PlanDebit& plan, const EnTeteCsv& entete, char decimal);
+std::string vitragesTableur(const PlanDebit& plan, const EnTeteCsv& entete, char decimal);
+// Lengths as the plan lists them: "952, 1188".
+std::string longueursTexte(const std::vector<double>& longueurs);
+// What a section buys: "2 × 6000, 1 × 2500".
+std::string achatsTexte(const SectionPlan& s);
+// A door as the plan's legend names it: "Porte 2 : porte.des, DUPONT, 3 portes".
+std::string porteTexte(const PortePlan& d);
 // The plan as a text table for the terminal.
 std::string planTexte(const PlanDebit& plan);
 // A section's sizes as the plan prints them: "68 x 130 (brut 73 x 135)". A member whose thickness the

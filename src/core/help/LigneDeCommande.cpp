@@ -68,11 +68,13 @@ const std::vector<CommandeLigne>& commandesLigne() {
        "REPERE, VOLUME, puis le total) en colonnes alignées, ou en CSV avec --csv ; avec --csv=tableur, le CSV que "
        "les fenêtres exportent, pour un tableur, séparé selon la langue du système."},
       {"cutplan", "cutplan",
-       "vantora cutplan A.des [B.des …] [--stock 2400,3000,4000] [--kerf 4] [--trim 20] [--allowance 5] "
-       "[--json | --csv] [--pdf SORTIE.pdf]",
-       "le plan de débit des fiches ensemble : les barres à acheter par section (longueurs en vente --stock, trait "
-       "de scie --kerf, délignage --trim, surépaisseur de rabotage --allowance, en mm) et la commande de vitrages ; "
-       "en JSON avec --json, en CSV avec --csv, imprimé en PDF avec --pdf."},
+       "vantora cutplan A.des [B.des:3 …] [--stock 2400,3000,4000] [--kerf 4] [--trim 20] [--allowance 5] "
+       "[--json | --csv | --csv=tableur] [--pdf SORTIE.pdf]",
+       "le plan de débit des fiches ensemble (B.des:3 : trois portes faites sur la même fiche) : les barres à "
+       "acheter par section (longueurs en vente --stock, trait de scie --kerf, éboutage --trim, surépaisseur de "
+       "rabotage --allowance, en mm), chaque pièce repérée par le numéro de sa porte (1-A), et la commande de "
+       "vitrages ; en JSON avec --json, en CSV avec --csv (--csv=tableur pour un tableur, dans la langue du "
+       "système), imprimé en PDF avec --pdf."},
       {"export", "export", "vantora export FICHE.des --elevation SORTIE.pdf|.svg|.png|.dxf",
        "écrit sans dialogue la page que la commande IMPRESSION imprime (A4 en PDF, SVG, ou PNG à 300 dpi), ou en "
        "DXF la porte en vraie grandeur (millimètres), avec ses cotes et son cartouche."},

@@ -25,11 +25,13 @@ struct FileDialogSettings {
   std::string FileName;      // suggested name
   std::string DefaultExt;    // added when the typed name has none
   bool OverwritePrompt = true;
+  bool several = false;      // an open dialog that takes several files at once
 };
 
 struct FileChoice {
   std::string path;    // full path
   std::string name;    // file name only (FileTitle)
+  std::vector<std::string> paths{};  // every file chosen, full paths, when the dialog took several
 };
 
 // A printed page written to a file instead of sent to a printer.
@@ -38,6 +40,8 @@ struct PageFileSettings {
   std::string path;
   int pages = 1;                // PDF: the passes printed one after the other in the document
   std::string title, author;    // PDF: the document's information
+  std::string subject;          // PDF: its subject (none: the elevation's and sheet's for a dossier)
+  bool fullPage = false;        // drawn from the paper's corner, with no margin (a sheet of labels)
   std::string shownPath;        // the file the messages name, when `path` is a temporary file
 };
 

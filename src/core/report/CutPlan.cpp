@@ -1,7 +1,14 @@
 // The command line's cutting plan.
 #include "report/CutPlan.h"
 
+#include <chrono>
 #include <cmath>
+#include <fstream>
+#include <sstream>
+#include <cstdio>
+#include <cstdlib>
+#include <locale>
+#include <filesystem>
 
 #include "cutplan_window/ChargeFiche.h"
 #include "program/Program.h"
@@ -13,25 +20,68 @@ namespace {
 
 constexpr const char* kPrefix = "vantora cutplan : ";
 
-Json sectionJson(const SectionPlan& s) {
+Json barresJson(const std::vector<BarrePlan>& liste) {
   Json barres = Json::array();
-  for (const BarrePlan& b : s.barres) {
+  for (const BarrePlan& b : liste) {
     Json pieces = Json::array();
     for (const PiecePlan& p : b.pieces)
-      pieces.push_back(
-          {{"sheet", p.fiche}, {"designation", p.designation}, {"repere", p.repere}, {"length", p.longueur}});
-    barres.push_back({{"length", b.longueur}, {"pieces", std::move(pieces)}, {"offcut", b.chute}});
+      pieces.push_back({{"sheet", p.fiche},
+                        {"door", p.porte},
+                        {"designation", p.designation},
+                        {"repere", repereEcrit(p)},
+                        {"length", p.longueur}});
+    barres.push_back({{"number", b.numero}, {"length", b.longueur}, {"pieces", std::move(pieces)}, {"offcut", b.chute}});
   }
+  return barres;
+}
+
+Json sectionJson(const SectionPlan& s) {
+  Json barres = barresJson(s.barres);
   Json o = {{"essence", s.essence},  {"ep", s.ep}, {"larg", s.larg}, {"ep_rough", s.epBrut},
             {"larg_rough", s.largBrut}, {"bars", std::move(barres)}};
   o["bars_total"] = s.barres.size();
+  Json achats = Json::array();
+  for (const auto& [longueur, nb] : s.achats) achats.push_back({{"length", longueur}, {"count", nb}});
+  o["purchase"] = std::move(achats);
+  if (!s.chutesStock.empty()) o["stock_offcuts_used"] = barresJson(s.chutesStock);
+  o["offcuts_to_keep"] = s.aGarder;
   o["lower_bound"] = s.borne;
   o["optimal"] = s.optimal;
+  o["length_optimal"] = s.exhaustif;
   o["linear_m"] = roundToDecimals(s.lineaire, 3);
   o["volume_m3"] = roundToDecimals(s.volume, 6);
   o["waste_percent"] = roundToDecimals(s.chutePourcent, 2);
   if (s.cout) o["cost"] = roundToDecimals(*s.cout, 2);
   return o;
+}
+
+// The decimal mark of the user's locale, as the environment (LC_ALL, LC_NUMERIC, LANG) gives it;
+// when the system lacks that locale's tables, from its language (a comma for French and most of
+// Europe's).
+char virguleDuSysteme() {
+  std::string nom;
+  for (const char* variable : {"LC_ALL", "LC_NUMERIC", "LANG"})
+    if (const char* v = std::getenv(variable); v && *v) {
+      nom = v;
+      break;
+    }
+  try {
+    const char c = std::use_facet<std::numpunct<char>>(std::locale("")).decimal_point();
+    if (c) return c;
+  } catch (const std::exception&) {
+  }
+  static const char* const kVirgule[] = {"fr", "de", "es", "it", "pt", "nl", "pl", "ru", "sv", "da",
+                                         "fi", "nb", "nn", "cs", "sk", "ca", "ro", "tr", "el", "hu"};
+  for (const char* langue : kVirgule)
+    if (nom.rfind(langue, 0) == 0 && (nom.size() == 2 || nom[2] == '_' || nom[2] == '.')) return ',';
+  return '.';
+}
+
+std::string dateDuJour() {
+  const auto jour = std::chrono::year_month_day(std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
+  char t[16];
+  std::snprintf(t, sizeof t, "%02u/%02u/%04d", unsigned(jour.day()), unsigned(jour.month()), int(jour.year()));
+  return t;
 }
 
 bool nombre(const char* option, const char* texte, double& valeur, std::string& erreur) {
@@ -49,7 +99,8 @@ bool nombre(const char* option, const char* texte, double& valeur, std::string& 
 bool parseCutPlan(int argc, char** argv, int first, CutPlanCommand& c, std::string& erreur) {
   for (int i = first; i < argc; ++i) {
     const std::string a = argv[i];
-    const bool avecValeur = a == "--stock" || a == "--kerf" || a == "--trim" || a == "--allowance" || a == "--pdf";
+    const bool avecValeur =
+        a == "--stock" || a == "--kerf" || a == "--trim" || a == "--allowance" || a == "--pdf" || a == "--chutes";
     if (avecValeur && i + 1 >= argc) {
       erreur = "indiquez une valeur après " + a + ".";
       return false;
@@ -69,8 +120,24 @@ bool parseCutPlan(int argc, char** argv, int first, CutPlanCommand& c, std::stri
       if (!nombre("--allowance", argv[++i], c.reglages.surepaisseur, erreur)) return false;
     } else if (a == "--pdf") {
       c.pdf = argv[++i];
-    } else if (a == "--json" || a == "--csv") {
+    } else if (a == "--chutes") {
+      // The offcuts the workshop keeps, one a line: essence;ep;larg;longueur;nb.
+      const std::string fichier = argv[++i];
+      std::ifstream in(fichier, std::ios::binary);
+      std::stringstream texte;
+      texte << in.rdbuf();
+      if (!in || texte.str().size() > (1 << 20)) {
+        erreur = "« " + fichier + " » ne peut pas être lu (--chutes).";
+        return false;
+      }
+      std::string pourquoi;
+      if (!lireChutes(texte.str(), c.reglages.chutes, pourquoi)) {
+        erreur = fichier + " : " + pourquoi;
+        return false;
+      }
+    } else if (a == "--json" || a == "--csv" || a == "--csv=tableur") {
       const auto f = a == "--json" ? CutPlanCommand::Format::Json : CutPlanCommand::Format::Csv;
+      c.tableur = c.tableur || a == "--csv=tableur";
       if (c.format != CutPlanCommand::Format::Text && c.format != f) {
         erreur = "--json et --csv ne vont pas ensemble.";
         return false;
@@ -113,7 +180,14 @@ std::string planJson(const PlanDebit& plan) {
     if (p.cout) o["cost"] = roundToDecimals(*p.cout, 2);
     panneaux.push_back(std::move(o));
   }
-  Json o = {{"sections", std::move(sections)},
+  Json portes = Json::array();
+  for (const PortePlan& d : plan.portes) {
+    Json o = {{"numero", d.numero}, {"fiche", d.fiche}, {"client", d.client}, {"quantite", d.quantite}};
+    if (!d.dossier.empty()) o["dossier"] = d.dossier;
+    portes.push_back(std::move(o));
+  }
+  Json o = {{"portes", std::move(portes)},
+            {"sections", std::move(sections)},
             {"glass", std::move(verres)},
             {"panels", std::move(panneaux)},
             {"bars_total", plan.barres},
@@ -139,10 +213,27 @@ int runCutPlan(const CutPlanCommand& command, const std::string& programData, st
   Program hote(platform);
   std::vector<FichePlan> fiches;
   int code = 0;
-  for (const std::string& sheet : command.sheets) {
+  for (const std::string& argument : command.sheets) {
+    // "porte.des:3": three doors made to one sheet, unless a file has that very name.
+    std::string sheet = argument;
+    int quantite = 1;
+    std::error_code ec;
+    if (const size_t deuxPoints = argument.rfind(':');
+        deuxPoints != std::string::npos && deuxPoints + 1 < argument.size() && !std::filesystem::exists(argument, ec) &&
+        argument.find_first_not_of("0123456789", deuxPoints + 1) == std::string::npos) {
+      const std::string n = argument.substr(deuxPoints + 1);
+      if (n.size() > 4 || std::stoi(n) < 1) {
+        err << kPrefix << argument << " : la quantité doit aller de 1 à 9999.\n";
+        code = 2;
+        continue;
+      }
+      sheet = argument.substr(0, deuxPoints);
+      quantite = std::stoi(n);
+    }
     FichePlan f;
     std::string erreur;
     if (chargeFichePlan(hote, sheet, f, erreur)) {
+      f.quantite = quantite;
       fiches.push_back(std::move(f));
     } else {
       err << kPrefix << sheet << " : " << erreur << "\n";
@@ -156,8 +247,20 @@ int runCutPlan(const CutPlanCommand& command, const std::string& programData, st
   }
   switch (command.format) {
     case CutPlanCommand::Format::Json: out << planJson(plan) << "\n"; break;
-    case CutPlanCommand::Format::Csv: out << planCsv(plan); break;
-    case CutPlanCommand::Format::Text: out << planTexte(plan); break;
+    case CutPlanCommand::Format::Csv:
+      if (command.tableur) {
+        EnTeteCsv e;
+        for (const PortePlan& d : plan.portes) e.fiches += (e.fiches.empty() ? "" : ", ") + d.fiche;
+        e.date = command.date.empty() ? dateDuJour() : command.date;
+        out << planTableur(plan, e, command.decimal ? command.decimal : virguleDuSysteme());
+      } else {
+        out << planCsv(plan);
+      }
+      break;
+    case CutPlanCommand::Format::Text:
+      // With --pdf the plan goes to its file; the text table only when nothing else was asked.
+      if (command.pdf.empty()) out << planTexte(plan);
+      break;
   }
   return code;
 }

@@ -11,11 +11,16 @@ struct CutPlanCommand {
   std::vector<std::string> sheets;
   ReglagesPlan reglages;
   enum class Format { Text, Json, Csv } format = Format::Text;
+  // --csv=tableur: the CSV for a spreadsheet, in the locale's decimal mark (0: the system's, as the
+  // C++ library reads it) with the date given (empty: today).
+  bool tableur = false;
+  char decimal = 0;
+  std::string date;
   std::string pdf;  // the printed plan's pages, when asked
 };
 
-// `A.des [B.des …] [--stock 2400,3000] [--kerf 4] [--trim 20] [--allowance 5] [--json | --csv]
-// [--pdf OUT.pdf]`, from argv[first] on. False with a French reason in `erreur` for an unknown
+// `A.des [B.des …] [--stock 2400,3000] [--kerf 4] [--trim 20] [--allowance 5] [--chutes STOCK.csv]
+// [--json | --csv | --csv=tableur] [--pdf OUT.pdf]`, from argv[first] on. False with a French reason in `erreur` for an unknown
 // option, a value that does not read or is out of range, or no sheet.
 bool parseCutPlan(int argc, char** argv, int first, CutPlanCommand& command, std::string& erreur);
 
