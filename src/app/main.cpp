@@ -14,6 +14,7 @@
 #include "qt/Application.h"
 #include "qt/CutPlanPdf.h"
 #include "qt/Export.h"
+#include "report/BatchNames.h"
 #include "report/CutPlan.h"
 #include "qt/QtPlatform.h"
 #include "report/Report.h"
@@ -74,31 +75,6 @@ int cutListCommand(int argc, char** argv, int first) {
     return 2;
   }
   return runCutList(sheet, programDataFolder(argv[0]), csv, std::cout, std::cerr, tableur ? &*tableur : nullptr);
-}
-
-// One output per sheet in `folder`, named after the sheet. Two sheets of one name (from two
-// folders, or "x.des" and "x.DES", which a case-blind disk also takes for one) never share an
-// output: the later one is numbered "x-2.pdf", and its line says why.
-std::vector<ExportJob> folderJobs(const std::vector<std::string>& sheets, const std::filesystem::path& folder,
-                                  const std::string& format) {
-  auto folded = [](std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-  };
-  std::map<std::string, std::string> taken;  // folded output name -> the sheet that has it
-  std::vector<ExportJob> jobs;
-  for (const std::string& sheet : sheets) {
-    const std::string stem = std::filesystem::path(sheet).stem().string();
-    std::string name = stem + "." + format;
-    std::string note;
-    for (int n = 2; taken.count(folded(name)); ++n) {
-      if (note.empty()) note = "« " + name + " » est déjà celui de " + taken[folded(name)];
-      name = stem + "-" + std::to_string(n) + "." + format;
-    }
-    taken[folded(name)] = sheet;
-    jobs.push_back({sheet, (folder / name).string(), note});
-  }
-  return jobs;
 }
 
 // `export FICHE.des --elevation|--sheet|--dossier SORTIE`, the sheet and the option in either
@@ -186,7 +162,9 @@ int exportCommand(int& argc, char** argv, int first) {
     jobs.push_back({sheets[0], target, {}});
   } else {
     if (format.empty()) format = "pdf";
-    if (!exportFormat("x." + format)) {
+    // A format is one word the command writes, not a name of its own ("x.pdf", "a/b.pdf").
+    const bool word = std::all_of(format.begin(), format.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+    if (!word || !exportFormat("x." + format)) {
       std::cerr << "vantora export : format inconnu : " << format << " (pdf, svg, png ou dxf).\n";
       return 2;
     }
@@ -199,7 +177,10 @@ int exportCommand(int& argc, char** argv, int first) {
                 << fileErrorReason(made.value()) << ".\n";
       return 2;
     }
-    jobs = folderJobs(sheets, folder, format);
+    // Every name the batch writes is reserved, the following pages of an SVG or PNG sheet included.
+    const bool pagesContinue = format == "svg" || format == "png";
+    for (BatchName& n : batchNames(sheets, folder.string(), "." + format, pagesContinue))
+      jobs.push_back({n.sheet, n.output, n.note});
   }
   return runExport(argc, argv, jobs, programDataFolder(argv[0]), kind->what, kind->folder, withPlan);
 }
@@ -237,8 +218,17 @@ int main(int argc, char** argv) {
   // ending the program in the middle of it.
   std::signal(SIGXFSZ, SIG_IGN);
   RunOptions options;
+  bool optionsEnded = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
+    if (optionsEnded) {
+      if (!options.sheet.empty()) {
+        std::cerr << "vantora : une seule fiche à la fois (" << a << " en trop).\n";
+        return 2;
+      }
+      options.sheet = a;
+      continue;
+    }
     if (a == "--help" || a == "-h") {
       usage(std::cout);
       return checkedStandardOutput(0);
@@ -267,25 +257,39 @@ int main(int argc, char** argv) {
     if (a == "cutplan") return checkedStandardOutput(cutPlanCommand(argc, argv, i + 1));
     if (a == "export") return checkedStandardOutput(exportCommand(argc, argv, i + 1));
     if (a == "--screenshot") {
-      if (i + 1 >= argc) {
+      // An empty name would start the window for good instead of drawing it.
+      if (i + 1 >= argc || argv[i + 1][0] == '\0') {
         std::cerr << "vantora --screenshot : indiquez le fichier PNG à écrire.\n";
         return 2;
       }
+      if (!options.screenshot.empty()) {
+        std::cerr << "vantora --screenshot : une seule image à la fois (" << argv[i + 1] << " en trop).\n";
+        return 2;
+      }
       options.screenshot = argv[++i];
+      if (exportFormat(options.screenshot) != ExportFormat::Png) {
+        std::cerr << "vantora --screenshot : l'image s'écrit en PNG ; nommez-la .png (« " << options.screenshot
+                  << " »).\n";
+        return 2;
+      }
       continue;
     }
-    if (a == "--fiche-de-fabrication") {
+    if (a == "--fiche-de-fabrication" && !optionsEnded) {
       options.fabricationSheet = true;
       continue;
     }
-    if (a == "--" && i + 1 < argc) {
-      // The sheet to open, whatever its name begins with.
-      options.sheet = argv[++i];
+    if (a == "--" && !optionsEnded) {
+      // What follows is the sheet to open, whatever its name begins with.
+      optionsEnded = true;
       continue;
     }
-    if (!a.empty() && a[0] == '-') {
+    if (!optionsEnded && !a.empty() && a[0] == '-') {
       std::cerr << "Option inconnue : " << a << "\n";
       usage(std::cerr);
+      return 2;
+    }
+    if (!options.sheet.empty()) {
+      std::cerr << "vantora : une seule fiche à la fois (" << a << " en trop).\n";
       return 2;
     }
     options.sheet = a;

@@ -7,6 +7,7 @@
 #include "qt/Fonts.h"
 #include "qt/PrinterSurface.h"
 #include "qt/QtPlatform.h"
+#include "qt/QuietQt.h"
 #include "sheets/AtomicFile.h"
 
 int writeCutPlanPdf(int& argc, char** argv, const PlanDebit& plan, const std::string& fiches, const std::string& path,
@@ -18,6 +19,7 @@ int writeCutPlanPdf(int& argc, char** argv, const PlanDebit& plan, const std::st
   }
   // Nothing is shown: the offscreen platform is enough for the fonts, and needs no display.
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  quietQtMessages();
   QGuiApplication app(argc, argv);
   installFontSubstitutes();
   OutputFile out(path);

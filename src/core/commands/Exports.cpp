@@ -138,6 +138,16 @@ bool ecrit(Program& p, Exportation what, const std::string& path, std::string& e
     // The print pass has told the user already.
     return false;
   }
+  // The pages of a sheet are put in place together: the first one ready, those that follow, then
+  // the first one.
+  if (!out.ready()) {
+    erreur = out.error();
+    return false;
+  }
+  if (!page->publishFollowing()) {
+    erreur = page->printFailure();
+    return false;
+  }
   suites = page->followingFiles();
   page.reset();
   if (!out.commit()) {

@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <ostream>
@@ -68,6 +70,8 @@ bool systemPath(const std::string& p) { return p.rfind("/proc/", 0) == 0 || p.rf
 
 constexpr const char* kNotRegular =
     "ce n'est pas un fichier ordinaire (périphérique, tube ou prise) : indiquez un fichier à écrire";
+// The same of one of the program's own files, which the user did not name.
+constexpr const char* kOwnNotRegular = "ce n'est pas un fichier ordinaire (périphérique, tube ou prise)";
 constexpr const char* kLink =
     "c'est un lien symbolique : le programme ne lit ni n'écrit ses propres fichiers à travers un lien";
 
@@ -111,7 +115,7 @@ std::string realTarget(const std::string& given, WriteRule rule, std::string& re
       return {};
     }
     if (!S_ISREG(st.st_mode)) {
-      reason = kNotRegular;
+      reason = rule == WriteRule::OwnFile ? kOwnNotRegular : kNotRegular;
       return {};
     }
   }
@@ -167,6 +171,8 @@ std::string fileErrorReason(int errnum) {
       return "fichier trop grand pour être lu";
     case EAGAIN:
       return "la ressource est momentanément indisponible";
+    case EBADF:
+      return "le fichier n'est pas ouvert (sortie fermée)";
     default: {
       std::string text = "erreur système ";
       text += std::to_string(errnum);
@@ -239,7 +245,24 @@ bool OutputFile::write(const std::string& bytes) {
 }
 
 bool OutputFile::commit(bool complete, bool mayBeEmpty) {
+  if (!ready(complete, mayBeEmpty)) return false;
+  if (rename(temporary_.c_str(), real_.c_str()) != 0) {
+    fail(fileErrorReason(errno));
+    return false;
+  }
+  done_ = true;
+  // The rename reaches the disk with its folder; a folder that refuses fsync loses nothing.
+  int dir = open(folderOf(real_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    fsync(dir);
+    close(dir);
+  }
+  return true;
+}
+
+bool OutputFile::ready(bool complete, bool mayBeEmpty) {
   if (!ok()) return false;
+  if (ready_) return true;
   if (!complete) {
     fail("l'écriture n'a pas pu être terminée");
     return false;
@@ -268,17 +291,7 @@ bool OutputFile::commit(bool complete, bool mayBeEmpty) {
     fail(fileErrorReason(errno));
     return false;
   }
-  if (rename(temporary_.c_str(), real_.c_str()) != 0) {
-    fail(fileErrorReason(errno));
-    return false;
-  }
-  done_ = true;
-  // The rename reaches the disk with its folder; a folder that refuses fsync loses nothing.
-  int dir = open(folderOf(real_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    fsync(dir);
-    close(dir);
-  }
+  ready_ = true;
   return true;
 }
 
@@ -321,7 +334,7 @@ std::string ownFileProblem(const std::string& path) {
   if (lstat(path.c_str(), &st) != 0) return errno == ENOENT ? std::string() : fileErrorReason(errno);
   if (S_ISLNK(st.st_mode)) return kLink;
   if (S_ISDIR(st.st_mode)) return fileErrorReason(EISDIR);
-  if (!S_ISREG(st.st_mode)) return kNotRegular;
+  if (!S_ISREG(st.st_mode)) return kOwnNotRegular;
   return {};
 }
 
@@ -332,12 +345,14 @@ bool readOwnFile(const std::string& path, std::string& bytes, std::string& error
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
   if (fd < 0) {
     if (errno == ENOENT) return true;
-    error = errno == ELOOP ? std::string(kLink) : fileErrorReason(errno);
+    error = errno == ELOOP                      ? std::string(kLink)
+            : errno == EACCES || errno == EPERM ? "lecture refusée (droits du fichier ou du dossier)"
+                                                : fileErrorReason(errno);
     return false;
   }
   struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    error = S_ISDIR(st.st_mode) ? fileErrorReason(EISDIR) : kNotRegular;
+    error = S_ISDIR(st.st_mode) ? fileErrorReason(EISDIR) : kOwnNotRegular;
     close(fd);
     return false;
   }
@@ -346,7 +361,8 @@ bool readOwnFile(const std::string& path, std::string& bytes, std::string& error
     ssize_t n = read(fd, buf, sizeof buf);
     if (n < 0) {
       if (errno == EINTR) continue;
-      error = fileErrorReason(errno);
+      error = errno == EACCES || errno == EPERM ? "lecture refusée (droits du fichier ou du dossier)"
+                                                : fileErrorReason(errno);
       close(fd);
       return false;
     }
@@ -374,6 +390,28 @@ std::string outputProblem(const std::string& output, const std::vector<std::stri
       return "c'est le fichier lu « " + input + " » : il serait remplacé par ce qui en est tiré";
   }
   return {};
+}
+
+std::string outputTarget(const std::string& path) {
+  std::string reason;
+  return realTarget(path, WriteRule::FollowLink, reason);
+}
+
+std::string fileIdentity(const std::string& path) {
+  std::string real = outputTarget(path);
+  if (real.empty()) real = path;
+  struct stat st {};
+  if (stat(real.c_str(), &st) == 0) return "i" + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+  // A new file: its folder's real place, which exists or will be made, and its name.
+  const std::string name = nameOf(real);
+  std::string folder = folderOf(real);
+  if (char* resolved = realpath(folder.c_str(), nullptr)) {
+    folder = resolved;
+    free(resolved);
+  }
+  std::string id = "p" + folder + "/" + name;
+  for (char& c : id) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return id;
 }
 
 bool writeOutputFile(const std::string& path, const std::string& bytes, const std::vector<std::string>& inputs,

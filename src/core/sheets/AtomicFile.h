@@ -47,6 +47,9 @@ class OutputFile {
   // temporary file removed, when any step fails or when `complete` is false (the writer reported
   // a failure).
   bool commit(bool complete = true, bool mayBeEmpty = false);
+  // The checks and the flush of commit, without the rename: files that go together (a sheet's
+  // pages) are each made ready, then renamed one after the other, so that a failure leaves none.
+  bool ready(bool complete = true, bool mayBeEmpty = false);
   // Gives up: removes the temporary file, with `reason` as the error.
   void abandon(const std::string& reason);
 
@@ -55,6 +58,7 @@ class OutputFile {
   std::string target_, real_, temporary_, shown_, error_, reason_;
   int folderFd_ = -1;
   bool done_ = false;
+  bool ready_ = false;
 };
 
 // Writes `bytes` through an OutputFile and commits it; on failure the previous file (if any) is
@@ -66,6 +70,16 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes, std:
 // Fills a temporary file that an OutputFile made (by its temporary() name), every write checked;
 // `error` says why it failed, in French.
 bool fillFile(const std::string& temporary, const std::string& bytes, std::string& error);
+
+// The file a write to `path` replaces: the path itself, or through its links the file they lead to
+// (which need not exist yet). Empty when no file may be written there (a device, a folder, a loop).
+std::string outputTarget(const std::string& path);
+
+// What tells one file from another for a command that writes several: the device and inode of an
+// existing file, otherwise the absolute path of its real place, letter case folded (a case-blind
+// disk takes "X.pdf" and "x.pdf" for one file). Two outputs or an output and an input with the same
+// identity are one file.
+std::string fileIdentity(const std::string& path);
 
 // Why `output` must not be written by a command that reads `inputs`, in French; empty when it may.
 // Refused: one of the inputs (the same file by device and inode, through any link), and an existing
