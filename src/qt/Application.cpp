@@ -15,12 +15,14 @@
 #include <iostream>
 
 #include "commands/FileCommands.h"
+#include "commands/Status.h"
 #include "desktop/Vantora.h"
 #include "commands/Redessin.h"
 #include "program/Program.h"
 #include "qt/Export.h"
 #include "qt/Fonts.h"
 #include "qt/Png.h"
+#include "qt/QuietQt.h"
 #include "qt/QtPlatform.h"
 #include "sheets/AtomicFile.h"
 #include "commands/CustomerSheet.h"
@@ -54,7 +56,11 @@ int runDesktop(int& argc, char** argv, const RunOptions& options) {
     }
   }
   QTemporaryDir tmp;
-  if (!options.screenshot.empty()) prepareOffscreenScreen(tmp);
+  if (!options.screenshot.empty()) {
+    // A picture made on the command line: its output is the program's own lines, not Qt's.
+    quietQtMessages();
+    prepareOffscreenScreen(tmp);
+  }
   QApplication app(argc, argv);
   QApplication::setApplicationName("vantora");
   QApplication::setApplicationVersion(VANTORA_VERSION);
@@ -73,8 +79,15 @@ int runDesktop(int& argc, char** argv, const RunOptions& options) {
   FormWindow* main = platform.window(program.DESSIN);
   main->showMaximized();
   program.start();
+  // A settings file set aside or not read is said where the user looks, not only on a terminal.
+  if (std::string notice = platform.settingsNotice(); !notice.empty() && !program.quitting) setStatus(program, notice);
   if (options.screenshot.empty() && !program.quitting) offerRecovery(program);
-  if (!options.sheet.empty() && !program.quitting) ouvrirChemin(program, options.sheet);
+  const bool opened = options.sheet.empty() || program.quitting || ouvrirChemin(program, options.sheet);
+  // A picture of the window without the sheet asked for is not the picture asked for.
+  if (!opened && !options.screenshot.empty()) {
+    std::cerr << "vantora --screenshot : la fiche « " << options.sheet << " » n'a pas pu être ouverte ; rien n'a été écrit.\n";
+    return 2;
+  }
   FormWindow* shown = main;
   if (options.fabricationSheet && !program.quitting) {
     AfficheCotations(program);
