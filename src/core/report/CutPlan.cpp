@@ -7,6 +7,7 @@
 #include "program/Program.h"
 #include "platform/ScriptedPlatform.h"
 #include "report/Json.h"
+#include "report/Report.h"
 #include "util/Numbers.h"
 
 namespace {
@@ -139,13 +140,23 @@ int runCutPlan(const CutPlanCommand& command, const std::string& programData, st
   Program hote(platform);
   std::vector<FichePlan> fiches;
   int code = 0;
+  // The sheets left out, which the plan's errors name first.
+  std::vector<std::string> refusees;
   for (const std::string& sheet : command.sheets) {
     FichePlan f;
     std::string erreur;
-    if (chargeFichePlan(hote, sheet, f, erreur)) {
+    // A sheet read only in part is not planned: its pieces would be those of values it does not hold.
+    const SheetReading reading = sheetReading(sheet, programData);
+    tellReadWarnings(kPrefix, sheet, reading.warnings, err);
+    if (!reading.whole) {
+      refuseSheetReadPartly(kPrefix, sheet, err);
+      refusees.push_back(sheet + " : la fiche n'a pas été lue en entier");
+      code = 2;
+    } else if (chargeFichePlan(hote, sheet, f, erreur)) {
       fiches.push_back(std::move(f));
     } else {
       err << kPrefix << sheet << " : " << erreur << "\n";
+      refusees.push_back(sheet + " : " + erreur);
       code = 2;
     }
   }
@@ -154,6 +165,7 @@ int runCutPlan(const CutPlanCommand& command, const std::string& programData, st
     err << kPrefix << e << "\n";
     code = 2;
   }
+  plan.erreurs.insert(plan.erreurs.begin(), refusees.begin(), refusees.end());
   switch (command.format) {
     case CutPlanCommand::Format::Json: out << planJson(plan) << "\n"; break;
     case CutPlanCommand::Format::Csv: out << planCsv(plan); break;

@@ -14,7 +14,9 @@
 #include "main_window/DessinControls.h"
 #include "program/Program.h"
 #include "platform/ScriptedPlatform.h"
+#include "report/Report.h"
 #include "sheets/AtomicFile.h"
+#include "sheets/SheetFormat.h"
 
 namespace {
 
@@ -56,6 +58,13 @@ int exportPage(const std::string& file, const ExportSettings& settings, DrawingS
   }
   if (const std::string reserves = reservesDeLecture(p, "La fiche « " + p.CMD.FileTitle + " »"); !reserves.empty())
     platform.message("Lecture de la fiche", reserves, MessageStyle::Exclamation);
+  // The fabrication sheet is a workshop document: its cut list would be that of values the file
+  // does not hold. The elevation is drawn, with the warning.
+  if (what == ExportedPage::Sheet && p.CMD.valuesRead < kSheetFieldCount) {
+    for (size_t i = firstMessage; i < platform.messages.size(); ++i) err << kPrefix << oneLine(platform.messages[i]) << "\n";
+    refuseSheetReadPartly(kPrefix, file, err);
+    return 2;
+  }
   VerifieLaPorte(p);
 
   // A design the window refuses is not printed either, even where the page's own scale could

@@ -120,11 +120,36 @@ int runReport(const std::string& file, const std::string& programData, std::ostr
   return 0;
 }
 
+SheetReading sheetReading(const std::string& file, const std::string& programData) {
+  ScriptedPlatform platform(programData);
+  platform.dirs.userData.clear();
+  Program p(platform);
+  loadStartingDesign(p);
+  std::string why;
+  if (!loadSheet(p, file, why)) return {};
+  return {p.CMD.readWarnings, p.CMD.valuesRead >= kSheetFieldCount};
+}
+
+void tellReadWarnings(const std::string& prefix, const std::string& file, const std::vector<std::string>& warnings,
+                      std::ostream& err) {
+  for (const std::string& w : warnings) err << prefix << file << " : " << w << "\n";
+}
+
+void refuseSheetReadPartly(const std::string& prefix, const std::string& file, std::ostream& err) {
+  err << prefix << "« " << file << " » n'a pas été lue en entier : aucun document d'atelier n'est tiré d'une fiche "
+      << "incomplète ou illisible.\n";
+}
+
 int runCutList(const std::string& file, const std::string& programData, bool csv, std::ostream& out,
                std::ostream& err, const Tableur* tableur) {
   Headless h(file, programData);
   if (!h.opened) {
     err << "vantora cutlist : " << h.why() << "\n";
+    return 2;
+  }
+  tellReadWarnings("vantora cutlist : ", file, h.p.CMD.readWarnings, err);
+  if (h.p.CMD.valuesRead < kSheetFieldCount) {
+    refuseSheetReadPartly("vantora cutlist : ", file, err);
     return 2;
   }
   std::string refus;
@@ -151,6 +176,11 @@ int runPieces(const std::string& file, const std::string& programData, const std
   Headless h(file, programData);
   if (!h.opened) {
     err << kPrefix << h.why() << "\n";
+    return 2;
+  }
+  tellReadWarnings(kPrefix, file, h.p.CMD.readWarnings, err);
+  if (h.p.CMD.valuesRead < kSheetFieldCount) {
+    refuseSheetReadPartly(kPrefix, file, err);
     return 2;
   }
   std::string refus;
