@@ -1,6 +1,8 @@
 // The command line's cutting plan.
 #include "report/CutPlan.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "cutplan_window/ChargeFiche.h"
@@ -8,6 +10,7 @@
 #include "platform/ScriptedPlatform.h"
 #include "report/Json.h"
 #include "report/Report.h"
+#include "util/Arguments.h"
 #include "util/Numbers.h"
 
 namespace {
@@ -48,42 +51,49 @@ bool nombre(const char* option, const char* texte, double& valeur, std::string& 
 }  // namespace
 
 bool parseCutPlan(int argc, char** argv, int first, CutPlanCommand& c, std::string& erreur) {
-  for (int i = first; i < argc; ++i) {
-    const std::string a = argv[i];
-    const bool avecValeur = a == "--stock" || a == "--kerf" || a == "--trim" || a == "--allowance" || a == "--pdf";
-    if (avecValeur && i + 1 >= argc) {
-      erreur = "indiquez une valeur après " + a + ".";
+  Arguments args;
+  if (!parseArguments(argc, argv, first,
+                      {{"--stock", OptionSpec::Value, "les longueurs de barre (2400,3000,4000)"},
+                       {"--kerf", OptionSpec::Value, "le trait de scie en mm"},
+                       {"--trim", OptionSpec::Value, "le délignage en mm"},
+                       {"--allowance", OptionSpec::Value, "la surépaisseur en mm"},
+                       {"--pdf", OptionSpec::Value, "le fichier PDF à écrire"},
+                       {"--json"},
+                       {"--csv"},
+                       {"--force"}},
+                      args, erreur))
+    return false;
+  if (args.has("--stock")) {
+    auto l = lireLongueurs(args.value("--stock"));
+    if (!l) {
+      erreur = "« " + args.value("--stock") + " » n'est pas une liste de longueurs (--stock 2400,3000,4000).";
       return false;
     }
-    if (a == "--stock") {
-      auto l = lireLongueurs(argv[++i]);
-      if (!l) {
-        erreur = std::string("« ") + argv[i] + " » n'est pas une liste de longueurs (--stock 2400,3000,4000).";
-        return false;
-      }
-      c.reglages.longueurs = *l;
-    } else if (a == "--kerf") {
-      if (!nombre("--kerf", argv[++i], c.reglages.trait, erreur)) return false;
-    } else if (a == "--trim") {
-      if (!nombre("--trim", argv[++i], c.reglages.delignage, erreur)) return false;
-    } else if (a == "--allowance") {
-      if (!nombre("--allowance", argv[++i], c.reglages.surepaisseur, erreur)) return false;
-    } else if (a == "--pdf") {
-      c.pdf = argv[++i];
-    } else if (a == "--json" || a == "--csv") {
-      const auto f = a == "--json" ? CutPlanCommand::Format::Json : CutPlanCommand::Format::Csv;
-      if (c.format != CutPlanCommand::Format::Text && c.format != f) {
-        erreur = "--json et --csv ne vont pas ensemble.";
-        return false;
-      }
-      c.format = f;
-    } else if (!a.empty() && a[0] == '-') {
-      erreur = "option inconnue : " + a;
-      return false;
-    } else {
-      c.sheets.push_back(a);
-    }
+    c.reglages.longueurs = *l;
   }
+  for (auto [option, valeur] : {std::pair{"--kerf", &c.reglages.trait}, std::pair{"--trim", &c.reglages.delignage},
+                                std::pair{"--allowance", &c.reglages.surepaisseur}})
+    if (args.has(option) && !nombre(option, args.value(option).c_str(), *valeur, erreur)) return false;
+  if (args.has("--json") && args.has("--csv")) {
+    erreur = "--json et --csv ne vont pas ensemble.";
+    return false;
+  }
+  if (args.has("--json")) c.format = CutPlanCommand::Format::Json;
+  if (args.has("--csv")) c.format = CutPlanCommand::Format::Csv;
+  c.pdf = args.value("--pdf");
+  // The plan is printed as a PDF; a file named otherwise would not be what its name says.
+  if (args.has("--pdf") && (c.pdf.size() < 4 || !std::equal(c.pdf.end() - 4, c.pdf.end(), ".pdf", [](char a, char b) {
+                              return std::tolower(static_cast<unsigned char>(a)) == b;
+                            }))) {
+    erreur = "le plan s'écrit en PDF ; nommez le fichier .pdf (« " + c.pdf + " »).";
+    return false;
+  }
+  c.force = args.has("--force");
+  if (c.force && c.pdf.empty()) {
+    erreur = "--force ne sert qu'avec --pdf.";
+    return false;
+  }
+  c.sheets = args.operands;
   if (c.sheets.empty()) {
     erreur = "indiquez la ou les fiches à planifier.";
     return false;
