@@ -49,7 +49,9 @@ int runDesktop(int& argc, char** argv, const RunOptions& options) {
   if (!options.screenshot.empty()) {
     std::vector<std::string> inputs;
     if (!options.sheet.empty()) inputs.push_back(options.sheet);
-    if (std::string problem = outputProblem(options.screenshot, inputs); !problem.empty()) {
+    std::string problem = outputProblem(options.screenshot, inputs);
+    if (problem.empty() && !options.force && writeProtected(options.screenshot)) problem = kWriteProtected;
+    if (!problem.empty()) {
       std::cerr << "vantora --screenshot : « " << options.screenshot << " » ne peut pas être écrit : " << problem
                 << ".\n";
       return 2;
@@ -103,7 +105,7 @@ int runDesktop(int& argc, char** argv, const RunOptions& options) {
     const QByteArray png = encodePng(shot);
     std::vector<std::string> inputs;
     if (!options.sheet.empty()) inputs.push_back(options.sheet);
-    return writeOutput("vantora --screenshot", options.screenshot, png.toStdString(), inputs);
+    return writeOutput("vantora --screenshot", options.screenshot, png.toStdString(), inputs, options.force);
   }
   if (program.quitting) return 0;
   return app.exec();

@@ -88,7 +88,7 @@ struct PendingPdf {
 // reason on `err`. With `shared`, a PDF is drawn into that document instead and kPending returned,
 // its file noted in `pending`.
 int exportOne(const ExportJob& job, ExportedDocument what, const ExportSettings& settings, std::ostream& err,
-              bool withPlan, const std::vector<std::string>& inputs, SharedPdf* shared = nullptr,
+              bool withPlan, const std::vector<std::string>& inputs, bool force, SharedPdf* shared = nullptr,
               PendingPdf* pending = nullptr) {
   std::optional<ExportFormat> format = exportFormat(job.output);
   const std::string ext = QFileInfo(QString::fromStdString(job.output)).suffix().toStdString();
@@ -111,7 +111,9 @@ int exportOne(const ExportJob& job, ExportedDocument what, const ExportSettings&
   }
   // An output that would destroy a sheet the command reads, or a device, is refused before
   // anything is drawn.
-  if (std::string problem = outputProblem(job.output, inputs); !problem.empty()) {
+  std::string problem = outputProblem(job.output, inputs);
+  if (problem.empty() && !force && writeProtected(job.output)) problem = kWriteProtected;
+  if (!problem.empty()) {
     err << kPrefix << "« " << job.output << " » ne peut pas être écrit : " << problem << ".\n";
     return 2;
   }
@@ -183,6 +185,7 @@ int exportOne(const ExportJob& job, ExportedDocument what, const ExportSettings&
     picture->shownFileName = QFile::decodeName(job.output.c_str());
     picture->shownBytes = job.output;
     picture->inputs = inputs;
+    picture->refuseProtected = !force;
     code = exportPage(job.sheet, settings, *picture, err, page);
   }
   if (code != 0) return code;
@@ -268,7 +271,7 @@ std::string extensionOf(ExportFormat format) {
 }
 
 int runExport(int& argc, char** argv, const std::vector<ExportJob>& jobs, const std::string& programData,
-              ExportedDocument what, bool linePerSheet, bool withPlan) {
+              ExportedDocument what, bool linePerSheet, bool withPlan, bool force) {
   // Nothing is shown: the offscreen platform is enough for the fonts, and needs no display.
   qputenv("QT_QPA_PLATFORM", "offscreen");
   quietQtMessages();
@@ -337,7 +340,7 @@ int runExport(int& argc, char** argv, const std::vector<ExportJob>& jobs, const 
       if (sharesPdf && !shared) shared = std::make_unique<SharedPdf>();
       PendingPdf drawn;
       drawn.job = i;
-      const int code = exportOne(jobs[i], what, settings, outcomes[i].err, withPlan, inputs, shared.get(), &drawn);
+      const int code = exportOne(jobs[i], what, settings, outcomes[i].err, withPlan, inputs, force, shared.get(), &drawn);
       if (code != kPending) {
         done(i, code);
         continue;
@@ -361,9 +364,10 @@ int runExport(int& argc, char** argv, const std::vector<ExportJob>& jobs, const 
 }
 
 int writeOutput(const char* command, const std::string& path, const std::string& bytes,
-                const std::vector<std::string>& inputs) {
+                const std::vector<std::string>& inputs, bool force) {
   std::string error;
   if (bytes.empty()) error = "rien n'a été produit";
+  else if (!force && writeProtected(path)) error = kWriteProtected;
   if (error.empty() && writeOutputFile(path, bytes, inputs, error)) return 0;
   std::cerr << command << " : « " << path << " » n'a pas pu être écrit : " << error
             << ". Le fichier qui portait ce nom, s'il existait, est inchangé.\n";

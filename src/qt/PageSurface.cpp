@@ -157,7 +157,9 @@ void PageSurface::EndDoc() {
   for (size_t k = 1; k < pages.size(); ++k) {
     const std::string path = followingPageFile(shownPath_, int(k) + 1);
     const std::string named = "« " + path + " »";
-    if (std::string problem = outputProblem(path, inputs); !problem.empty()) {
+    std::string problem = outputProblem(path, inputs);
+    if (problem.empty() && refuseProtected && writeProtected(path)) problem = kWriteProtected;
+    if (!problem.empty()) {
       failure_ = "Impossible d'écrire la page suivante " + named + " : " + problem + ".";
       followingOut_.clear();
       return;

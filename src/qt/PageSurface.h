@@ -35,6 +35,8 @@ class PageSurface : public PainterSurface {
   std::string shownBytes;
   // The files the command reads: no page may replace one of them.
   std::vector<std::string> inputs;
+  // On the command line, a following page protected from writing is refused (--force replaces it).
+  bool refuseProtected = false;
 
   double canvasWidthTw() const override { return printable_.width() * twipsPerPixel(); }
   double canvasHeightTw() const override { return printable_.height() * twipsPerPixel(); }

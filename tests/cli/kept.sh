@@ -76,6 +76,35 @@ for sheet in vide.des nan.des; do
 done
 [ -e p.dxf ] || [ -e f.pdf ] || [ -e d.pdf ] && fail "un document d'atelier tiré d'une fiche incomplète"
 
+# One reading of the options for every command: "--" ends them, a repeated option, an extra sheet,
+# an empty or absurd value or a format the command does not write is refused with its reason.
+cp a.des ./-tiret.des
+"$vantora" cutplan -- -tiret.des >/dev/null 2>err.txt || fail "cutplan -- -tiret.des : $(cat err.txt)"
+for args in "cutlist -- --csv=tableur" "report -- --help" "cutplan a.des --kerf 3 --kerf 4" "cutplan a.des --pdf ''" \
+  "cutplan a.des --pdf plan.svg" "cutplan a.des --allowance 1e308" "cutplan a.des --allowance 100000" \
+  "cutplan a.des --stock 1e308" "cutplan a.des --json --json" "cutlist a.des --csv --csv" "cutlist a.des b.des" \
+  "export a.des --elevation e1.pdf --elevation e2.pdf" "export --elevation-dir lot6 --format svg --format png a.des" \
+  "export --elevation-dir lot6 --format x.pdf a.des"; do
+  eval "timeout 60 \"\$vantora\" $args" >out.txt 2>err.txt
+  status=$?
+  [ "$status" = 2 ] || fail "$args : statut $status"
+  [ -s err.txt ] || fail "$args : rien ne dit pourquoi"
+  grep -q "^  vantora" out.txt && fail "$args : l'aide est affichée"
+  grep -qE "Une barre de 0 mm|0 x 0" err.txt && fail "$args : $(cat err.txt)"
+done
+[ -e plan.svg ] || [ -e e1.pdf ] || [ -e e2.pdf ] || [ -e lot6/a.x.pdf ] && fail "un fichier écrit malgré le refus"
+
+# A file protected from writing is replaced only with --force, as cp does.
+for args in "export a.des --elevation ro.pdf" "export a.des --elevation ro.dxf" "cutplan a.des --pdf ro.pdf" \
+  "--screenshot ro.png a.des" "export --elevation-dir lot7 --format svg a.des"; do
+  mkdir -p lot7
+  for f in ro.pdf ro.dxf ro.png lot7/a.svg; do rm -f "$f"; printf 'à garder' >"$f"; chmod 444 "$f"; done
+  eval "\"\$vantora\" $args" >/dev/null 2>err.txt && fail "$args : statut 0 sur un fichier protégé"
+  grep -q "protégé en écriture" err.txt || fail "$args : $(cat err.txt)"
+  [ "$(cat ro.pdf ro.dxf ro.png lot7/a.svg)" = "à garderà garderà garderà garder" ] || fail "$args : un fichier protégé a été remplacé"
+  eval "\"\$vantora\" $args --force" >/dev/null 2>err.txt || fail "$args --force : $(cat err.txt)"
+done
+
 # A format is one the command writes.
 "$vantora" export --elevation-dir lot5 --format x.pdf a.des >/dev/null 2>err.txt && fail "--format x.pdf : statut 0"
 [ -e lot5/a.x.pdf ] && fail "--format x.pdf : a.x.pdf écrit"
@@ -106,4 +135,23 @@ aside=$(ls config/vantora | grep '^vantora.conf.illisible-')
 [ -n "$aside" ] && [ "$(od -An -c "config/vantora/$aside" | tr -d ' \n')" = '\0001binaire377' ] ||
   fail "réglages illisibles : $(ls config/vantora)"
 grep -q "mis de côté\|gardés dans" err.txt || fail "réglages illisibles : rien n'est dit : $(cat err.txt)"
+# A batch ended by a signal leaves no temporary file; one killed outright leaves some, which the
+# next batch into that folder removes, and only those.
+mkdir -p lot8
+for i in $(seq 1 400); do cp a.des "lot8/s$i.des"; done
+for sig in TERM INT KILL; do
+  rm -rf lot9
+  "$vantora" export --elevation-dir lot9 lot8/*.des >/dev/null 2>&1 &
+  pid=$!
+  for _ in $(seq 1 600); do [ -n "$(ls lot9 2>/dev/null)" ] && break; sleep 0.05; done
+  kill -$sig $pid
+  wait $pid
+  status=$?
+  [ "$status" -gt 128 ] || fail "lot interrompu par SIG$sig : statut $status (fini avant le signal ?)"
+  left=$(ls -a lot9 | grep -c '\.tmp-')
+  [ "$sig" = KILL ] || [ "$left" = 0 ] || fail "lot interrompu par SIG$sig : $left fichiers temporaires restés"
+done
+printf 'à un autre' >lot9/.autre.pdf.tmp-abcdef
+"$vantora" export --elevation-dir lot9 a.des >/dev/null 2>err.txt || fail "lot après SIGKILL : $(cat err.txt)"
+[ "$(ls -a lot9 | grep '\.tmp-')" = .autre.pdf.tmp-abcdef ] || fail "lot après SIGKILL : $(ls -a lot9 | grep '\.tmp-')"
 exit $failed

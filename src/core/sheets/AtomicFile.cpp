@@ -1,13 +1,17 @@
 // Atomic replacement of a file: temporary file beside the target's real place, fsync, rename.
 #include "sheets/AtomicFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <ostream>
@@ -122,7 +126,78 @@ std::string realTarget(const std::string& given, WriteRule rule, std::string& re
   return path;
 }
 
+// The temporary files being filled, for a signal handler to remove: fixed slots (a handler may not
+// allocate or lock), each free (0), being set (1) or holding a path (2).
+struct TemporarySlot {
+  std::atomic<int> state{0};
+  char path[4096];
+};
+constexpr int kTemporarySlots = 512;
+TemporarySlot temporarySlots[kTemporarySlots];
+
+int rememberTemporary(const std::string& path) {
+  if (path.size() >= sizeof temporarySlots[0].path) return -1;
+  for (int i = 0; i < kTemporarySlots; ++i) {
+    int free = 0;
+    if (!temporarySlots[i].state.compare_exchange_strong(free, 1)) continue;
+    std::memcpy(temporarySlots[i].path, path.c_str(), path.size() + 1);
+    temporarySlots[i].state.store(2);
+    return i;
+  }
+  return -1;  // more than the slots hold: the next run removes it
+}
+
+void forgetTemporary(int& slot) {
+  if (slot >= 0) temporarySlots[slot].state.store(0);
+  slot = -1;
+}
+
+extern "C" void removeTemporariesAndEnd(int signal) {
+  for (TemporarySlot& slot : temporarySlots)
+    if (slot.state.load() == 2) unlink(slot.path);
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+// The part of a temporary file's name that says which process made it: ".tmp-PID-".
+std::string temporaryMark() { return ".tmp-" + std::to_string(getpid()) + "-"; }
+
 }  // namespace
+
+void removeTemporaryFilesOnSignals() {
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    struct sigaction action {};
+    action.sa_handler = removeTemporariesAndEnd;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+  }
+}
+
+void removeStaleTemporaryFiles(const std::string& folder) {
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return;
+  const uid_t me = getuid();
+  while (dirent* entry = readdir(dir)) {
+    // ".NAME.tmp-PID-XXXXXX[.ext]", as OutputFile names them.
+    const std::string name = entry->d_name;
+    if (name.size() < 2 || name[0] != '.') continue;
+    const size_t mark = name.rfind(".tmp-");
+    if (mark == std::string::npos || mark == 0) continue;
+    size_t at = mark + 5, digits = 0;
+    while (at + digits < name.size() && std::isdigit(static_cast<unsigned char>(name[at + digits]))) ++digits;
+    if (digits == 0 || digits > 9 || at + digits + 7 > name.size() || name[at + digits] != '-') continue;
+    const std::string rest = name.substr(at + digits + 7);
+    if (!rest.empty() && (rest[0] != '.' || rest.find('/') != std::string::npos)) continue;
+    const pid_t pid = static_cast<pid_t>(std::stol(name.substr(at, digits)));
+    // A run still going keeps its files.
+    if (pid <= 0 || pid == getpid() || kill(pid, 0) == 0 || errno != ESRCH) continue;
+    struct stat st {};
+    if (fstatat(dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) || st.st_uid != me)
+      continue;
+    unlinkat(dirfd(dir), name.c_str(), 0);
+  }
+  closedir(dir);
+}
 
 std::string fileErrorReason(int errnum) {
   switch (errnum) {
@@ -198,7 +273,8 @@ OutputFile::OutputFile(std::string target, WriteRule rule) : target_(std::move(t
   if (auto dot = name.find_last_of('.'); dot != std::string::npos && dot > 0 && name.size() - dot <= 8)
     ext = name.substr(dot);
   const std::string folder = folderOf(real_);
-  std::string pattern = folder + "/." + name.substr(0, 64) + ".tmp-XXXXXX" + ext;
+  // The process's number in the name tells a run still going from a killed one's leftovers.
+  std::string pattern = folder + "/." + name.substr(0, 64) + temporaryMark() + "XXXXXX" + ext;
   std::vector<char> temp(pattern.begin(), pattern.end());
   temp.push_back('\0');
   int fd = mkostemps(temp.data(), static_cast<int>(ext.size()), O_CLOEXEC);
@@ -206,8 +282,9 @@ OutputFile::OutputFile(std::string target, WriteRule rule) : target_(std::move(t
     fail(fileErrorReason(errno));
     return;
   }
-  close(fd);
   temporary_ = temp.data();
+  signalSlot_ = rememberTemporary(temporary_);
+  close(fd);
   shown_ = temporary_;
   if (!validUtf8(folder)) {
     // A folder whose name is no text is reached through a handle on it, named in plain digits.
@@ -222,6 +299,7 @@ OutputFile::OutputFile(std::string target, WriteRule rule) : target_(std::move(t
 
 OutputFile::~OutputFile() {
   if (!done_ && !temporary_.empty()) unlink(temporary_.c_str());
+  forgetTemporary(signalSlot_);
   if (folderFd_ >= 0) close(folderFd_);
 }
 
@@ -229,6 +307,7 @@ void OutputFile::fail(const std::string& reason) {
   reason_ = reason;
   error_ = "Impossible d'écrire le fichier « " + target_ + " » : " + reason + ".";
   if (!temporary_.empty()) unlink(temporary_.c_str());
+  forgetTemporary(signalSlot_);
   temporary_.clear();
   shown_.clear();
   done_ = true;
@@ -250,6 +329,7 @@ bool OutputFile::commit(bool complete, bool mayBeEmpty) {
     fail(fileErrorReason(errno));
     return false;
   }
+  forgetTemporary(signalSlot_);
   done_ = true;
   // The rename reaches the disk with its folder; a folder that refuses fsync loses nothing.
   int dir = open(folderOf(real_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -412,6 +492,12 @@ std::string fileIdentity(const std::string& path) {
   std::string id = "p" + folder + "/" + name;
   for (char& c : id) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return id;
+}
+
+bool writeProtected(const std::string& path) {
+  const std::string real = outputTarget(path);
+  struct stat st {};
+  return !real.empty() && stat(real.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0;
 }
 
 bool writeOutputFile(const std::string& path, const std::string& bytes, const std::vector<std::string>& inputs,

@@ -59,7 +59,16 @@ class OutputFile {
   int folderFd_ = -1;
   bool done_ = false;
   bool ready_ = false;
+  int signalSlot_ = -1;  // where the temporary file is known to the signal handler
 };
+
+// From here on, the temporary files being filled are removed when the program is ended by SIGTERM,
+// SIGINT or SIGHUP (Ctrl+C in a long batch), which then ends it as the signal would have.
+void removeTemporaryFilesOnSignals();
+// Removes from `folder` the temporary files an earlier run of this program left there when it was
+// killed outright: only this user's, in this program's naming, of a process that is no longer
+// running. Another program's files, or those of a run still going, stay.
+void removeStaleTemporaryFiles(const std::string& folder);
 
 // Writes `bytes` through an OutputFile and commits it; on failure the previous file (if any) is
 // untouched, no temporary file is left, and `error` holds the reason in French ("accès refusé",
@@ -85,6 +94,12 @@ std::string fileIdentity(const std::string& path);
 // Refused: one of the inputs (the same file by device and inode, through any link), and an existing
 // target that is not a regular file.
 std::string outputProblem(const std::string& output, const std::vector<std::string>& inputs);
+
+// True when `path` (through its links) is an existing file whose mode lets no one write it (chmod
+// 444): the command line replaces it only when told to (--force), the windows ask first, as cp does.
+bool writeProtected(const std::string& path);
+// The command line's reason for leaving such a file alone.
+inline constexpr const char* kWriteProtected = "le fichier est protégé en écriture ; --force le remplace";
 
 // An output of a command: refused as `outputProblem` says, otherwise written atomically. A link is
 // followed, so the file it points to is replaced and the link kept.
