@@ -178,9 +178,12 @@ int exportCommand(int& argc, char** argv, int first) {
 // What went to standard output must have reached it: a full disk or a file-size limit is an
 // error like any other failed write.
 int checkedStandardOutput(int code) {
+  // Told once: a command that checks on its way (cutplan before its PDF) is checked again at the end.
+  static bool told = false;
   std::string error;
   if (flushStandardOutput(std::cout, error)) return code;
-  std::cerr << "vantora : la sortie standard n'a pas pu être écrite : " << error << ".\n";
+  if (!told) std::cerr << "vantora : la sortie standard n'a pas pu être écrite : " << error << ".\n";
+  told = true;
   return 2;
 }
 

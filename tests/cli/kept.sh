@@ -76,6 +76,24 @@ for sheet in vide.des nan.des; do
 done
 [ -e p.dxf ] || [ -e f.pdf ] || [ -e d.pdf ] && fail "un document d'atelier tiré d'une fiche incomplète"
 
+# A value the window refuses as it is typed is refused from a sheet: its message, status 2, no file.
+sed '5s/^[0-9]*/151/' a.des >md.des
+sed '3s/^\([0-9]*\),[0-9]*/\1,1601/' a.des >larg.des
+sed '5s/^\([0-9]*\),\([0-9]*\),[0-9]*/\1,\2,201/' a.des >bat.des
+sed '6s/^[0-9]*/1e308/' a.des >frise.des
+for sheet in md larg bat frise; do
+  for cmd in "export $sheet.des --elevation v.pdf" "export $sheet.des --sheet v.svg" "cutplan $sheet.des" \
+    "export $sheet.des --pieces v.dxf"; do
+    [ $sheet = frise ] && [ "${cmd#cutplan}" != "$cmd" ] && continue
+    [ $sheet = frise ] && [ "${cmd%--pieces v.dxf}" != "$cmd" ] && continue
+    $vantora $cmd >/dev/null 2>err.txt
+    status=$?
+    [ "$status" = 2 ] || fail "$cmd : statut $status"
+    grep -qE "Valeur maxi|Dimensions non valides" err.txt || fail "$cmd : $(cat err.txt)"
+  done
+done
+[ -e v.pdf ] || [ -e v.svg ] || [ -e v.dxf ] && fail "un fichier tiré d'une valeur refusée"
+
 # One reading of the options for every command: "--" ends them, a repeated option, an extra sheet,
 # an empty or absurd value or a format the command does not write is refused with its reason.
 cp a.des ./-tiret.des

@@ -162,6 +162,10 @@ int runCutPlan(const CutPlanCommand& command, const std::string& programData, st
       refuseSheetReadPartly(kPrefix, sheet, err);
       refusees.push_back(sheet + " : la fiche n'a pas été lue en entier");
       code = 2;
+    } else if (!reading.refused.empty()) {
+      err << kPrefix << sheet << " : " << reading.refused << "\n";
+      refusees.push_back(sheet + " : " + reading.refused);
+      code = 2;
     } else if (chargeFichePlan(hote, sheet, f, erreur)) {
       fiches.push_back(std::move(f));
     } else {

@@ -65,6 +65,12 @@ int exportPage(const std::string& file, const ExportSettings& settings, DrawingS
     refuseSheetReadPartly(kPrefix, file, err);
     return 2;
   }
+  // A value the window refuses as it is typed is refused from a file too.
+  if (std::string refus = valeurRefusee(p); !refus.empty()) {
+    for (size_t i = firstMessage; i < platform.messages.size(); ++i) err << kPrefix << oneLine(platform.messages[i]) << "\n";
+    err << kPrefix << file << " : " << refus << "\n";
+    return 2;
+  }
   VerifieLaPorte(p);
 
   // A design the window refuses is not printed either, even where the page's own scale could
@@ -89,7 +95,11 @@ int exportPage(const std::string& file, const ExportSettings& settings, DrawingS
 
   // The print pass hands the program back to the window once its page is sent; a refused design
   // stops before, with DessinEcran still 0.
-  bool printed = !refusedOnScreen && p.m.DessinEcran == 1 && p.m.EtatDessin == 0;
+  // A design the drawing found invalid ("Dimensions non valides") is drawn with its error on the
+  // page, which is no document to hand over.
+  const bool invalid = std::any_of(platform.messages.begin() + firstMessage, platform.messages.end(),
+                                   [](const ScriptedPlatform::Message& m) { return m.title == "Dimensions non valides"; });
+  bool printed = !refusedOnScreen && !invalid && p.m.DessinEcran == 1 && p.m.EtatDessin == 0;
   if (!printed) {
     err << kPrefix << "le dessin de « " << file << " » a été refusé, rien n'a été imprimé.\n";
     return 2;

@@ -14,6 +14,7 @@
 #include "design/SheetLoad.h"
 #include "geometry/Cintre.h"
 #include "main_window/DessinControls.h"
+#include "main_window/Limits.h"
 #include "program/Program.h"
 #include "platform/ScriptedPlatform.h"
 #include "report/CutList.h"
@@ -127,7 +128,18 @@ SheetReading sheetReading(const std::string& file, const std::string& programDat
   loadStartingDesign(p);
   std::string why;
   if (!loadSheet(p, file, why)) return {};
-  return {p.CMD.readWarnings, p.CMD.valuesRead >= kSheetFieldCount};
+  return {p.CMD.readWarnings, p.CMD.valuesRead >= kSheetFieldCount, valeurRefusee(p)};
+}
+
+std::string valeurRefusee(const Program& p) {
+  const Limite* l = limiteDepassee(p.m);
+  if (!l) return {};
+  Form dessin{"DESSIN"};
+  buildDessin(dessin);
+  std::string champ = l->control;
+  champ = champ.substr(0, champ.size() - 1);  // "Hautw" is the field "Haut"
+  const std::string label = fieldLabel(dessin, champ);
+  return (label.empty() ? champ : label) + " : " + l->message + " (la fiche donne " + formatNumber(p.m.*l->champ) + ").";
 }
 
 void tellReadWarnings(const std::string& prefix, const std::string& file, const std::vector<std::string>& warnings,
@@ -150,6 +162,10 @@ int runCutList(const std::string& file, const std::string& programData, bool csv
   tellReadWarnings("vantora cutlist : ", file, h.p.CMD.readWarnings, err);
   if (h.p.CMD.valuesRead < kSheetFieldCount) {
     refuseSheetReadPartly("vantora cutlist : ", file, err);
+    return 2;
+  }
+  if (std::string refus = valeurRefusee(h.p); !refus.empty()) {
+    err << "vantora cutlist : " << file << " : " << refus << "\n";
     return 2;
   }
   std::string refus;
@@ -181,6 +197,10 @@ int runPieces(const std::string& file, const std::string& programData, const std
   tellReadWarnings(kPrefix, file, h.p.CMD.readWarnings, err);
   if (h.p.CMD.valuesRead < kSheetFieldCount) {
     refuseSheetReadPartly(kPrefix, file, err);
+    return 2;
+  }
+  if (std::string refus = valeurRefusee(h.p); !refus.empty()) {
+    err << kPrefix << file << " : " << refus << "\n";
     return 2;
   }
   std::string refus;

@@ -40,6 +40,7 @@ int runPieces(const std::string& file, const std::string& programData, const std
 struct SheetReading {
   std::vector<std::string> warnings;
   bool whole = true;
+  std::string refused;  // a value the window refuses (valeurRefusee)
 };
 SheetReading sheetReading(const std::string& file, const std::string& programData);
 
@@ -49,6 +50,11 @@ void tellReadWarnings(const std::string& prefix, const std::string& file, const 
 // Why no workshop document (cut list, plan, pieces, sheet, dossier) is made from a sheet whose
 // values were not all read: they would be those of the design shown before, under its customer.
 void refuseSheetReadPartly(const std::string& prefix, const std::string& file, std::ostream& err);
+
+// Why the window would not take the values read into `p` (a field above the maximum the window
+// refuses as it is typed: "LARGEUR : Valeur maxi: 1600 (la fiche donne 1601)"); empty when it
+// would. No document is made from such a sheet.
+std::string valeurRefusee(const Program& p);
 
 // Keys added after the redraw's own, from the program as the redraw left it.
 void appendReportKeys(Program& p, nlohmann::ordered_json& report);

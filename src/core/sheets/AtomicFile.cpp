@@ -4,7 +4,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -157,6 +159,19 @@ extern "C" void removeTemporariesAndEnd(int signal) {
     if (slot.state.load() == 2) unlink(slot.path);
   std::signal(signal, SIG_DFL);
   std::raise(signal);
+}
+
+// Why a writer that does not say why (a library's own file stream) could not finish its file: the
+// file reached the process's size limit, or the disk is full, or no more is known.
+std::string unfinishedReason(const std::string& temporary) {
+  struct stat st {};
+  struct rlimit limit {};
+  if (stat(temporary.c_str(), &st) == 0 && getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+      static_cast<rlim_t>(st.st_size) >= limit.rlim_cur)
+    return fileErrorReason(EFBIG);
+  struct statvfs disk {};
+  if (statvfs(folderOf(temporary).c_str(), &disk) == 0 && disk.f_bavail == 0) return fileErrorReason(ENOSPC);
+  return "l'écriture n'a pas pu être terminée";
 }
 
 // The part of a temporary file's name that says which process made it: ".tmp-PID-".
@@ -344,7 +359,7 @@ bool OutputFile::ready(bool complete, bool mayBeEmpty) {
   if (!ok()) return false;
   if (ready_) return true;
   if (!complete) {
-    fail("l'écriture n'a pas pu être terminée");
+    fail(unfinishedReason(temporary_));
     return false;
   }
   int fd = open(temporary_.c_str(), O_RDWR | O_CLOEXEC);
