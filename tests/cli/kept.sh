@@ -153,6 +153,30 @@ aside=$(ls config/vantora | grep '^vantora.conf.illisible-')
 [ -n "$aside" ] && [ "$(od -An -c "config/vantora/$aside" | tr -d ' \n')" = '\0001binaire377' ] ||
   fail "réglages illisibles : $(ls config/vantora)"
 grep -q "mis de côté\|gardés dans" err.txt || fail "réglages illisibles : rien n'est dit : $(cat err.txt)"
+# Names are bytes: a following page and a folder whose names are no text are written as given.
+mkdir -p "d$(printf '\xff')"
+"$vantora" export a.des --sheet "$(printf '\xff\xfe').svg" 2>err.txt || fail "nom non UTF-8 : $(cat err.txt)"
+[ -s "$(printf '\xff\xfe')-suite.svg" ] || fail "nom non UTF-8 : la suite n'a pas gardé le nom : $(ls | grep suite)"
+"$vantora" export a.des --sheet "d$(printf '\xff')/s.png" 2>err.txt || fail "dossier non UTF-8 : $(cat err.txt)"
+[ -s "d$(printf '\xff')/s-suite.png" ] || fail "dossier non UTF-8 : $(ls "d$(printf '\xff')")"
+"$vantora" export --sheet-dir "bs$(printf '\xff')" --format svg a.des >/dev/null 2>err.txt || fail "lot non UTF-8 : $(cat err.txt)"
+[ -s "bs$(printf '\xff')/a-suite.svg" ] || fail "lot non UTF-8 : $(ls "bs$(printf '\xff')")"
+
+# Every failure names its cause, once, in French.
+"$vantora" report a.des >&- 2>err.txt && fail "report >&- : statut 0"
+grep -q "erreur système" err.txt && fail "report >&- : $(cat err.txt)"
+"$vantora" cutplan a.des >/dev/full 2>err.txt && fail "cutplan >/dev/full : statut 0"
+[ "$(grep -c "sortie standard" err.txt)" = 1 ] || fail "cutplan >/dev/full : $(cat err.txt)"
+for cmd in "export a.des --elevation limite.dxf" "export a.des --dossier limite.pdf --avec-plan"; do
+  bash -c 'ulimit -f 20; exec "$@"' _ $vantora $cmd 2>err.txt && fail "$cmd au-delà de la taille permise : statut 0"
+  grep -q "fichier trop grand" err.txt || fail "$cmd au-delà de la taille permise : « $(cat err.txt) »"
+done
+mkdir -p config/vantora && rm -f config/vantora/vantora.conf && mkfifo config/vantora/vantora.conf
+timeout 60 "$vantora" --screenshot z.png a.des 2>err.txt || fail "réglages en tube : $(cat err.txt)"
+grep -q "indiquez un fichier à écrire" err.txt && fail "réglages en tube : $(cat err.txt)"
+grep -q "pas un fichier ordinaire" err.txt || fail "réglages en tube : $(cat err.txt)"
+rm -f config/vantora/vantora.conf
+
 # A batch ended by a signal leaves no temporary file; one killed outright leaves some, which the
 # next batch into that folder removes, and only those.
 mkdir -p lot8
