@@ -14,12 +14,12 @@
 #include "qt/Application.h"
 #include "qt/CutPlanPdf.h"
 #include "qt/Export.h"
-#include "report/BatchNames.h"
-#include "util/Arguments.h"
-#include "report/CutPlan.h"
 #include "qt/QtPlatform.h"
+#include "report/BatchNames.h"
+#include "report/CutPlan.h"
 #include "report/Report.h"
 #include "sheets/AtomicFile.h"
+#include "util/Arguments.h"
 
 namespace {
 
@@ -101,10 +101,10 @@ int exportCommand(int& argc, char** argv, int first) {
                                {"--elevation-dir", ExportedDocument::Elevation, true},
                                {"--sheet-dir", ExportedDocument::Sheet, true},
                                {"--dossier-dir", ExportedDocument::Dossier, true}};
-  std::vector<OptionSpec> specs = {{"--format", OptionSpec::Value, "pdf, svg, png ou dxf"},
-                                   {"--avec-plan"},
-                                   {"--force"}};
-  for (const Kind& k : kinds) specs.push_back({k.option, OptionSpec::Value, k.folder ? "le dossier à écrire" : "le fichier à écrire"});
+  std::vector<OptionSpec> specs = {
+      {"--format", OptionSpec::Value, "pdf, svg, png ou dxf"}, {"--avec-plan"}, {"--force"}};
+  for (const Kind& k : kinds)
+    specs.push_back({k.option, OptionSpec::Value, k.folder ? "le dossier à écrire" : "le fichier à écrire"});
   Arguments args;
   if (!readArguments("export", argc, argv, first, specs, args)) return 2;
   const Kind* kind = nullptr;
@@ -151,7 +151,8 @@ int exportCommand(int& argc, char** argv, int first) {
   } else {
     if (format.empty()) format = "pdf";
     // A format is one word the command writes, not a name of its own ("x.pdf", "a/b.pdf").
-    const bool word = std::all_of(format.begin(), format.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+    const bool word =
+        std::all_of(format.begin(), format.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
     if (!word || !exportFormat("x." + format)) {
       std::cerr << "vantora export : format inconnu : " << format << " (pdf, svg, png ou dxf).\n";
       return 2;
@@ -240,9 +241,10 @@ int main(int argc, char** argv) {
   }
   Arguments args;
   std::string error;
-  if (!parseArguments(argc, argv, 1,
-                      {{"--screenshot", OptionSpec::Value, "le fichier PNG à écrire"}, {"--fiche-de-fabrication"}, {"--force"}},
-                      args, error)) {
+  if (!parseArguments(
+          argc, argv, 1,
+          {{"--screenshot", OptionSpec::Value, "le fichier PNG à écrire"}, {"--fiche-de-fabrication"}, {"--force"}},
+          args, error)) {
     std::cerr << "vantora : " << error << "\n";
     if (error.rfind("option inconnue", 0) == 0) usage(std::cerr);
     return 2;

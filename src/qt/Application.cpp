@@ -7,26 +7,26 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QTranslator>
 #include <QPixmap>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTranslator>
 #include <iostream>
 
+#include "commands/CustomerSheet.h"
 #include "commands/FileCommands.h"
+#include "commands/Redessin.h"
 #include "commands/Status.h"
 #include "desktop/Vantora.h"
-#include "commands/Redessin.h"
+#include "fabrication_window/Cotations.h"
 #include "program/Program.h"
 #include "qt/Export.h"
 #include "qt/Fonts.h"
 #include "qt/Png.h"
-#include "qt/QuietQt.h"
 #include "qt/QtPlatform.h"
+#include "qt/QuietQt.h"
 #include "sheets/AtomicFile.h"
-#include "commands/CustomerSheet.h"
-#include "fabrication_window/Cotations.h"
 
 namespace {
 
@@ -87,7 +87,8 @@ int runDesktop(int& argc, char** argv, const RunOptions& options) {
   const bool opened = options.sheet.empty() || program.quitting || ouvrirChemin(program, options.sheet);
   // A picture of the window without the sheet asked for is not the picture asked for.
   if (!opened && !options.screenshot.empty()) {
-    std::cerr << "vantora --screenshot : la fiche « " << options.sheet << " » n'a pas pu être ouverte ; rien n'a été écrit.\n";
+    std::cerr << "vantora --screenshot : la fiche « " << options.sheet
+              << " » n'a pas pu être ouverte ; rien n'a été écrit.\n";
     return 2;
   }
   FormWindow* shown = main;

@@ -18,15 +18,15 @@
 
 #include "cutplan/DessinPlan.h"
 #include "cutplan_window/ChargeFiche.h"
-#include "program/Program.h"
 #include "platform/ScriptedPlatform.h"
+#include "program/Program.h"
 #include "qt/Fonts.h"
 #include "qt/PageSurface.h"
-#include "qt/PrinterSurface.h"
-#include "qt/SharedPdf.h"
 #include "qt/PdfSplit.h"
+#include "qt/PrinterSurface.h"
 #include "qt/QtPlatform.h"
 #include "qt/QuietQt.h"
+#include "qt/SharedPdf.h"
 #include "report/Export.h"
 #include "report/Report.h"
 #include "sheets/AtomicFile.h"
@@ -179,9 +179,9 @@ int exportOne(const ExportJob& job, ExportedDocument what, const ExportSettings&
     printed.pagesToFollow = 0;
     printed.EndDoc();
   } else {
-    picture = std::make_unique<PageSurface>(
-        format == ExportFormat::Png ? PageSurface::Format::Png : PageSurface::Format::Svg,
-        QString::fromStdString(out->temporary()));
+    picture =
+        std::make_unique<PageSurface>(format == ExportFormat::Png ? PageSurface::Format::Png : PageSurface::Format::Svg,
+                                      QString::fromStdString(out->temporary()));
     picture->shownFileName = QFile::decodeName(job.output.c_str());
     picture->shownBytes = job.output;
     picture->inputs = inputs;
@@ -340,7 +340,8 @@ int runExport(int& argc, char** argv, const std::vector<ExportJob>& jobs, const 
       if (sharesPdf && !shared) shared = std::make_unique<SharedPdf>();
       PendingPdf drawn;
       drawn.job = i;
-      const int code = exportOne(jobs[i], what, settings, outcomes[i].err, withPlan, inputs, force, shared.get(), &drawn);
+      const int code =
+          exportOne(jobs[i], what, settings, outcomes[i].err, withPlan, inputs, force, shared.get(), &drawn);
       if (code != kPending) {
         done(i, code);
         continue;
@@ -367,7 +368,8 @@ int writeOutput(const char* command, const std::string& path, const std::string&
                 const std::vector<std::string>& inputs, bool force) {
   std::string error;
   if (bytes.empty()) error = "rien n'a été produit";
-  else if (!force && writeProtected(path)) error = kWriteProtected;
+  else if (!force && writeProtected(path))
+    error = kWriteProtected;
   if (error.empty() && writeOutputFile(path, bytes, inputs, error)) return 0;
   std::cerr << command << " : « " << path << " » n'a pas pu être écrit : " << error
             << ". Le fichier qui portait ce nom, s'il existait, est inchangé.\n";

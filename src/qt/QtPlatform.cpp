@@ -10,20 +10,20 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QEventLoop>
-#include <QFileDialog>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLocale>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPrintDialog>
-#include <QLabel>
-#include <QMenuBar>
-#include <QStatusBar>
-#include <QStyle>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QUrl>
 #include <QWindow>
@@ -201,12 +201,12 @@ void QtPlatform::loadSettings() {
     const std::string aside =
         settingsPath_ + ".illisible-" + QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss").toStdString();
     if (link(settingsPath_.c_str(), aside.c_str()) == 0 && unlink(settingsPath_.c_str()) == 0) {
-      settingsNotice_ = "Les réglages « " + settingsPath_ + " » étaient illisibles (" + why + ") : ils sont gardés dans « " +
-                        aside + " » et les réglages par défaut sont repris.";
+      settingsNotice_ = "Les réglages « " + settingsPath_ + " » étaient illisibles (" + why +
+                        ") : ils sont gardés dans « " + aside + " » et les réglages par défaut sont repris.";
     } else {
       settingsProblem_ = why;
-      settingsNotice_ = "Les réglages « " + settingsPath_ + " » sont illisibles (" + why +
-                        ") : ils ne sont ni lus ni écrits.";
+      settingsNotice_ =
+          "Les réglages « " + settingsPath_ + " » sont illisibles (" + why + ") : ils ne sont ni lus ni écrits.";
     }
     std::cerr << "vantora : " << settingsNotice_ << "\n";
     return;

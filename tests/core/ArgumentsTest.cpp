@@ -6,9 +6,8 @@
 
 namespace {
 
-const std::vector<OptionSpec> kSpecs = {{"--pdf", OptionSpec::Value, "le fichier à écrire"},
-                                        {"--json"},
-                                        {"--csv", OptionSpec::OptionalValue}};
+const std::vector<OptionSpec> kSpecs = {
+    {"--pdf", OptionSpec::Value, "le fichier à écrire"}, {"--json"}, {"--csv", OptionSpec::OptionalValue}};
 
 struct Case {
   std::vector<std::string> args;
@@ -20,7 +19,10 @@ struct Case {
 TEST(Arguments, EveryCommandReadsItsOptionsOneWay) {
   const Case cases[] = {
       {{"a.des", "--pdf", "p.pdf", "--json"}, "", {{"--pdf", "p.pdf"}, {"--json", ""}}, {"a.des"}},
-      {{"--pdf=p.pdf", "--csv=tableur", "a.des", "b.des"}, "", {{"--pdf", "p.pdf"}, {"--csv", "tableur"}}, {"a.des", "b.des"}},
+      {{"--pdf=p.pdf", "--csv=tableur", "a.des", "b.des"},
+       "",
+       {{"--pdf", "p.pdf"}, {"--csv", "tableur"}},
+       {"a.des", "b.des"}},
       {{"--csv", "a.des"}, "", {{"--csv", ""}}, {"a.des"}},
       {{"--", "--csv=tableur", "--", "-a.des"}, "", {}, {"--csv=tableur", "--", "-a.des"}},
       {{"-", "a.des"}, "", {}, {"-", "a.des"}},

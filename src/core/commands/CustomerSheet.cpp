@@ -184,10 +184,11 @@ bool RestaureFiche(Program& p, const std::string& path, std::string* why) {
   std::string bytes, error;
   // The program's own file: never read through a link or from anything but a regular file.
   if (!readOwnFile(path, bytes, error, kMaxSheetBytes) || bytes.empty()) {
-    if (why) *why = bytes.empty() && error.empty() ? "le fichier est vide"
-                    : bytes.empty() && error.rfind("le fichier est bien trop grand", 0) == 0
-                        ? "le fichier est bien trop grand pour une fiche (plus de 64 Kio)"
-                        : error;
+    if (why)
+      *why = bytes.empty() && error.empty() ? "le fichier est vide"
+             : bytes.empty() && error.rfind("le fichier est bien trop grand", 0) == 0
+                 ? "le fichier est bien trop grand pour une fiche (plus de 64 Kio)"
+                 : error;
     return false;
   }
   load(p, bytes, false);

@@ -215,7 +215,8 @@ std::string asideName(const std::string& path) {
   const std::string stem = fs::path(path).stem().string() + "-" + stamp;
   std::string name = (folder / (stem + ".des")).string();
   std::error_code ec;
-  for (int n = 2; fs::exists(fs::symlink_status(name, ec)); ++n) name = (folder / (stem + "-" + std::to_string(n) + ".des")).string();
+  for (int n = 2; fs::exists(fs::symlink_status(name, ec)); ++n)
+    name = (folder / (stem + "-" + std::to_string(n) + ".des")).string();
   return name;
 }
 
@@ -260,8 +261,8 @@ void offerRecovery(Program& p) {
     // A hard link then the removal: a file of that name, should one appear meanwhile, is never replaced.
     if (link(path.c_str(), aside.c_str()) != 0) {
       p.platform.message("Conception perdue",
-                         "La copie de secours n'a pas pu être mise de côté dans « " + aside + " » : " +
-                             fileErrorReason(errno) + ". Elle reste dans « " + path + " ».",
+                         "La copie de secours n'a pas pu être mise de côté dans « " + aside +
+                             " » : " + fileErrorReason(errno) + ". Elle reste dans « " + path + " ».",
                          MessageStyle::Exclamation);
       return;
     }

@@ -93,8 +93,8 @@ std::string verifieReglagesPlan(const ReglagesPlan& r) {
     if (!(l > 0))
       return "Une longueur de barre doit être positive (" + formatRounded(l, 2, ',') + " mm).";
     else if (!(l <= kBarreMax))
-      return "Une barre de " + formatNumber(l, ',') + " mm est plus longue que " +
-             formatRounded(kBarreMax, 0, ',') + " mm : elle n'est pas prise.";
+      return "Une barre de " + formatNumber(l, ',') + " mm est plus longue que " + formatRounded(kBarreMax, 0, ',') +
+             " mm : elle n'est pas prise.";
   for (const auto& [essence, p] : r.prixBois)
     if (!(p >= 0)) return "Le prix du " + essence + " ne peut pas être négatif.";
   return {};

@@ -57,7 +57,8 @@ std::vector<BatchName> batchNames(const std::vector<std::string>& sheets, const 
       // The reason this name cannot be had, if any.
       std::string clash;
       for (const Taken& t : stems) {
-        if (key == t.stem) clash = "« " + name + " » est déjà celui de " + t.sheet;
+        if (key == t.stem)
+          clash = "« " + name + " » est déjà celui de " + t.sheet;
         else if (pagesContinue && follows(key, t.stem))
           clash = "« " + name + " » est la page suivante de " + t.sheet;
         else if (pagesContinue && follows(t.stem, key))

@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "cutplan_window/ChargeFiche.h"
-#include "program/Program.h"
 #include "platform/ScriptedPlatform.h"
+#include "program/Program.h"
 #include "report/Json.h"
 #include "report/Report.h"
 #include "util/Arguments.h"

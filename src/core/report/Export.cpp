@@ -5,15 +5,15 @@
 #include <cstddef>
 #include <vector>
 
+#include "design/SheetLoad.h"
 #include "drawing/DrawingSurface.h"
 #include "drawing/DxfSurface.h"
 #include "elevation/Cotes.h"
-#include "fabrication/Fiche.h"
-#include "design/SheetLoad.h"
 #include "elevation/Elevation.h"
+#include "fabrication/Fiche.h"
 #include "main_window/DessinControls.h"
-#include "program/Program.h"
 #include "platform/ScriptedPlatform.h"
+#include "program/Program.h"
 #include "report/Report.h"
 #include "sheets/AtomicFile.h"
 #include "sheets/SheetFormat.h"
@@ -61,13 +61,15 @@ int exportPage(const std::string& file, const ExportSettings& settings, DrawingS
   // The fabrication sheet is a workshop document: its cut list would be that of values the file
   // does not hold. The elevation is drawn, with the warning.
   if (what == ExportedPage::Sheet && p.CMD.valuesRead < kSheetFieldCount) {
-    for (size_t i = firstMessage; i < platform.messages.size(); ++i) err << kPrefix << oneLine(platform.messages[i]) << "\n";
+    for (size_t i = firstMessage; i < platform.messages.size(); ++i)
+      err << kPrefix << oneLine(platform.messages[i]) << "\n";
     refuseSheetReadPartly(kPrefix, file, err);
     return 2;
   }
   // A value the window refuses as it is typed is refused from a file too.
   if (std::string refus = valeurRefusee(p); !refus.empty()) {
-    for (size_t i = firstMessage; i < platform.messages.size(); ++i) err << kPrefix << oneLine(platform.messages[i]) << "\n";
+    for (size_t i = firstMessage; i < platform.messages.size(); ++i)
+      err << kPrefix << oneLine(platform.messages[i]) << "\n";
     err << kPrefix << file << " : " << refus << "\n";
     return 2;
   }
@@ -97,8 +99,9 @@ int exportPage(const std::string& file, const ExportSettings& settings, DrawingS
   // stops before, with DessinEcran still 0.
   // A design the drawing found invalid ("Dimensions non valides") is drawn with its error on the
   // page, which is no document to hand over.
-  const bool invalid = std::any_of(platform.messages.begin() + firstMessage, platform.messages.end(),
-                                   [](const ScriptedPlatform::Message& m) { return m.title == "Dimensions non valides"; });
+  const bool invalid =
+      std::any_of(platform.messages.begin() + firstMessage, platform.messages.end(),
+                  [](const ScriptedPlatform::Message& m) { return m.title == "Dimensions non valides"; });
   bool printed = !refusedOnScreen && !invalid && p.m.DessinEcran == 1 && p.m.EtatDessin == 0;
   if (!printed) {
     err << kPrefix << "le dessin de « " << file << " » a été refusé, rien n'a été imprimé.\n";

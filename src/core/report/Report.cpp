@@ -6,17 +6,17 @@
 #include <variant>
 #include <vector>
 
+#include "commands/Prix.h"
+#include "design/SheetLoad.h"
 #include "elevation/Elevation.h"
 #include "fabrication/Debits.h"
 #include "fabrication/PiecesCao.h"
-#include "geometry/Dessin.h"
-#include "commands/Prix.h"
-#include "design/SheetLoad.h"
 #include "geometry/Cintre.h"
+#include "geometry/Dessin.h"
 #include "main_window/DessinControls.h"
 #include "main_window/Limits.h"
-#include "program/Program.h"
 #include "platform/ScriptedPlatform.h"
+#include "program/Program.h"
 #include "report/CutList.h"
 #include "report/Json.h"
 #include "sheets/AtomicFile.h"
@@ -139,7 +139,8 @@ std::string valeurRefusee(const Program& p) {
   std::string champ = l->control;
   champ = champ.substr(0, champ.size() - 1);  // "Hautw" is the field "Haut"
   const std::string label = fieldLabel(dessin, champ);
-  return (label.empty() ? champ : label) + " : " + l->message + " (la fiche donne " + formatNumber(p.m.*l->champ) + ").";
+  return (label.empty() ? champ : label) + " : " + l->message + " (la fiche donne " + formatNumber(p.m.*l->champ) +
+         ").";
 }
 
 void tellReadWarnings(const std::string& prefix, const std::string& file, const std::vector<std::string>& warnings,

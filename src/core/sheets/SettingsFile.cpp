@@ -76,7 +76,11 @@ std::string settingsTextProblem(std::string_view text) {
   for (size_t i = 0; i < text.size();) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return "des octets qui ne sont pas du texte";
-    size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 && c >= 0xC2 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E && c <= 0xF4 ? 4 : 0;
+    size_t n = c < 0x80                        ? 1
+               : (c >> 5) == 0x6 && c >= 0xC2  ? 2
+               : (c >> 4) == 0xE               ? 3
+               : (c >> 3) == 0x1E && c <= 0xF4 ? 4
+                                               : 0;
     if (n == 0 || i + n > text.size()) return "des octets qui ne sont pas du texte UTF-8";
     for (size_t k = 1; k < n; ++k)
       if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return "des octets qui ne sont pas du texte UTF-8";
