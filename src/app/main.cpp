@@ -14,20 +14,45 @@
 #include "qt/Application.h"
 #include "qt/CutPlanPdf.h"
 #include "qt/Export.h"
-#include "report/CutPlan.h"
 #include "qt/QtPlatform.h"
+#include "report/BatchNames.h"
+#include "report/CutPlan.h"
 #include "report/Report.h"
 #include "sheets/AtomicFile.h"
+#include "util/Arguments.h"
 
 namespace {
 
 void usage(std::ostream& out) { out << aideTerminal(); }
 
-// A command asked for its own help anywhere among its arguments.
+// A command asked for its own help among its options (not after "--", where it is a file's name).
 bool asksHelp(int argc, char** argv, int first) {
-  for (int i = first; i < argc; ++i)
+  for (int i = first; i < argc && std::strcmp(argv[i], "--") != 0; ++i)
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) return true;
   return false;
+}
+
+// The arguments of `command` from argv[first] on, read by the one parser; false, with the reason
+// on standard error, when they do not read.
+bool readArguments(const char* command, int argc, char** argv, int first, const std::vector<OptionSpec>& specs,
+                   Arguments& args) {
+  std::string error;
+  if (parseArguments(argc, argv, first, specs, args, error)) return true;
+  std::cerr << "vantora " << command << " : " << error << "\n";
+  return false;
+}
+
+// The one sheet a command reads: none or a second one is refused.
+bool oneSheet(const char* command, const Arguments& args) {
+  if (args.operands.empty()) {
+    std::cerr << "vantora " << command << " : indiquez la fiche à lire.\n";
+    return false;
+  }
+  if (args.operands.size() > 1) {
+    std::cerr << "vantora " << command << " : une seule fiche à la fois (" << args.operands[1] << " en trop).\n";
+    return false;
+  }
+  return true;
 }
 
 // The folder of the shipped sheets: beside the executable, or share/vantora when installed.
@@ -43,62 +68,21 @@ std::string programDataFolder(const char* argv0) {
   return dir.string();
 }
 
-// `cutlist FICHE.des [--csv]`, the two in either order.
+// `cutlist FICHE.des [--csv | --csv=tableur]`, in any order.
 int cutListCommand(int argc, char** argv, int first) {
-  std::string sheet;
-  bool csv = false;
-  bool optionsEnded = false;
-  std::optional<Tableur> tableur;
-  for (int i = first; i < argc; ++i) {
-    std::string a = argv[i];
-    if (!optionsEnded && a == "--") {
-      optionsEnded = true;  // what follows is a file name, even "-x.des"
-    } else if (!optionsEnded && a == "--csv") {
-      csv = true;
-    } else if (a == "--csv=tableur") {
-      // The spreadsheet's form, as the windows export it, in this system's locale.
-      csv = true;
-      tableur = Tableur{systemNumberLocale().decimal, systemShortDate()};
-    } else if (!optionsEnded && !a.empty() && a[0] == '-') {
-      std::cerr << "vantora cutlist : option inconnue : " << a << "\n";
-      return 2;
-    } else if (sheet.empty()) {
-      sheet = a;
-    } else {
-      std::cerr << "vantora cutlist : une seule fiche à la fois (" << a << " en trop).\n";
-      return 2;
-    }
-  }
-  if (sheet.empty()) {
-    std::cerr << "vantora cutlist : indiquez la fiche à lire.\n";
+  Arguments args;
+  if (!readArguments("cutlist", argc, argv, first, {{"--csv", OptionSpec::OptionalValue, "tableur"}}, args)) return 2;
+  const std::string csv = args.value("--csv");
+  if (!csv.empty() && csv != "tableur") {
+    std::cerr << "vantora cutlist : --csv=" << csv << " n'est pas une forme connue (--csv ou --csv=tableur).\n";
     return 2;
   }
-  return runCutList(sheet, programDataFolder(argv[0]), csv, std::cout, std::cerr, tableur ? &*tableur : nullptr);
-}
-
-// One output per sheet in `folder`, named after the sheet. Two sheets of one name (from two
-// folders, or "x.des" and "x.DES", which a case-blind disk also takes for one) never share an
-// output: the later one is numbered "x-2.pdf", and its line says why.
-std::vector<ExportJob> folderJobs(const std::vector<std::string>& sheets, const std::filesystem::path& folder,
-                                  const std::string& format) {
-  auto folded = [](std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-  };
-  std::map<std::string, std::string> taken;  // folded output name -> the sheet that has it
-  std::vector<ExportJob> jobs;
-  for (const std::string& sheet : sheets) {
-    const std::string stem = std::filesystem::path(sheet).stem().string();
-    std::string name = stem + "." + format;
-    std::string note;
-    for (int n = 2; taken.count(folded(name)); ++n) {
-      if (note.empty()) note = "« " + name + " » est déjà celui de " + taken[folded(name)];
-      name = stem + "-" + std::to_string(n) + "." + format;
-    }
-    taken[folded(name)] = sheet;
-    jobs.push_back({sheet, (folder / name).string(), note});
-  }
-  return jobs;
+  if (!oneSheet("cutlist", args)) return 2;
+  // The spreadsheet's form, as the windows export it, in this system's locale.
+  std::optional<Tableur> tableur;
+  if (csv == "tableur") tableur = Tableur{systemNumberLocale().decimal, systemShortDate()};
+  return runCutList(args.operands[0], programDataFolder(argv[0]), args.has("--csv"), std::cout, std::cerr,
+                    tableur ? &*tableur : nullptr);
 }
 
 // `export FICHE.des --elevation|--sheet|--dossier SORTIE`, the sheet and the option in either
@@ -117,47 +101,27 @@ int exportCommand(int& argc, char** argv, int first) {
                                {"--elevation-dir", ExportedDocument::Elevation, true},
                                {"--sheet-dir", ExportedDocument::Sheet, true},
                                {"--dossier-dir", ExportedDocument::Dossier, true}};
-  std::vector<std::string> sheets;
-  std::string target, format;
+  std::vector<OptionSpec> specs = {
+      {"--format", OptionSpec::Value, "pdf, svg, png ou dxf"}, {"--avec-plan"}, {"--force"}};
+  for (const Kind& k : kinds)
+    specs.push_back({k.option, OptionSpec::Value, k.folder ? "le dossier à écrire" : "le fichier à écrire"});
+  Arguments args;
+  if (!readArguments("export", argc, argv, first, specs, args)) return 2;
   const Kind* kind = nullptr;
-  bool optionsEnded = false;
-  bool withPlan = false;
-  for (int i = first; i < argc; ++i) {
-    std::string a = argv[i];
-    const Kind* named = nullptr;
-    for (const Kind& k : kinds)
-      if (!optionsEnded && a == k.option) named = &k;
-    if (optionsEnded) {
-      sheets.push_back(a);
-    } else if (a == "--") {
-      optionsEnded = true;  // what follows is a file name, even "-x.des"
-    } else if (named) {
-      if (kind) {
-        std::cerr << "vantora export : une seule sorte d'export à la fois (" << a << " en trop).\n";
-        return 2;
-      }
-      if (i + 1 >= argc) {
-        std::cerr << "vantora export : indiquez après " << a << (named->folder ? " le dossier" : " le fichier")
-                  << " à écrire.\n";
-        return 2;
-      }
-      kind = named;
-      target = argv[++i];
-    } else if (a == "--avec-plan") {
-      withPlan = true;
-    } else if (a == "--format") {
-      if (i + 1 >= argc) {
-        std::cerr << "vantora export : indiquez après --format pdf, svg, png ou dxf.\n";
-        return 2;
-      }
-      format = argv[++i];
-    } else if (!a.empty() && a[0] == '-') {
-      std::cerr << "vantora export : option inconnue : " << a << "\n";
+  for (const Kind& k : kinds) {
+    if (!args.has(k.option)) continue;
+    if (kind) {
+      std::cerr << "vantora export : une seule sorte d'export à la fois (" << kind->option << " et " << k.option
+                << ").\n";
       return 2;
-    } else {
-      sheets.push_back(a);
     }
+    kind = &k;
   }
+  const std::vector<std::string>& sheets = args.operands;
+  const std::string target = kind ? args.value(kind->option) : std::string();
+  std::string format = args.value("--format");
+  const bool withPlan = args.has("--avec-plan");
+  const bool force = args.has("--force");
   if (!kind) {
     std::cerr << "vantora export : indiquez ce qu'il faut écrire : --elevation, --sheet, --dossier ou --pieces SORTIE, "
                  "ou --elevation-dir, --sheet-dir ou --dossier-dir DOSSIER\n";
@@ -178,7 +142,7 @@ int exportCommand(int& argc, char** argv, int first) {
                 << " en trop) ; pour plusieurs fiches, utilisez " << kind->option << "-dir DOSSIER.\n";
       return 2;
     }
-    if (!format.empty()) {
+    if (args.has("--format")) {
       std::cerr << "vantora export : --format ne sert qu'avec un dossier ; le format vient de l'extension de "
                 << target << ".\n";
       return 2;
@@ -186,7 +150,10 @@ int exportCommand(int& argc, char** argv, int first) {
     jobs.push_back({sheets[0], target, {}});
   } else {
     if (format.empty()) format = "pdf";
-    if (!exportFormat("x." + format)) {
+    // A format is one word the command writes, not a name of its own ("x.pdf", "a/b.pdf").
+    const bool word =
+        std::all_of(format.begin(), format.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+    if (!word || !exportFormat("x." + format)) {
       std::cerr << "vantora export : format inconnu : " << format << " (pdf, svg, png ou dxf).\n";
       return 2;
     }
@@ -199,17 +166,25 @@ int exportCommand(int& argc, char** argv, int first) {
                 << fileErrorReason(made.value()) << ".\n";
       return 2;
     }
-    jobs = folderJobs(sheets, folder, format);
+    // A batch killed outright before left its temporary files; they go now.
+    removeStaleTemporaryFiles(folder.string());
+    // Every name the batch writes is reserved, the following pages of an SVG or PNG sheet included.
+    const bool pagesContinue = format == "svg" || format == "png";
+    for (BatchName& n : batchNames(sheets, folder.string(), "." + format, pagesContinue))
+      jobs.push_back({n.sheet, n.output, n.note});
   }
-  return runExport(argc, argv, jobs, programDataFolder(argv[0]), kind->what, kind->folder, withPlan);
+  return runExport(argc, argv, jobs, programDataFolder(argv[0]), kind->what, kind->folder, withPlan, force);
 }
 
 // What went to standard output must have reached it: a full disk or a file-size limit is an
 // error like any other failed write.
 int checkedStandardOutput(int code) {
+  // Told once: a command that checks on its way (cutplan before its PDF) is checked again at the end.
+  static bool told = false;
   std::string error;
   if (flushStandardOutput(std::cout, error)) return code;
-  std::cerr << "vantora : la sortie standard n'a pas pu être écrite : " << error << ".\n";
+  if (!told) std::cerr << "vantora : la sortie standard n'a pas pu être écrite : " << error << ".\n";
+  told = true;
   return 2;
 }
 
@@ -227,7 +202,7 @@ int cutPlanCommand(int& argc, char** argv, int first) {
   std::string sheets;
   for (const std::string& s : command.sheets) sheets += (sheets.empty() ? "" : ", ") + std::filesystem::path(s).filename().string();
   if (command.sheets.size() > 6) sheets = std::to_string(command.sheets.size()) + " fiches";
-  return std::max(code, writeCutPlanPdf(argc, argv, plan, sheets, command.pdf, command.sheets));
+  return std::max(code, writeCutPlanPdf(argc, argv, plan, sheets, command.pdf, command.sheets, command.force));
 }
 
 }  // namespace
@@ -236,9 +211,11 @@ int main(int argc, char** argv) {
   // Under a file-size limit a write then fails with EFBIG, which is told, instead of the signal
   // ending the program in the middle of it.
   std::signal(SIGXFSZ, SIG_IGN);
-  RunOptions options;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
+  // Interrupted (Ctrl+C, a shutdown), the program leaves no half-written temporary file behind.
+  removeTemporaryFilesOnSignals();
+  // A command is named among the program's options; after "--" is only the sheet to open.
+  for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+    const std::string a = argv[i];
     if (a == "--help" || a == "-h") {
       usage(std::cout);
       return checkedStandardOutput(0);
@@ -252,43 +229,42 @@ int main(int argc, char** argv) {
       return checkedStandardOutput(0);
     }
     if (a == "report") {
-      const int named = i + 1 < argc && std::strcmp(argv[i + 1], "--") == 0 ? i + 2 : i + 1;
-      if (named >= argc) {
-        std::cerr << "vantora report : indiquez la fiche à lire.\n";
-        return 2;
-      }
-      if (named + 1 < argc) {
-        std::cerr << "vantora report : une seule fiche à la fois (" << argv[named + 1] << " en trop).\n";
-        return 2;
-      }
-      return checkedStandardOutput(runReport(argv[named], programDataFolder(argv[0]), std::cout, std::cerr));
+      Arguments args;
+      if (!readArguments("report", argc, argv, i + 1, {}, args) || !oneSheet("report", args)) return 2;
+      return checkedStandardOutput(runReport(args.operands[0], programDataFolder(argv[0]), std::cout, std::cerr));
     }
     if (a == "cutlist") return checkedStandardOutput(cutListCommand(argc, argv, i + 1));
     if (a == "cutplan") return checkedStandardOutput(cutPlanCommand(argc, argv, i + 1));
     if (a == "export") return checkedStandardOutput(exportCommand(argc, argv, i + 1));
-    if (a == "--screenshot") {
-      if (i + 1 >= argc) {
-        std::cerr << "vantora --screenshot : indiquez le fichier PNG à écrire.\n";
-        return 2;
-      }
-      options.screenshot = argv[++i];
-      continue;
-    }
-    if (a == "--fiche-de-fabrication") {
-      options.fabricationSheet = true;
-      continue;
-    }
-    if (a == "--" && i + 1 < argc) {
-      // The sheet to open, whatever its name begins with.
-      options.sheet = argv[++i];
-      continue;
-    }
-    if (!a.empty() && a[0] == '-') {
-      std::cerr << "Option inconnue : " << a << "\n";
-      usage(std::cerr);
-      return 2;
-    }
-    options.sheet = a;
+    // The picture's name is no command, whatever it is called.
+    if (a == "--screenshot") ++i;
+  }
+  Arguments args;
+  std::string error;
+  if (!parseArguments(
+          argc, argv, 1,
+          {{"--screenshot", OptionSpec::Value, "le fichier PNG à écrire"}, {"--fiche-de-fabrication"}, {"--force"}},
+          args, error)) {
+    std::cerr << "vantora : " << error << "\n";
+    if (error.rfind("option inconnue", 0) == 0) usage(std::cerr);
+    return 2;
+  }
+  if (args.operands.size() > 1) {
+    std::cerr << "vantora : une seule fiche à la fois (" << args.operands[1] << " en trop).\n";
+    return 2;
+  }
+  RunOptions options;
+  if (!args.operands.empty()) options.sheet = args.operands[0];
+  options.screenshot = args.value("--screenshot");
+  options.fabricationSheet = args.has("--fiche-de-fabrication");
+  options.force = args.has("--force");
+  if (args.has("--screenshot") && exportFormat(options.screenshot) != ExportFormat::Png) {
+    std::cerr << "vantora --screenshot : l'image s'écrit en PNG ; nommez-la .png (« " << options.screenshot << " »).\n";
+    return 2;
+  }
+  if (options.force && options.screenshot.empty()) {
+    std::cerr << "vantora : --force ne sert qu'avec --screenshot.\n";
+    return 2;
   }
   return runDesktop(argc, argv, options);
 }

@@ -7,24 +7,26 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QTranslator>
 #include <QPixmap>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTranslator>
 #include <iostream>
 
+#include "commands/CustomerSheet.h"
 #include "commands/FileCommands.h"
-#include "desktop/Vantora.h"
 #include "commands/Redessin.h"
+#include "commands/Status.h"
+#include "desktop/Vantora.h"
+#include "fabrication_window/Cotations.h"
 #include "program/Program.h"
 #include "qt/Export.h"
 #include "qt/Fonts.h"
 #include "qt/Png.h"
 #include "qt/QtPlatform.h"
+#include "qt/QuietQt.h"
 #include "sheets/AtomicFile.h"
-#include "commands/CustomerSheet.h"
-#include "fabrication_window/Cotations.h"
 
 namespace {
 
@@ -47,14 +49,20 @@ int runDesktop(int& argc, char** argv, const RunOptions& options) {
   if (!options.screenshot.empty()) {
     std::vector<std::string> inputs;
     if (!options.sheet.empty()) inputs.push_back(options.sheet);
-    if (std::string problem = outputProblem(options.screenshot, inputs); !problem.empty()) {
+    std::string problem = outputProblem(options.screenshot, inputs);
+    if (problem.empty() && !options.force && writeProtected(options.screenshot)) problem = kWriteProtected;
+    if (!problem.empty()) {
       std::cerr << "vantora --screenshot : « " << options.screenshot << " » ne peut pas être écrit : " << problem
                 << ".\n";
       return 2;
     }
   }
   QTemporaryDir tmp;
-  if (!options.screenshot.empty()) prepareOffscreenScreen(tmp);
+  if (!options.screenshot.empty()) {
+    // A picture made on the command line: its output is the program's own lines, not Qt's.
+    quietQtMessages();
+    prepareOffscreenScreen(tmp);
+  }
   QApplication app(argc, argv);
   QApplication::setApplicationName("vantora");
   QApplication::setApplicationVersion(VANTORA_VERSION);
@@ -73,8 +81,16 @@ int runDesktop(int& argc, char** argv, const RunOptions& options) {
   FormWindow* main = platform.window(program.DESSIN);
   main->showMaximized();
   program.start();
+  // A settings file set aside or not read is said where the user looks, not only on a terminal.
+  if (std::string notice = platform.settingsNotice(); !notice.empty() && !program.quitting) setStatus(program, notice);
   if (options.screenshot.empty() && !program.quitting) offerRecovery(program);
-  if (!options.sheet.empty() && !program.quitting) ouvrirChemin(program, options.sheet);
+  const bool opened = options.sheet.empty() || program.quitting || ouvrirChemin(program, options.sheet);
+  // A picture of the window without the sheet asked for is not the picture asked for.
+  if (!opened && !options.screenshot.empty()) {
+    std::cerr << "vantora --screenshot : la fiche « " << options.sheet
+              << " » n'a pas pu être ouverte ; rien n'a été écrit.\n";
+    return 2;
+  }
   FormWindow* shown = main;
   if (options.fabricationSheet && !program.quitting) {
     AfficheCotations(program);
@@ -90,7 +106,7 @@ int runDesktop(int& argc, char** argv, const RunOptions& options) {
     const QByteArray png = encodePng(shot);
     std::vector<std::string> inputs;
     if (!options.sheet.empty()) inputs.push_back(options.sheet);
-    return writeOutput("vantora --screenshot", options.screenshot, png.toStdString(), inputs);
+    return writeOutput("vantora --screenshot", options.screenshot, png.toStdString(), inputs, options.force);
   }
   if (program.quitting) return 0;
   return app.exec();

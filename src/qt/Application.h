@@ -7,6 +7,7 @@ struct RunOptions {
   std::string sheet;       // a sheet to open after start-up, as the Open command would
   std::string screenshot;  // write a PNG of the main window and exit
   bool fabricationSheet = false;  // open the fabrication sheet too; the screenshot shows it
+  bool force = false;             // the screenshot replaces a file protected from writing
 };
 
 int runDesktop(int& argc, char** argv, const RunOptions& options);

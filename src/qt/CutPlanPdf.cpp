@@ -7,17 +7,21 @@
 #include "qt/Fonts.h"
 #include "qt/PrinterSurface.h"
 #include "qt/QtPlatform.h"
+#include "qt/QuietQt.h"
 #include "sheets/AtomicFile.h"
 
 int writeCutPlanPdf(int& argc, char** argv, const PlanDebit& plan, const std::string& fiches, const std::string& path,
-                    const std::vector<std::string>& inputs) {
+                    const std::vector<std::string>& inputs, bool force) {
   constexpr const char* kPrefix = "vantora cutplan : ";
-  if (std::string problem = outputProblem(path, inputs); !problem.empty()) {
+  std::string problem = outputProblem(path, inputs);
+  if (problem.empty() && !force && writeProtected(path)) problem = kWriteProtected;
+  if (!problem.empty()) {
     std::cerr << kPrefix << "« " << path << " » ne peut pas être écrit : " << problem << ".\n";
     return 2;
   }
   // Nothing is shown: the offscreen platform is enough for the fonts, and needs no display.
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  quietQtMessages();
   QGuiApplication app(argc, argv);
   installFontSubstitutes();
   OutputFile out(path);

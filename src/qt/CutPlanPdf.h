@@ -11,4 +11,4 @@
 // special file. 0 when written; otherwise 2 with a French reason on standard error and the
 // previous file as it was.
 int writeCutPlanPdf(int& argc, char** argv, const PlanDebit& plan, const std::string& fiches, const std::string& path,
-                    const std::vector<std::string>& inputs);
+                    const std::vector<std::string>& inputs, bool force = false);

@@ -1,6 +1,7 @@
 // The command-line exports: printed pages as PDF, SVG or PNG, the elevation as DXF, the dossier.
 #include "qt/Export.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPrinter>
@@ -17,14 +18,15 @@
 
 #include "cutplan/DessinPlan.h"
 #include "cutplan_window/ChargeFiche.h"
-#include "program/Program.h"
 #include "platform/ScriptedPlatform.h"
+#include "program/Program.h"
 #include "qt/Fonts.h"
 #include "qt/PageSurface.h"
-#include "qt/PrinterSurface.h"
-#include "qt/SharedPdf.h"
 #include "qt/PdfSplit.h"
+#include "qt/PrinterSurface.h"
 #include "qt/QtPlatform.h"
+#include "qt/QuietQt.h"
+#include "qt/SharedPdf.h"
 #include "report/Export.h"
 #include "report/Report.h"
 #include "sheets/AtomicFile.h"
@@ -34,15 +36,6 @@ namespace {
 constexpr const char* kPrefix = "vantora export : ";
 // How many sheets a core draws into one PDF before splitting it into their files.
 constexpr size_t kSheetsPerDocument = 32;
-
-QtMessageHandler qtDefaultHandler = nullptr;
-
-// A file that cannot be opened is explained in French by the page itself; Qt's own line about
-// the painter that could not begin adds nothing but noise.
-void quietPainterBegin(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-  if (text.startsWith("QPainter::begin")) return;
-  if (qtDefaultHandler) qtDefaultHandler(type, context, text);
-}
 
 // A name on the batch's one line per sheet: a line break or another control character in a file
 // name is written as an escape ("\n", "\x01"), and so is the backslash that begins one.
@@ -95,7 +88,8 @@ struct PendingPdf {
 // reason on `err`. With `shared`, a PDF is drawn into that document instead and kPending returned,
 // its file noted in `pending`.
 int exportOne(const ExportJob& job, ExportedDocument what, const ExportSettings& settings, std::ostream& err,
-              bool withPlan, SharedPdf* shared = nullptr, PendingPdf* pending = nullptr) {
+              bool withPlan, const std::vector<std::string>& inputs, bool force, SharedPdf* shared = nullptr,
+              PendingPdf* pending = nullptr) {
   std::optional<ExportFormat> format = exportFormat(job.output);
   const std::string ext = QFileInfo(QString::fromStdString(job.output)).suffix().toStdString();
   if (!format) {
@@ -115,8 +109,11 @@ int exportOne(const ExportJob& job, ExportedDocument what, const ExportSettings&
     err << kPrefix << "seule l'élévation s'exporte en DXF ; la fiche de fabrication s'écrit en PDF, SVG ou PNG.\n";
     return 2;
   }
-  // An output that would destroy the sheet read, or a device, is refused before anything is drawn.
-  if (std::string problem = outputProblem(job.output, {job.sheet}); !problem.empty()) {
+  // An output that would destroy a sheet the command reads, or a device, is refused before
+  // anything is drawn.
+  std::string problem = outputProblem(job.output, inputs);
+  if (problem.empty() && !force && writeProtected(job.output)) problem = kWriteProtected;
+  if (!problem.empty()) {
     err << kPrefix << "« " << job.output << " » ne peut pas être écrit : " << problem << ".\n";
     return 2;
   }
@@ -130,9 +127,10 @@ int exportOne(const ExportJob& job, ExportedDocument what, const ExportSettings&
   }
   const ExportedPage page = what == ExportedDocument::Sheet ? ExportedPage::Sheet : ExportedPage::Elevation;
   int code = 0;
+  std::unique_ptr<PageSurface> picture;
   if (format == ExportFormat::Pdf) {
     PrinterSurface printed;
-    printed.shownFileName = QString::fromStdString(job.output);
+    printed.shownFileName = QFile::decodeName(job.output.c_str());
     printed.writeToPdf(QString::fromStdString(out->temporary()),
                        QFileInfo(QString::fromStdString(job.sheet)).completeBaseName());
     if (shared) pending->part = printed.drawInto(*shared);
@@ -169,7 +167,10 @@ int exportOne(const ExportJob& job, ExportedDocument what, const ExportSettings&
       if (code == 0 && withPlan) {
         imprimePlan(plan, printed, {QFileInfo(QString::fromStdString(job.sheet)).fileName().toStdString(),
                                     door.company, settings.today});
-        if (!printed.printFailure().empty()) code = 2;
+        if (std::string failure = printed.printFailure(); !failure.empty()) {
+          err << kPrefix << failure << "\n";
+          code = 2;
+        }
       }
     } else {
       code = exportPage(job.sheet, settings, printed, err, page);
@@ -178,14 +179,14 @@ int exportOne(const ExportJob& job, ExportedDocument what, const ExportSettings&
     printed.pagesToFollow = 0;
     printed.EndDoc();
   } else {
-    PageSurface picture(format == ExportFormat::Png ? PageSurface::Format::Png : PageSurface::Format::Svg,
-                        QString::fromStdString(out->temporary()));
-    picture.shownFileName = QString::fromStdString(job.output);
-    code = exportPage(job.sheet, settings, picture, err, page);
-    // A sheet that goes on over a second page goes on in a picture of its own.
-    if (code == 0)
-      for (const std::string& next : picture.followingFiles())
-        err << kPrefix << "la fiche continue sur une autre page, écrite dans « " << next << " ».\n";
+    picture =
+        std::make_unique<PageSurface>(format == ExportFormat::Png ? PageSurface::Format::Png : PageSurface::Format::Svg,
+                                      QString::fromStdString(out->temporary()));
+    picture->shownFileName = QFile::decodeName(job.output.c_str());
+    picture->shownBytes = job.output;
+    picture->inputs = inputs;
+    picture->refuseProtected = !force;
+    code = exportPage(job.sheet, settings, *picture, err, page);
   }
   if (code != 0) return code;
   if (shared && format == ExportFormat::Pdf) {
@@ -199,10 +200,24 @@ int exportOne(const ExportJob& job, ExportedDocument what, const ExportSettings&
         << "taille de fichier limitée ?). Le fichier qui portait ce nom, s'il existait, est inchangé.\n";
     return 2;
   }
+  // A sheet's pages are put in place together: the first page ready, then those that follow, then
+  // the first page itself.
+  if (!out->ready()) {
+    err << kPrefix << out->error() << "\n";
+    return 2;
+  }
+  if (picture && !picture->publishFollowing()) {
+    err << kPrefix << picture->printFailure() << " Rien n'a été écrit.\n";
+    return 2;
+  }
   if (!out->commit()) {
     err << kPrefix << out->error() << "\n";
     return 2;
   }
+  // A sheet that goes on over a second page goes on in a picture of its own.
+  if (picture)
+    for (const std::string& next : picture->followingFiles())
+      err << kPrefix << "la fiche continue sur une autre page, écrite dans « " << next << " ».\n";
   return 0;
 }
 
@@ -256,16 +271,19 @@ std::string extensionOf(ExportFormat format) {
 }
 
 int runExport(int& argc, char** argv, const std::vector<ExportJob>& jobs, const std::string& programData,
-              ExportedDocument what, bool linePerSheet, bool withPlan) {
+              ExportedDocument what, bool linePerSheet, bool withPlan, bool force) {
   // Nothing is shown: the offscreen platform is enough for the fonts, and needs no display.
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  quietQtMessages();
   QGuiApplication app(argc, argv);
   QGuiApplication::setApplicationName("vantora");
   QGuiApplication::setApplicationVersion(VANTORA_VERSION);
   installFontSubstitutes();
-  qtDefaultHandler = qInstallMessageHandler(quietPainterBegin);
 
   ExportSettings settings{programData, systemNumberLocale(), systemShortDate()};
+  // No output of the command may replace one of the sheets it reads.
+  std::vector<std::string> inputs;
+  for (const ExportJob& job : jobs) inputs.push_back(job.sheet);
   // Each sheet is its own document, drawn by its own program: a batch shares the sheets among the
   // machine's cores. The PDFs a core draws go into one document of its own, split into their
   // files at the end: Qt embeds the fonts of every document it ends, which is most of what a
@@ -322,7 +340,8 @@ int runExport(int& argc, char** argv, const std::vector<ExportJob>& jobs, const 
       if (sharesPdf && !shared) shared = std::make_unique<SharedPdf>();
       PendingPdf drawn;
       drawn.job = i;
-      const int code = exportOne(jobs[i], what, settings, outcomes[i].err, withPlan, shared.get(), &drawn);
+      const int code =
+          exportOne(jobs[i], what, settings, outcomes[i].err, withPlan, inputs, force, shared.get(), &drawn);
       if (code != kPending) {
         done(i, code);
         continue;
@@ -346,9 +365,11 @@ int runExport(int& argc, char** argv, const std::vector<ExportJob>& jobs, const 
 }
 
 int writeOutput(const char* command, const std::string& path, const std::string& bytes,
-                const std::vector<std::string>& inputs) {
+                const std::vector<std::string>& inputs, bool force) {
   std::string error;
   if (bytes.empty()) error = "rien n'a été produit";
+  else if (!force && writeProtected(path))
+    error = kWriteProtected;
   if (error.empty() && writeOutputFile(path, bytes, inputs, error)) return 0;
   std::cerr << command << " : « " << path << " » n'a pas pu être écrit : " << error
             << ". Le fichier qui portait ce nom, s'il existait, est inchangé.\n";

@@ -32,11 +32,12 @@ struct ExportJob {
 // error and the next job goes on. With `linePerSheet`, one line per sheet on standard output says
 // what became of it. 0 when every file was written, otherwise 2. With `withPlan`, a dossier ends
 // with the pages of the sheet's cutting plan (default settings).
+// A file protected from writing (chmod 444) is refused unless `force`.
 int runExport(int& argc, char** argv, const std::vector<ExportJob>& jobs, const std::string& programData,
-              ExportedDocument what, bool linePerSheet = false, bool withPlan = false);
+              ExportedDocument what, bool linePerSheet = false, bool withPlan = false, bool force = false);
 
 // Writes one output of a command (PDF, PNG, any file made in memory) atomically, refusing the
 // command's `inputs` and special files. 0 when written; otherwise "COMMAND : « PATH » n'a pas pu
 // être écrit : reason" on standard error, 2, and the previous file unchanged.
 int writeOutput(const char* command, const std::string& path, const std::string& bytes,
-                const std::vector<std::string>& inputs);
+                const std::vector<std::string>& inputs, bool force = false);

@@ -120,7 +120,7 @@ QByteArray PageSurface::finishPage(const std::string& title) {
   const bool ended = endPainting();
   started_ = false;
   if (!ended) return {};
-  if (format_ == Format::Png) return encodePng(image_);
+  if (format_ == Format::Png) return encodePng(image_, title);
   // The title goes in before the control characters go out: a customer's name may hold them too.
   return xmlCharactersOnly(finishedSvg(svgBytes_.data(), title));
 }
@@ -135,30 +135,90 @@ void PageSurface::EndDoc() {
   if (!started_ && pages_.empty()) return;
   std::vector<QByteArray> pages = std::move(pages_);
   pages_.clear();
-  if (started_ || pages.empty()) pages.push_back(finishPage(documentTitle + (pages.empty() ? "" : " (suite)")));
+  const std::string title = documentTitle;
+  if (started_ || pages.empty()) pages.push_back(finishPage(title + (pages.empty() ? "" : " (suite)")));
   documentTitle.clear();
   documentAuthor.clear();
   documentSubject.clear();
   following_.clear();
+  followingOut_.clear();
+  failure_.clear();
   const QString shown = shownFileName.isEmpty() ? file_ : shownFileName;
-  const auto write = [this](const QString& path, const QString& named, const QByteArray& bytes) {
-    std::string error;
-    if (bytes.isEmpty()) {
-      failure_ = "Impossible d'écrire le fichier " + quotedName(named) + " : l'image n'a pas pu être produite.";
-      return false;
+  // The name as the user gave it, byte for byte: a name that is no text keeps its bytes.
+  shownPath_ = shownBytes.empty() ? QFile::encodeName(shown).toStdString() : shownBytes;
+  followingTitle_ = title + " (suite)";
+  for (const QByteArray& page : pages)
+    if (page.isEmpty()) {
+      failure_ = "Impossible d'écrire le fichier " + quotedName(shown) + " : l'image n'a pas pu être produite.";
+      return;
     }
-    if (!writeFileAtomically(QFile::encodeName(path).toStdString(), bytes.toStdString(), error)) {
-      failure_ = "Impossible d'écrire le fichier " + quotedName(named) + " : " + error + ".";
-      return false;
-    }
-    return true;
-  };
-  // The following pages first: the first page's file, published last by the caller, is only
-  // there once the whole sheet is.
+  // The following pages go to temporary files of their own, put in place with the first page by
+  // publishFollowing: a sheet's pages are written together or not at all.
   for (size_t k = 1; k < pages.size(); ++k) {
-    const QString path = QFile::decodeName(followingPageFile(QFile::encodeName(shown).toStdString(), int(k) + 1).c_str());
-    if (!write(path, path, pages[k])) return;
-    following_.push_back(QFile::encodeName(path).toStdString());
+    const std::string path = followingPageFile(shownPath_, int(k) + 1);
+    const std::string named = "« " + path + " »";
+    std::string problem = outputProblem(path, inputs);
+    if (problem.empty() && refuseProtected && writeProtected(path)) problem = kWriteProtected;
+    if (!problem.empty()) {
+      failure_ = "Impossible d'écrire la page suivante " + named + " : " + problem + ".";
+      followingOut_.clear();
+      return;
+    }
+    auto out = std::make_unique<OutputFile>(path);
+    if (!out->write(pages[k].toStdString())) {
+      failure_ = out->error();
+      followingOut_.clear();
+      return;
+    }
+    followingOut_.push_back(std::move(out));
   }
-  write(file_, shown, pages[0]);
+  std::string error;
+  if (!writeFileAtomically(QFile::encodeName(file_).toStdString(), pages[0].toStdString(), error)) {
+    failure_ = "Impossible d'écrire le fichier " + quotedName(shown) + " : " + error + ".";
+    followingOut_.clear();
+  }
+}
+
+namespace {
+
+// True when `path` is a following page this program wrote for a document of `title`: an SVG or a
+// PNG that says so. Any other file of that name is the user's and stays.
+bool ownFollowingPage(const std::string& path, const std::string& title) {
+  QFile file(QFile::decodeName(path.c_str()));
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  // The title comes before the drawing in both formats.
+  const QByteArray head = file.read(1 << 16);
+  const QByteArray svg = "<title>" + QString::fromStdString(title).toHtmlEscaped().toUtf8() + "</title>";
+  if (head.startsWith("<?xml") && head.contains(svg) && head.contains("<desc>VANTORA ")) return true;
+  const QByteArray png = QByteArray("iTXtTitle", 9) + QByteArray(5, '\0') + QByteArray::fromStdString(title);
+  return head.startsWith("\x89PNG") && head.contains(png);
+}
+
+}  // namespace
+
+bool PageSurface::publishFollowing() {
+  if (!failure_.empty()) return false;
+  for (const auto& out : followingOut_)
+    if (!out->ready()) {
+      failure_ = out->error();
+      followingOut_.clear();
+      return false;
+    }
+  for (const auto& out : followingOut_) {
+    if (!out->commit()) {
+      failure_ = out->error();
+      followingOut_.clear();
+      return false;
+    }
+    following_.push_back(out->target());
+  }
+  // The pages of a longer document written before under this name no longer belong to it.
+  const size_t pages = followingOut_.size() + 1;
+  followingOut_.clear();
+  for (size_t page = pages + 1;; ++page) {
+    const std::string stale = followingPageFile(shownPath_, int(page));
+    if (!outputProblem(stale, inputs).empty() || !ownFollowingPage(stale, followingTitle_)) break;
+    QFile::remove(QFile::decodeName(stale.c_str()));
+  }
+  return true;
 }

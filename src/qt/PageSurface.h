@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "qt/PainterSurface.h"
+#include "sheets/AtomicFile.h"
 
 // A whole printed page as a picture (PNG at 300 dpi) or as SVG: the A4 sheet, the drawing placed
 // on it as the printer places its printable area. EndDoc writes the file, every write checked.
@@ -26,9 +27,16 @@ class PageSurface : public PainterSurface {
   void NewPage() override;
   void EndDoc() override;
   std::vector<std::string> followingFiles() const override { return following_; }
+  bool publishFollowing() override;
   std::string printFailure() const override { return failure_; }
   // The file the user asked for, named in the messages when `file` is a temporary file.
   QString shownFileName;
+  // The same name as the bytes given, when it is no text (a name is kept byte for byte).
+  std::string shownBytes;
+  // The files the command reads: no page may replace one of them.
+  std::vector<std::string> inputs;
+  // On the command line, a following page protected from writing is refused (--force replaces it).
+  bool refuseProtected = false;
 
   double canvasWidthTw() const override { return printable_.width() * twipsPerPixel(); }
   double canvasHeightTw() const override { return printable_.height() * twipsPerPixel(); }
@@ -58,4 +66,8 @@ class PageSurface : public PainterSurface {
   // The pages finished before the last, in order.
   std::vector<QByteArray> pages_;
   std::vector<std::string> following_;
+  // The following pages written at EndDoc, put in place by publishFollowing.
+  std::vector<std::unique_ptr<OutputFile>> followingOut_;
+  // The first page's file as bytes, and the title its following pages bear.
+  std::string shownPath_, followingTitle_;
 };

@@ -4,6 +4,7 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <string>
 #include <vector>
 
 namespace {
@@ -19,7 +20,7 @@ void quiet(png_structp, png_const_charp) {}
 
 }  // namespace
 
-QByteArray encodePng(const QImage& picture) {
+QByteArray encodePng(const QImage& picture, const std::string& title) {
   if (picture.isNull()) return {};
   const QImage image = picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32 ||
                                picture.format() == QImage::Format_ARGB32_Premultiplied
@@ -27,6 +28,7 @@ QByteArray encodePng(const QImage& picture) {
                            : picture.convertToFormat(QImage::Format_RGB32);
   // Everything the error path touches is made before the jump point.
   QByteArray out;
+  std::string titleText = title;
   std::vector<png_byte> row(size_t(image.width()) * 3);
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, quiet);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -44,6 +46,16 @@ QByteArray encodePng(const QImage& picture) {
   if (image.dotsPerMeterX() > 0 && image.dotsPerMeterY() > 0)
     png_set_pHYs(png, info, png_uint_32(image.dotsPerMeterX()), png_uint_32(image.dotsPerMeterY()),
                  PNG_RESOLUTION_METER);
+  if (!title.empty()) {
+    png_text text{};
+    text.compression = PNG_ITXT_COMPRESSION_NONE;
+    text.key = const_cast<png_charp>("Title");
+    text.text = titleText.data();
+    text.itxt_length = titleText.size();
+    text.lang = const_cast<png_charp>("");
+    text.lang_key = const_cast<png_charp>("");
+    png_set_text(png, info, &text, 1);
+  }
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
   png_set_compression_level(png, 3);
   png_write_info(png, info);

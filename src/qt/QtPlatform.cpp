@@ -1,32 +1,35 @@
 // The platform on a Qt desktop.
 #include "qt/QtPlatform.h"
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDate>
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QEventLoop>
-#include <QFileDialog>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLocale>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
-#include <QLabel>
-#include <QMenuBar>
-#include <QStatusBar>
-#include <QStyle>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QSysInfo>
+#include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -205,11 +208,27 @@ void QtPlatform::loadSettings() {
   settingsPath_ = settingsFilePath();
   std::string text;
   if (!readOwnFile(settingsPath_, text, settingsProblem_, 1 << 20)) {
-    std::cerr << "vantora : les réglages « " << settingsPath_ << " » ne sont ni lus ni écrits : " << settingsProblem_
-              << ".\n";
+    settingsNotice_ = "Les réglages « " + settingsPath_ + " » ne sont ni lus ni écrits : " + settingsProblem_ + ".";
+    std::cerr << "vantora : " << settingsNotice_ << "\n";
     return;
   }
-  settings_ = parseSettings(text);
+  // A damaged file is not rewritten over: it is set aside under a dated name, and the program
+  // starts from its defaults.
+  if (std::string why = settingsTextProblem(text); !why.empty()) {
+    const std::string aside =
+        settingsPath_ + ".illisible-" + QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss").toStdString();
+    if (link(settingsPath_.c_str(), aside.c_str()) == 0 && unlink(settingsPath_.c_str()) == 0) {
+      settingsNotice_ = "Les réglages « " + settingsPath_ + " » étaient illisibles (" + why +
+                        ") : ils sont gardés dans « " + aside + " » et les réglages par défaut sont repris.";
+    } else {
+      settingsProblem_ = why;
+      settingsNotice_ =
+          "Les réglages « " + settingsPath_ + " » sont illisibles (" + why + ") : ils ne sont ni lus ni écrits.";
+    }
+    std::cerr << "vantora : " << settingsNotice_ << "\n";
+    return;
+  }
+  settings_ = parseSettings(text, &settingsKept_);
 }
 
 std::string QtPlatform::setting(const std::string& key) {
@@ -225,9 +244,10 @@ void QtPlatform::setSetting(const std::string& key, const std::string& value) {
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(settingsPath_).parent_path(), ec);
   std::string error;
-  if (!writeFileAtomically(settingsPath_, formatSettings(settings_), error, WriteRule::OwnFile))
-    std::cerr << "vantora : les réglages n'ont pas pu être écrits dans « " << settingsPath_ << " » : " << error
-              << ".\n";
+  if (!writeFileAtomically(settingsPath_, formatSettings(settings_, settingsKept_), error, WriteRule::OwnFile)) {
+    settingsNotice_ = "Les réglages n'ont pas pu être écrits dans « " + settingsPath_ + " » : " + error + ".";
+    std::cerr << "vantora : " << settingsNotice_ << "\n";
+  }
 }
 
 void QtPlatform::processEvents() {

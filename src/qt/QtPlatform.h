@@ -29,6 +29,12 @@ class QtPlatform : public Platform {
   void printPreview(const std::string& title, const std::function<void(DrawingSurface&)>& draw) override;
   double seconds() override;
   void every(double seconds, std::function<void()> tick) override;
+  // What the window's status line says of the settings file once read: set aside, not read, or
+  // not written; empty when all is well.
+  std::string settingsNotice() {
+    loadSettings();
+    return settingsNotice_;
+  }
   std::string setting(const std::string& key) override;
   void setSetting(const std::string& key, const std::string& value) override;
   void processEvents() override;
@@ -69,6 +75,9 @@ class QtPlatform : public Platform {
   void loadSettings();
   bool settingsLoaded_ = false;
   std::string settingsPath_, settingsProblem_;
+  // The lines of the file the program does not understand, written back as they were; what the
+  // user is told of the file, for the window's status line.
+  std::string settingsKept_, settingsNotice_;
   std::map<std::string, std::string> settings_;
 };
 

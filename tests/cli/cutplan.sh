@@ -51,7 +51,7 @@ printf '2280\n1100\n\0\1\2' > "$out/coupee.des"
 for bad in vide coupee; do
   "$vantora" cutplan "$out/$bad.des" --json > "$out/bad.json" 2> "$out/bad.err"; code=$?
   [ $code -eq 2 ] || fail "$bad.des : code $code"
-  grep -q "« $bad.des » n'est pas une fiche complète" "$out/bad.err" || fail "$bad.des : $(cat "$out/bad.err")"
+  grep -q "$bad.des » n'a pas été lue en entier" "$out/bad.err" || fail "$bad.des : $(cat "$out/bad.err")"
   $py -c 'import json,sys; p=json.load(open(sys.argv[1])); assert not p["sections"] and not p["portes"]' "$out/bad.json" \
     || fail "$bad.des planifiée"
 done

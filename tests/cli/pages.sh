@@ -26,7 +26,7 @@ variant() {
 }
 # Line 3: height, width. Line 11: arched, radius. Line 13: side part. Line 18: transom. Line 19:
 # frame not drawn.
-variant large demo12 3:1=2300 3:2=2060 18:1=1
+variant large demo12 3:1=2300 3:2=1600 18:1=1
 variant haute ParamQMB01 3:1=3000
 variant sans_dormant ParamQMB01 3:1=2290 3:2=1400 19:1=1
 variant cintree demo10 3:1=2300 3:2=1600 11:2=1600

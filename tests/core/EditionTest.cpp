@@ -579,6 +579,39 @@ TEST(Unsaved, ARecoveryCopyThatIsNotQuiteASheetSaysWhatWasRead) {
   EXPECT_EQ(p.DESSIN.text("Clientw"), "Dupont");
 }
 
+TEST(Unsaved, ARecoveryCopyThatCannotBeReadIsKeptAndMaySetAside) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* reason;
+  };
+  const Case cases[] = {{"empty", "", "le fichier est vide"},
+                        {"too large", "\"Dupont\"\r\n" + std::string(70 << 10, 'x'), "plus de 64 Kio"}};
+  for (const Case& c : cases)
+    for (bool setAside : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (setAside ? ", set aside" : ", left"));
+      TempDir user;
+      const std::string recovery = user / "recuperation.des";
+      std::ofstream(recovery, std::ios::binary) << c.bytes;
+      CountingPlatform fp(VANTORA_DATA_DIR);
+      fp.dirs.userData = user.path.string();
+      Vantora p(fp);
+      p.start();
+      fp.answers = {Answer::Yes, setAside ? Answer::Yes : Answer::No};
+      offerRecovery(p);
+      ASSERT_EQ(fp.questions.size(), 2u);
+      EXPECT_EQ(fp.questions[1].text.rfind("La conception retrouvée n'a pas pu être lue : ", 0), 0u);
+      EXPECT_NE(fp.questions[1].text.find(c.reason), std::string::npos) << fp.questions[1].text;
+      std::vector<fs::path> files;
+      for (const auto& e : fs::directory_iterator(user.path)) files.push_back(e.path());
+      ASSERT_EQ(files.size(), 1u);
+      EXPECT_EQ(readFile(files[0].string()), c.bytes);
+      EXPECT_EQ(files[0].filename() == "recuperation.des", !setAside) << files[0];
+      if (setAside) EXPECT_EQ(files[0].filename().string().rfind("recuperation-20", 0), 0u);
+      EXPECT_NE(p.DESSIN.text("Statut").find(files[0].string()), std::string::npos) << p.DESSIN.text("Statut");
+    }
+}
+
 TEST(Recent, ASheetOpenedByARelativeNameIsRememberedWhole) {
   Drawn b;
   TempDir dir;

@@ -186,6 +186,24 @@ TEST(ExportMenus, AFailureIsToldAndLeavesThePreviousFileAsItWas) {
   EXPECT_EQ(e.files(), std::vector<std::string>{"porte"});
 }
 
+TEST(ExportMenus, AFileProtectedFromWritingIsReplacedOnlyOnceTheUserSaysSo) {
+  Exports e;
+  const fs::path file = e.dir / "porte.svg";
+  for (Answer answer : {Answer::No, Answer::Yes}) {
+    SCOPED_TRACE(answer == Answer::Yes ? "yes" : "no");
+    std::ofstream(file) << "ancien";
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    e.fp.questions.clear();
+    e.fp.answers.push_back(answer);
+    e.exportAs(e.p.DESSIN, "Mnu_ExportSvg", file);
+    ASSERT_EQ(e.fp.questions.size(), 1u);
+    EXPECT_EQ(e.fp.questions[0].text, "« porte.svg » est protégé en écriture. Le remplacer quand même ?");
+    EXPECT_EQ(read(file) == "ancien", answer == Answer::No);
+    fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+    fs::remove(file);
+  }
+}
+
 TEST(PrintPreview, ShowsThePageAsItPrintsAndARefusedDoorNot) {
   for (bool fiche : {false, true}) {
     SCOPED_TRACE(fiche ? "fiche" : "elevation");

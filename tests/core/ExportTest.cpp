@@ -127,9 +127,12 @@ TEST(Export, WildLengthsAreRefusedByNameOrPrintedWithAWarning) {
        "vantora export : Longueur non valide : La valeur « HAUTEUR IMPOSTE » (HaImp) est trop grande pour être "
        "dessinée : veuillez la corriger.\n",
        false},
-      {"stile of 1e20", "68,72,125", "68,72,1e20", 0,
+      // A width the window refuses as it is typed is refused from a sheet too, with its message.
+      {"stile of 1e20", "68,72,125", "68,72,1e20", 2, "BATTANTS : Valeur maxi: 200 (la fiche donne 1E+20).\n", false},
+      {"top rail of 1e10", "125,135,210", "125,1e10,210", 2, "TR OUVRANTE HAUTE : Valeur maxi: 200", false},
+      // A length no field limits is drawn as far as the page goes, with the warning.
+      {"handle axis of 1e10", "48,1010,1020", "48,1e10,1020", 0,
        "vantora export : attention : le dessin dépasse la page ; la page est écrite telle quelle.\n", true},
-      {"top rail of 1e10", "125,135,210", "125,1e10,210", 0, "le dessin dépasse la page", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

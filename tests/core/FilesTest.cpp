@@ -134,6 +134,32 @@ TEST(Settings, ReadBackAsWrittenAndAsQtWroteThemBefore) {
   EXPECT_EQ(read.at("controle"), "x\x01y");
 }
 
+TEST(Settings, WhatThisVersionDoesNotUnderstandIsWrittenBack) {
+  // A section written by another version of the program, and a comment.
+  const std::string other =
+      "[General]\n"
+      "; gardé\n"
+      "dernierDossier=/home/jean\n"
+      "\n"
+      "[planDebit]\n"
+      "trait=3\n"
+      "longueurs=\"2400, 3000\"\n";
+  std::string kept;
+  auto values = parseSettings(other, &kept);
+  EXPECT_EQ(values, (std::map<std::string, std::string>{{"dernierDossier", "/home/jean"}}));
+  values["fichesRecentes"] = "/a.des\n";
+  const std::string written = formatSettings(values, kept);
+  EXPECT_NE(written.find("; gardé\n[planDebit]\ntrait=3\nlongueurs=\"2400, 3000\"\n"), std::string::npos) << written;
+  // Read and written again, the file stays as it is.
+  std::string keptAgain;
+  EXPECT_EQ(formatSettings(parseSettings(written, &keptAgain), keptAgain), written);
+  // Bytes that are no text are no settings.
+  EXPECT_EQ(settingsTextProblem(other), "");
+  for (const std::string bad :
+       {std::string("[General]\0x=1", 13), std::string("\xff\xfe[General]"), std::string("a=\xc3")})
+    EXPECT_NE(settingsTextProblem(bad), "") << bad;
+}
+
 TEST(Numbers, ANumberTooLargeToHoldIsToldApartFromANonNumber) {
   struct Case {
     const char* text;

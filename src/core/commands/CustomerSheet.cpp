@@ -184,10 +184,17 @@ bool OuvrirFichier(Program& p, const std::string& path, const std::function<void
   return loaded;
 }
 
-bool RestaureFiche(Program& p, const std::string& path) {
+bool RestaureFiche(Program& p, const std::string& path, std::string* why) {
   std::string bytes, error;
   // The program's own file: never read through a link or from anything but a regular file.
-  if (!readOwnFile(path, bytes, error, kMaxSheetBytes) || bytes.empty()) return false;
+  if (!readOwnFile(path, bytes, error, kMaxSheetBytes) || bytes.empty()) {
+    if (why)
+      *why = bytes.empty() && error.empty() ? "le fichier est vide"
+             : bytes.empty() && error.rfind("le fichier est bien trop grand", 0) == 0
+                 ? "le fichier est bien trop grand pour une fiche (plus de 64 Kio)"
+                 : error;
+    return false;
+  }
   load(p, bytes, false);
   Routine_Dessin_Ecran(p);
   tellReservations(p, "La conception retrouvée");

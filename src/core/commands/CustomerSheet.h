@@ -19,8 +19,9 @@ bool ChargeFiche(Program& p);
 // True when the sheet was written; false when the dialog was cancelled or the user was told why not.
 bool EnregistreFiche(Program& p);
 // Puts a sheet into the window and redraws, without making it the dialogs' last file (a recovered
-// design). False when it cannot be read; nothing is then changed.
-bool RestaureFiche(Program& p, const std::string& path);
+// design). False when it cannot be read, with the reason in `why` when given; nothing is then
+// changed.
+bool RestaureFiche(Program& p, const std::string& path, std::string* why = nullptr);
 
 // The Open command with `path` in place of the dialog: load, then redraw. `afterLoad` runs between
 // the two. False (and the user told) when the file cannot be read; nothing is then changed.

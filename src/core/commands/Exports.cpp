@@ -138,6 +138,16 @@ bool ecrit(Program& p, Exportation what, const std::string& path, std::string& e
     // The print pass has told the user already.
     return false;
   }
+  // The pages of a sheet are put in place together: the first one ready, those that follow, then
+  // the first one.
+  if (!out.ready()) {
+    erreur = out.error();
+    return false;
+  }
+  if (!page->publishFollowing()) {
+    erreur = page->printFailure();
+    return false;
+  }
   suites = page->followingFiles();
   page.reset();
   if (!out.commit()) {
@@ -162,6 +172,12 @@ void Exporter(Program& p, Exportation what) {
   d.FileName = nomPropose(p) + s.suffixe + "." + s.extension;
   std::optional<FileChoice> choix = p.platform.saveDialog(d);
   if (!choix) return;
+  // A file its owner protected from writing is replaced only once the user says so, as cp asks.
+  if (writeProtected(choix->path) && p.platform.ask("Exportation",
+                                                    "« " + std::filesystem::path(choix->path).filename().string() +
+                                                        " » est protégé en écriture. Le remplacer quand même ?",
+                                                    false) != Answer::Yes)
+    return;
   p.exportFolder = std::filesystem::path(choix->path).parent_path().string();
   std::string erreur;
   std::vector<std::string> suites;

@@ -2,7 +2,11 @@
 // the recovery file.
 #include "commands/FileCommands.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <ctime>
 #include <filesystem>
 #include <system_error>
 
@@ -198,6 +202,26 @@ void removeRecovery(Program& p) {
   if (!path.empty() && fs::is_regular_file(fs::symlink_status(path, ec))) fs::remove(path, ec);
 }
 
+namespace {
+
+// A dated name beside the recovery copy, not yet taken: "recuperation-20261214-0958.des".
+std::string asideName(const std::string& path) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  const fs::path folder = fs::path(path).parent_path();
+  const std::string stem = fs::path(path).stem().string() + "-" + stamp;
+  std::string name = (folder / (stem + ".des")).string();
+  std::error_code ec;
+  for (int n = 2; fs::exists(fs::symlink_status(name, ec)); ++n)
+    name = (folder / (stem + "-" + std::to_string(n) + ".des")).string();
+  return name;
+}
+
+}  // namespace
+
 void offerRecovery(Program& p) {
   const std::string path = recoveryPath(p);
   if (path.empty()) return;
@@ -209,9 +233,10 @@ void offerRecovery(Program& p) {
   if (p.platform.ask("VANTORA", "Une conception non enregistrée a été retrouvée. La restaurer ?", false) ==
       Answer::Yes) {
     bool restored = false;
-    asOneStep(p, [&p, &restored, &path] {
+    std::string why;
+    asOneStep(p, [&p, &restored, &path, &why] {
       History::Pause quiet(p.history);
-      restored = RestaureFiche(p, path);
+      restored = RestaureFiche(p, path, &why);
     });
     if (restored) {
       // Still unsaved: the file stays until the design is saved or dropped.
@@ -221,7 +246,29 @@ void offerRecovery(Program& p) {
       setStatus(p, "Conception retrouvée : enregistrez-la pour la garder.");
       return;
     }
-    p.platform.message("Conception perdue", "La conception retrouvée n'a pas pu être lue.", MessageStyle::Exclamation);
+    // The copy may be all that is left of an afternoon's work: it is never removed unread. The
+    // user may set it aside, out of the way of the next copies.
+    const std::string aside = asideName(path);
+    const Answer keep = p.platform.ask(
+        "Conception perdue",
+        "La conception retrouvée n'a pas pu être lue : " + why + ".\r\nLa garder de côté sous le nom « " +
+            fs::path(aside).filename().string() + " » ? Sinon, elle sera remplacée par la prochaine copie de secours.",
+        false);
+    if (keep != Answer::Yes) {
+      setStatus(p, "La copie de secours illisible est laissée dans « " + path + " ».");
+      return;
+    }
+    // A hard link then the removal: a file of that name, should one appear meanwhile, is never replaced.
+    if (link(path.c_str(), aside.c_str()) != 0) {
+      p.platform.message("Conception perdue",
+                         "La copie de secours n'a pas pu être mise de côté dans « " + aside +
+                             " » : " + fileErrorReason(errno) + ". Elle reste dans « " + path + " ».",
+                         MessageStyle::Exclamation);
+      return;
+    }
+    unlink(path.c_str());
+    setStatus(p, "La copie de secours illisible est gardée dans « " + aside + " ».");
+    return;
   }
   removeRecovery(p);
 }

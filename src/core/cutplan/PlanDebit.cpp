@@ -142,6 +142,11 @@ std::string verifieReglagesPlan(const ReglagesPlan& r) {
     return "La chute minimale ne peut pas être négative (" + formatRounded(r.chuteMin, 2, ',') + " mm).";
   if (!(r.surepaisseur >= 0) || !std::isfinite(r.surepaisseur))
     return "La surépaisseur ne peut pas être négative (" + formatRounded(r.surepaisseur, 2, ',') + " mm).";
+  // A few millimetres are planed off each face; more is no allowance but another section.
+  constexpr double kSurepaisseurMax = 50;
+  if (!(r.surepaisseur <= kSurepaisseurMax))
+    return "La surépaisseur ne peut pas dépasser " + formatNumber(kSurepaisseurMax) + " mm (" +
+           formatNumber(r.surepaisseur, ',') + " mm).";
   if (!(r.trait < kBarreMax) || !(r.delignage < kBarreMax))
     return "Le trait de scie et l'éboutage doivent rester sous la longueur d'une barre.";
   if (r.longueurs.empty()) return "Aucune longueur de barre n'est donnée.";
@@ -149,8 +154,8 @@ std::string verifieReglagesPlan(const ReglagesPlan& r) {
     if (!(l > 0))
       return "Une longueur de barre doit être positive (" + formatRounded(l, 2, ',') + " mm).";
     else if (!(l <= kBarreMax))
-      return "Une barre de " + formatRounded(l, 2, ',') + " mm est plus longue que " +
-             formatRounded(kBarreMax, 0, ',') + " mm : elle n'est pas prise.";
+      return "Une barre de " + formatNumber(l, ',') + " mm est plus longue que " + formatRounded(kBarreMax, 0, ',') +
+             " mm : elle n'est pas prise.";
   for (const auto& [essence, p] : r.prixBois)
     if (!(p >= 0)) return "Le prix du " + essence + " ne peut pas être négatif.";
   return {};

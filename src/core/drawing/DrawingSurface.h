@@ -71,10 +71,14 @@ class DrawingSurface {
   // A printed document of several pages: NewPage ends the page drawn so far and starts the next,
   // on a surface that turnsPages(); the window is a single picture. A page written as an image
   // (PNG, SVG) writes each page after the first to a file of its own, beside the first
-  // (followingPageFile); those it wrote are named once the document ends.
+  // (followingPageFile); those it wrote are named once they are published.
   virtual bool turnsPages() const { return false; }
   virtual void NewPage() {}
   virtual std::vector<std::string> followingFiles() const { return {}; }
+  // Puts the following pages written at EndDoc in place, once the first page's file is ready to
+  // be, and removes those a longer document left under the same names; false, with
+  // printFailure() saying why, when they could not be. A surface without them has nothing to do.
+  virtual bool publishFollowing() { return true; }
   // Why the last document could not be printed (printer error, file not writable); empty when it
   // went well. Read after EndDoc.
   virtual std::string printFailure() const { return {}; }

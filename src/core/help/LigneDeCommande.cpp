@@ -90,6 +90,9 @@ const std::vector<CommandeLigne>& commandesLigne() {
       {"export", "export-dir", "vantora export --elevation-dir DOSSIER [--format pdf|svg|png|dxf] A.des B.des …",
        "une sortie par fiche dans ce dossier, nommée d'après la fiche (de même --sheet-dir et --dossier-dir) ; une "
        "ligne par fiche, continue après une fiche en échec et finit sur un code non nul."},
+      {"", "force", "vantora --screenshot SORTIE.png --force ; export … --force ; cutplan … --pdf SORTIE.pdf --force",
+       "remplace un fichier protégé en écriture ; sans --force, il est laissé tel quel et la commande finit sur un "
+       "code non nul. Une option donnée deux fois est refusée ; après --, tout est un nom de fichier."},
       {"", "version", "vantora --version, -V", "affiche la version (" VANTORA_VERSION ")."},
       {"", "help", "vantora --help, -h ; vantora COMMANDE --help", "affiche cette aide, ou celle d'une commande."},
   };

@@ -50,6 +50,12 @@ void verifie(Program& p, const Limite& l) {
 
 std::span<const Limite> limitesChamps() { return limites; }
 
+const Limite* limiteDepassee(const DoorModel& m) {
+  for (const Limite& l : limites)
+    if (!(m.*l.champ <= l.maxi)) return &l;
+  return nullptr;
+}
+
 std::string limitMessage(const std::string& maximum, const std::string& putBack) {
   return maximum + "\nLa valeur " + putBack + " a été remise dans le champ ; « Annuler » (Ctrl+Z) rend celle d'avant.";
 }

@@ -22,6 +22,10 @@ struct Limite {
 // The table the reactions use; the help quotes it.
 std::span<const Limite> limitesChamps();
 
+// The first limited field whose value in `m` is above its maximum, as a sheet may give it; none
+// when every one is within. The window refuses such a value as it is typed.
+const Limite* limiteDepassee(const DoorModel& m);
+
 // The message above a field's maximum: the maximum, then the value put back in its place.
 std::string limitMessage(const std::string& maximum, const std::string& putBack);
 

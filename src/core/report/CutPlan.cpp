@@ -1,19 +1,23 @@
 // The command line's cutting plan.
 #include "report/CutPlan.h"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <cstdio>
 #include <cstdlib>
-#include <locale>
 #include <filesystem>
+#include <fstream>
+#include <locale>
+#include <sstream>
 
 #include "cutplan_window/ChargeFiche.h"
-#include "program/Program.h"
 #include "platform/ScriptedPlatform.h"
+#include "program/Program.h"
 #include "report/Json.h"
+#include "report/Report.h"
+#include "util/Arguments.h"
 #include "util/Numbers.h"
 
 namespace {
@@ -97,59 +101,73 @@ bool nombre(const char* option, const char* texte, double& valeur, std::string& 
 }  // namespace
 
 bool parseCutPlan(int argc, char** argv, int first, CutPlanCommand& c, std::string& erreur) {
-  for (int i = first; i < argc; ++i) {
-    const std::string a = argv[i];
-    const bool avecValeur =
-        a == "--stock" || a == "--kerf" || a == "--trim" || a == "--allowance" || a == "--pdf" || a == "--chutes";
-    if (avecValeur && i + 1 >= argc) {
-      erreur = "indiquez une valeur après " + a + ".";
+  Arguments args;
+  if (!parseArguments(argc, argv, first,
+                      {{"--stock", OptionSpec::Value, "les longueurs de barre (2400,3000,4000)"},
+                       {"--kerf", OptionSpec::Value, "le trait de scie en mm"},
+                       {"--trim", OptionSpec::Value, "le délignage en mm"},
+                       {"--allowance", OptionSpec::Value, "la surépaisseur en mm"},
+                       {"--pdf", OptionSpec::Value, "le fichier PDF à écrire"},
+                       {"--chutes", OptionSpec::Value, "le fichier des chutes en stock"},
+                       {"--json"},
+                       {"--csv", OptionSpec::OptionalValue, "la forme du CSV"},
+                       {"--force"}},
+                      args, erreur))
+    return false;
+  if (args.has("--stock")) {
+    auto l = lireLongueurs(args.value("--stock"));
+    if (!l) {
+      erreur = "« " + args.value("--stock") + " » n'est pas une liste de longueurs (--stock 2400,3000,4000).";
       return false;
     }
-    if (a == "--stock") {
-      auto l = lireLongueurs(argv[++i]);
-      if (!l) {
-        erreur = std::string("« ") + argv[i] + " » n'est pas une liste de longueurs (--stock 2400,3000,4000).";
-        return false;
-      }
-      c.reglages.longueurs = *l;
-    } else if (a == "--kerf") {
-      if (!nombre("--kerf", argv[++i], c.reglages.trait, erreur)) return false;
-    } else if (a == "--trim") {
-      if (!nombre("--trim", argv[++i], c.reglages.delignage, erreur)) return false;
-    } else if (a == "--allowance") {
-      if (!nombre("--allowance", argv[++i], c.reglages.surepaisseur, erreur)) return false;
-    } else if (a == "--pdf") {
-      c.pdf = argv[++i];
-    } else if (a == "--chutes") {
-      // The offcuts the workshop keeps, one a line: essence;ep;larg;longueur;nb.
-      const std::string fichier = argv[++i];
-      std::ifstream in(fichier, std::ios::binary);
-      std::stringstream texte;
-      texte << in.rdbuf();
-      if (!in || texte.str().size() > (1 << 20)) {
-        erreur = "« " + fichier + " » ne peut pas être lu (--chutes).";
-        return false;
-      }
-      std::string pourquoi;
-      if (!lireChutes(texte.str(), c.reglages.chutes, pourquoi)) {
-        erreur = fichier + " : " + pourquoi;
-        return false;
-      }
-    } else if (a == "--json" || a == "--csv" || a == "--csv=tableur") {
-      const auto f = a == "--json" ? CutPlanCommand::Format::Json : CutPlanCommand::Format::Csv;
-      c.tableur = c.tableur || a == "--csv=tableur";
-      if (c.format != CutPlanCommand::Format::Text && c.format != f) {
-        erreur = "--json et --csv ne vont pas ensemble.";
-        return false;
-      }
-      c.format = f;
-    } else if (!a.empty() && a[0] == '-') {
-      erreur = "option inconnue : " + a;
+    c.reglages.longueurs = *l;
+  }
+  for (auto [option, valeur] : {std::pair{"--kerf", &c.reglages.trait}, std::pair{"--trim", &c.reglages.delignage},
+                                std::pair{"--allowance", &c.reglages.surepaisseur}})
+    if (args.has(option) && !nombre(option, args.value(option).c_str(), *valeur, erreur)) return false;
+  if (args.has("--json") && args.has("--csv")) {
+    erreur = "--json et --csv ne vont pas ensemble.";
+    return false;
+  }
+  if (args.has("--json")) c.format = CutPlanCommand::Format::Json;
+  if (args.has("--csv")) c.format = CutPlanCommand::Format::Csv;
+  if (const std::string forme = args.value("--csv"); !forme.empty()) {
+    if (forme != "tableur") {
+      erreur = "--csv=" + forme + " n'est pas une forme connue (--csv ou --csv=tableur).";
       return false;
-    } else {
-      c.sheets.push_back(a);
+    }
+    c.tableur = true;
+  }
+  if (args.has("--chutes")) {
+    // The offcuts the workshop keeps, one a line: essence;ep;larg;longueur;nb.
+    const std::string fichier = args.value("--chutes");
+    std::ifstream in(fichier, std::ios::binary);
+    std::stringstream texte;
+    texte << in.rdbuf();
+    if (!in || texte.str().size() > (1 << 20)) {
+      erreur = "« " + fichier + " » ne peut pas être lu (--chutes).";
+      return false;
+    }
+    std::string pourquoi;
+    if (!lireChutes(texte.str(), c.reglages.chutes, pourquoi)) {
+      erreur = fichier + " : " + pourquoi;
+      return false;
     }
   }
+  c.pdf = args.value("--pdf");
+  // The plan is printed as a PDF; a file named otherwise would not be what its name says.
+  if (args.has("--pdf") && (c.pdf.size() < 4 || !std::equal(c.pdf.end() - 4, c.pdf.end(), ".pdf", [](char a, char b) {
+                              return std::tolower(static_cast<unsigned char>(a)) == b;
+                            }))) {
+    erreur = "le plan s'écrit en PDF ; nommez le fichier .pdf (« " + c.pdf + " »).";
+    return false;
+  }
+  c.force = args.has("--force");
+  if (c.force && c.pdf.empty()) {
+    erreur = "--force ne sert qu'avec --pdf.";
+    return false;
+  }
+  c.sheets = args.operands;
   if (c.sheets.empty()) {
     erreur = "indiquez la ou les fiches à planifier.";
     return false;
@@ -213,6 +231,8 @@ int runCutPlan(const CutPlanCommand& command, const std::string& programData, st
   Program hote(platform);
   std::vector<FichePlan> fiches;
   int code = 0;
+  // The sheets left out, which the plan's errors name first.
+  std::vector<std::string> refusees;
   for (const std::string& argument : command.sheets) {
     // "porte.des:3": three doors made to one sheet, unless a file has that very name.
     std::string sheet = argument;
@@ -224,6 +244,7 @@ int runCutPlan(const CutPlanCommand& command, const std::string& programData, st
       const std::string n = argument.substr(deuxPoints + 1);
       if (n.size() > 4 || std::stoi(n) < 1) {
         err << kPrefix << argument << " : la quantité doit aller de 1 à 9999.\n";
+        refusees.push_back(argument + " : la quantité doit aller de 1 à 9999");
         code = 2;
         continue;
       }
@@ -232,11 +253,23 @@ int runCutPlan(const CutPlanCommand& command, const std::string& programData, st
     }
     FichePlan f;
     std::string erreur;
-    if (chargeFichePlan(hote, sheet, f, erreur)) {
+    // A sheet read only in part is not planned: its pieces would be those of values it does not hold.
+    const SheetReading reading = sheetReading(sheet, programData);
+    tellReadWarnings(kPrefix, sheet, reading.warnings, err);
+    if (!reading.whole) {
+      refuseSheetReadPartly(kPrefix, sheet, err);
+      refusees.push_back(sheet + " : la fiche n'a pas été lue en entier");
+      code = 2;
+    } else if (!reading.refused.empty()) {
+      err << kPrefix << sheet << " : " << reading.refused << "\n";
+      refusees.push_back(sheet + " : " + reading.refused);
+      code = 2;
+    } else if (chargeFichePlan(hote, sheet, f, erreur)) {
       f.quantite = quantite;
       fiches.push_back(std::move(f));
     } else {
       err << kPrefix << sheet << " : " << erreur << "\n";
+      refusees.push_back(sheet + " : " + erreur);
       code = 2;
     }
   }
@@ -245,6 +278,7 @@ int runCutPlan(const CutPlanCommand& command, const std::string& programData, st
     err << kPrefix << e << "\n";
     code = 2;
   }
+  plan.erreurs.insert(plan.erreurs.begin(), refusees.begin(), refusees.end());
   switch (command.format) {
     case CutPlanCommand::Format::Json: out << planJson(plan) << "\n"; break;
     case CutPlanCommand::Format::Csv:

@@ -5,16 +5,18 @@
 #include <cstddef>
 #include <vector>
 
+#include "design/SheetLoad.h"
 #include "drawing/DrawingSurface.h"
 #include "drawing/DxfSurface.h"
 #include "elevation/Cotes.h"
-#include "fabrication/Fiche.h"
-#include "design/SheetLoad.h"
 #include "elevation/Elevation.h"
+#include "fabrication/Fiche.h"
 #include "main_window/DessinControls.h"
-#include "program/Program.h"
 #include "platform/ScriptedPlatform.h"
+#include "program/Program.h"
+#include "report/Report.h"
 #include "sheets/AtomicFile.h"
+#include "sheets/SheetFormat.h"
 
 namespace {
 
@@ -56,6 +58,21 @@ int exportPage(const std::string& file, const ExportSettings& settings, DrawingS
   }
   if (const std::string reserves = reservesDeLecture(p, "La fiche « " + p.CMD.FileTitle + " »"); !reserves.empty())
     platform.message("Lecture de la fiche", reserves, MessageStyle::Exclamation);
+  // The fabrication sheet is a workshop document: its cut list would be that of values the file
+  // does not hold. The elevation is drawn, with the warning.
+  if (what == ExportedPage::Sheet && p.CMD.valuesRead < kSheetFieldCount) {
+    for (size_t i = firstMessage; i < platform.messages.size(); ++i)
+      err << kPrefix << oneLine(platform.messages[i]) << "\n";
+    refuseSheetReadPartly(kPrefix, file, err);
+    return 2;
+  }
+  // A value the window refuses as it is typed is refused from a file too.
+  if (std::string refus = valeurRefusee(p); !refus.empty()) {
+    for (size_t i = firstMessage; i < platform.messages.size(); ++i)
+      err << kPrefix << oneLine(platform.messages[i]) << "\n";
+    err << kPrefix << file << " : " << refus << "\n";
+    return 2;
+  }
   VerifieLaPorte(p);
 
   // A design the window refuses is not printed either, even where the page's own scale could
@@ -80,7 +97,12 @@ int exportPage(const std::string& file, const ExportSettings& settings, DrawingS
 
   // The print pass hands the program back to the window once its page is sent; a refused design
   // stops before, with DessinEcran still 0.
-  bool printed = !refusedOnScreen && p.m.DessinEcran == 1 && p.m.EtatDessin == 0;
+  // A design the drawing found invalid ("Dimensions non valides") is drawn with its error on the
+  // page, which is no document to hand over.
+  const bool invalid =
+      std::any_of(platform.messages.begin() + firstMessage, platform.messages.end(),
+                  [](const ScriptedPlatform::Message& m) { return m.title == "Dimensions non valides"; });
+  bool printed = !refusedOnScreen && !invalid && p.m.DessinEcran == 1 && p.m.EtatDessin == 0;
   if (!printed) {
     err << kPrefix << "le dessin de « " << file << " » a été refusé, rien n'a été imprimé.\n";
     return 2;

@@ -6,16 +6,17 @@
 #include <variant>
 #include <vector>
 
+#include "commands/Prix.h"
+#include "design/SheetLoad.h"
 #include "elevation/Elevation.h"
 #include "fabrication/Debits.h"
 #include "fabrication/PiecesCao.h"
-#include "geometry/Dessin.h"
-#include "commands/Prix.h"
-#include "design/SheetLoad.h"
 #include "geometry/Cintre.h"
+#include "geometry/Dessin.h"
 #include "main_window/DessinControls.h"
-#include "program/Program.h"
+#include "main_window/Limits.h"
 #include "platform/ScriptedPlatform.h"
+#include "program/Program.h"
 #include "report/CutList.h"
 #include "report/Json.h"
 #include "sheets/AtomicFile.h"
@@ -122,11 +123,52 @@ int runReport(const std::string& file, const std::string& programData, std::ostr
   return 0;
 }
 
+SheetReading sheetReading(const std::string& file, const std::string& programData) {
+  ScriptedPlatform platform(programData);
+  platform.dirs.userData.clear();
+  Program p(platform);
+  loadStartingDesign(p);
+  std::string why;
+  if (!loadSheet(p, file, why)) return {};
+  return {p.CMD.readWarnings, p.CMD.valuesRead >= kSheetFieldCount, valeurRefusee(p)};
+}
+
+std::string valeurRefusee(const Program& p) {
+  const Limite* l = limiteDepassee(p.m);
+  if (!l) return {};
+  Form dessin{"DESSIN"};
+  buildDessin(dessin);
+  std::string champ = l->control;
+  champ = champ.substr(0, champ.size() - 1);  // "Hautw" is the field "Haut"
+  const std::string label = fieldLabel(dessin, champ);
+  return (label.empty() ? champ : label) + " : " + l->message + " (la fiche donne " + formatNumber(p.m.*l->champ) +
+         ").";
+}
+
+void tellReadWarnings(const std::string& prefix, const std::string& file, const std::vector<std::string>& warnings,
+                      std::ostream& err) {
+  for (const std::string& w : warnings) err << prefix << file << " : " << w << "\n";
+}
+
+void refuseSheetReadPartly(const std::string& prefix, const std::string& file, std::ostream& err) {
+  err << prefix << "« " << file << " » n'a pas été lue en entier : aucun document d'atelier n'est tiré d'une fiche "
+      << "incomplète ou illisible.\n";
+}
+
 int runCutList(const std::string& file, const std::string& programData, bool csv, std::ostream& out,
                std::ostream& err, const Tableur* tableur) {
   Headless h(file, programData);
   if (!h.opened) {
     err << "vantora cutlist : " << h.why() << "\n";
+    return 2;
+  }
+  tellReadWarnings("vantora cutlist : ", file, h.p.CMD.readWarnings, err);
+  if (h.p.CMD.valuesRead < kSheetFieldCount) {
+    refuseSheetReadPartly("vantora cutlist : ", file, err);
+    return 2;
+  }
+  if (std::string refus = valeurRefusee(h.p); !refus.empty()) {
+    err << "vantora cutlist : " << file << " : " << refus << "\n";
     return 2;
   }
   std::string refus;
@@ -153,6 +195,15 @@ int runPieces(const std::string& file, const std::string& programData, const std
   Headless h(file, programData);
   if (!h.opened) {
     err << kPrefix << h.why() << "\n";
+    return 2;
+  }
+  tellReadWarnings(kPrefix, file, h.p.CMD.readWarnings, err);
+  if (h.p.CMD.valuesRead < kSheetFieldCount) {
+    refuseSheetReadPartly(kPrefix, file, err);
+    return 2;
+  }
+  if (std::string refus = valeurRefusee(h.p); !refus.empty()) {
+    err << kPrefix << file << " : " << refus << "\n";
     return 2;
   }
   std::string refus;

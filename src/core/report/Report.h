@@ -4,6 +4,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <ostream>
 #include <string>
+#include <vector>
 
 class Program;
 
@@ -32,6 +33,28 @@ int runCutList(const std::string& file, const std::string& programData, bool csv
 // size in a DXF file, `dxf` (a temporary file beside it, renamed once complete). 0 when written;
 // otherwise 2, a French reason on `err` and `dxf` as it was.
 int runPieces(const std::string& file, const std::string& programData, const std::string& dxf, std::ostream& err);
+
+// How the sheet `file` reads, read as the other commands read it: what the reader warns of (values
+// missing, bytes that are no text, a value that does not read), and whether every value was read.
+// A sheet that cannot be opened at all reads as whole: its opening says why.
+struct SheetReading {
+  std::vector<std::string> warnings;
+  bool whole = true;
+  std::string refused;  // a value the window refuses (valeurRefusee)
+};
+SheetReading sheetReading(const std::string& file, const std::string& programData);
+
+// Writes each of `warnings` on `err` as "PREFIX FILE : warning", as the report does.
+void tellReadWarnings(const std::string& prefix, const std::string& file, const std::vector<std::string>& warnings,
+                      std::ostream& err);
+// Why no workshop document (cut list, plan, pieces, sheet, dossier) is made from a sheet whose
+// values were not all read: they would be those of the design shown before, under its customer.
+void refuseSheetReadPartly(const std::string& prefix, const std::string& file, std::ostream& err);
+
+// Why the window would not take the values read into `p` (a field above the maximum the window
+// refuses as it is typed: "LARGEUR : Valeur maxi: 1600 (la fiche donne 1601)"); empty when it
+// would. No document is made from such a sheet.
+std::string valeurRefusee(const Program& p);
 
 // Keys added after the redraw's own, from the program as the redraw left it.
 void appendReportKeys(Program& p, nlohmann::ordered_json& report);

@@ -1,12 +1,20 @@
 // Atomic replacement of a file: temporary file beside the target's real place, fsync, rename.
 #include "sheets/AtomicFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ostream>
 #include <vector>
@@ -68,6 +76,8 @@ bool systemPath(const std::string& p) { return p.rfind("/proc/", 0) == 0 || p.rf
 
 constexpr const char* kNotRegular =
     "ce n'est pas un fichier ordinaire (périphérique, tube ou prise) : indiquez un fichier à écrire";
+// The same of one of the program's own files, which the user did not name.
+constexpr const char* kOwnNotRegular = "ce n'est pas un fichier ordinaire (périphérique, tube ou prise)";
 constexpr const char* kLink =
     "c'est un lien symbolique : le programme ne lit ni n'écrit ses propres fichiers à travers un lien";
 
@@ -111,14 +121,98 @@ std::string realTarget(const std::string& given, WriteRule rule, std::string& re
       return {};
     }
     if (!S_ISREG(st.st_mode)) {
-      reason = kNotRegular;
+      reason = rule == WriteRule::OwnFile ? kOwnNotRegular : kNotRegular;
       return {};
     }
   }
   return path;
 }
 
+// The temporary files being filled, for a signal handler to remove: fixed slots (a handler may not
+// allocate or lock), each free (0), being set (1) or holding a path (2).
+struct TemporarySlot {
+  std::atomic<int> state{0};
+  char path[4096];
+};
+constexpr int kTemporarySlots = 512;
+TemporarySlot temporarySlots[kTemporarySlots];
+
+int rememberTemporary(const std::string& path) {
+  if (path.size() >= sizeof temporarySlots[0].path) return -1;
+  for (int i = 0; i < kTemporarySlots; ++i) {
+    int free = 0;
+    if (!temporarySlots[i].state.compare_exchange_strong(free, 1)) continue;
+    std::memcpy(temporarySlots[i].path, path.c_str(), path.size() + 1);
+    temporarySlots[i].state.store(2);
+    return i;
+  }
+  return -1;  // more than the slots hold: the next run removes it
+}
+
+void forgetTemporary(int& slot) {
+  if (slot >= 0) temporarySlots[slot].state.store(0);
+  slot = -1;
+}
+
+extern "C" void removeTemporariesAndEnd(int signal) {
+  for (TemporarySlot& slot : temporarySlots)
+    if (slot.state.load() == 2) unlink(slot.path);
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+// Why a writer that does not say why (a library's own file stream) could not finish its file: the
+// file reached the process's size limit, or the disk is full, or no more is known.
+std::string unfinishedReason(const std::string& temporary) {
+  struct stat st {};
+  struct rlimit limit {};
+  if (stat(temporary.c_str(), &st) == 0 && getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+      static_cast<rlim_t>(st.st_size) >= limit.rlim_cur)
+    return fileErrorReason(EFBIG);
+  struct statvfs disk {};
+  if (statvfs(folderOf(temporary).c_str(), &disk) == 0 && disk.f_bavail == 0) return fileErrorReason(ENOSPC);
+  return "l'écriture n'a pas pu être terminée";
+}
+
+// The part of a temporary file's name that says which process made it: ".tmp-PID-".
+std::string temporaryMark() { return ".tmp-" + std::to_string(getpid()) + "-"; }
+
 }  // namespace
+
+void removeTemporaryFilesOnSignals() {
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    struct sigaction action {};
+    action.sa_handler = removeTemporariesAndEnd;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+  }
+}
+
+void removeStaleTemporaryFiles(const std::string& folder) {
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return;
+  const uid_t me = getuid();
+  while (dirent* entry = readdir(dir)) {
+    // ".NAME.tmp-PID-XXXXXX[.ext]", as OutputFile names them.
+    const std::string name = entry->d_name;
+    if (name.size() < 2 || name[0] != '.') continue;
+    const size_t mark = name.rfind(".tmp-");
+    if (mark == std::string::npos || mark == 0) continue;
+    size_t at = mark + 5, digits = 0;
+    while (at + digits < name.size() && std::isdigit(static_cast<unsigned char>(name[at + digits]))) ++digits;
+    if (digits == 0 || digits > 9 || at + digits + 7 > name.size() || name[at + digits] != '-') continue;
+    const std::string rest = name.substr(at + digits + 7);
+    if (!rest.empty() && (rest[0] != '.' || rest.find('/') != std::string::npos)) continue;
+    const pid_t pid = static_cast<pid_t>(std::stol(name.substr(at, digits)));
+    // A run still going keeps its files.
+    if (pid <= 0 || pid == getpid() || kill(pid, 0) == 0 || errno != ESRCH) continue;
+    struct stat st {};
+    if (fstatat(dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) || st.st_uid != me)
+      continue;
+    unlinkat(dirfd(dir), name.c_str(), 0);
+  }
+  closedir(dir);
+}
 
 std::string fileErrorReason(int errnum) {
   switch (errnum) {
@@ -167,6 +261,8 @@ std::string fileErrorReason(int errnum) {
       return "fichier trop grand pour être lu";
     case EAGAIN:
       return "la ressource est momentanément indisponible";
+    case EBADF:
+      return "le fichier n'est pas ouvert (sortie fermée)";
     default: {
       std::string text = "erreur système ";
       text += std::to_string(errnum);
@@ -192,7 +288,8 @@ OutputFile::OutputFile(std::string target, WriteRule rule) : target_(std::move(t
   if (auto dot = name.find_last_of('.'); dot != std::string::npos && dot > 0 && name.size() - dot <= 8)
     ext = name.substr(dot);
   const std::string folder = folderOf(real_);
-  std::string pattern = folder + "/." + name.substr(0, 64) + ".tmp-XXXXXX" + ext;
+  // The process's number in the name tells a run still going from a killed one's leftovers.
+  std::string pattern = folder + "/." + name.substr(0, 64) + temporaryMark() + "XXXXXX" + ext;
   std::vector<char> temp(pattern.begin(), pattern.end());
   temp.push_back('\0');
   int fd = mkostemps(temp.data(), static_cast<int>(ext.size()), O_CLOEXEC);
@@ -200,8 +297,9 @@ OutputFile::OutputFile(std::string target, WriteRule rule) : target_(std::move(t
     fail(fileErrorReason(errno));
     return;
   }
-  close(fd);
   temporary_ = temp.data();
+  signalSlot_ = rememberTemporary(temporary_);
+  close(fd);
   shown_ = temporary_;
   if (!validUtf8(folder)) {
     // A folder whose name is no text is reached through a handle on it, named in plain digits.
@@ -216,6 +314,7 @@ OutputFile::OutputFile(std::string target, WriteRule rule) : target_(std::move(t
 
 OutputFile::~OutputFile() {
   if (!done_ && !temporary_.empty()) unlink(temporary_.c_str());
+  forgetTemporary(signalSlot_);
   if (folderFd_ >= 0) close(folderFd_);
 }
 
@@ -223,6 +322,7 @@ void OutputFile::fail(const std::string& reason) {
   reason_ = reason;
   error_ = "Impossible d'écrire le fichier « " + target_ + " » : " + reason + ".";
   if (!temporary_.empty()) unlink(temporary_.c_str());
+  forgetTemporary(signalSlot_);
   temporary_.clear();
   shown_.clear();
   done_ = true;
@@ -239,9 +339,27 @@ bool OutputFile::write(const std::string& bytes) {
 }
 
 bool OutputFile::commit(bool complete, bool mayBeEmpty) {
+  if (!ready(complete, mayBeEmpty)) return false;
+  if (rename(temporary_.c_str(), real_.c_str()) != 0) {
+    fail(fileErrorReason(errno));
+    return false;
+  }
+  forgetTemporary(signalSlot_);
+  done_ = true;
+  // The rename reaches the disk with its folder; a folder that refuses fsync loses nothing.
+  int dir = open(folderOf(real_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    fsync(dir);
+    close(dir);
+  }
+  return true;
+}
+
+bool OutputFile::ready(bool complete, bool mayBeEmpty) {
   if (!ok()) return false;
+  if (ready_) return true;
   if (!complete) {
-    fail("l'écriture n'a pas pu être terminée");
+    fail(unfinishedReason(temporary_));
     return false;
   }
   int fd = open(temporary_.c_str(), O_RDWR | O_CLOEXEC);
@@ -268,17 +386,7 @@ bool OutputFile::commit(bool complete, bool mayBeEmpty) {
     fail(fileErrorReason(errno));
     return false;
   }
-  if (rename(temporary_.c_str(), real_.c_str()) != 0) {
-    fail(fileErrorReason(errno));
-    return false;
-  }
-  done_ = true;
-  // The rename reaches the disk with its folder; a folder that refuses fsync loses nothing.
-  int dir = open(folderOf(real_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    fsync(dir);
-    close(dir);
-  }
+  ready_ = true;
   return true;
 }
 
@@ -321,7 +429,7 @@ std::string ownFileProblem(const std::string& path) {
   if (lstat(path.c_str(), &st) != 0) return errno == ENOENT ? std::string() : fileErrorReason(errno);
   if (S_ISLNK(st.st_mode)) return kLink;
   if (S_ISDIR(st.st_mode)) return fileErrorReason(EISDIR);
-  if (!S_ISREG(st.st_mode)) return kNotRegular;
+  if (!S_ISREG(st.st_mode)) return kOwnNotRegular;
   return {};
 }
 
@@ -332,12 +440,14 @@ bool readOwnFile(const std::string& path, std::string& bytes, std::string& error
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
   if (fd < 0) {
     if (errno == ENOENT) return true;
-    error = errno == ELOOP ? std::string(kLink) : fileErrorReason(errno);
+    error = errno == ELOOP                      ? std::string(kLink)
+            : errno == EACCES || errno == EPERM ? "lecture refusée (droits du fichier ou du dossier)"
+                                                : fileErrorReason(errno);
     return false;
   }
   struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    error = S_ISDIR(st.st_mode) ? fileErrorReason(EISDIR) : kNotRegular;
+    error = S_ISDIR(st.st_mode) ? fileErrorReason(EISDIR) : kOwnNotRegular;
     close(fd);
     return false;
   }
@@ -346,7 +456,8 @@ bool readOwnFile(const std::string& path, std::string& bytes, std::string& error
     ssize_t n = read(fd, buf, sizeof buf);
     if (n < 0) {
       if (errno == EINTR) continue;
-      error = fileErrorReason(errno);
+      error = errno == EACCES || errno == EPERM ? "lecture refusée (droits du fichier ou du dossier)"
+                                                : fileErrorReason(errno);
       close(fd);
       return false;
     }
@@ -374,6 +485,34 @@ std::string outputProblem(const std::string& output, const std::vector<std::stri
       return "c'est le fichier lu « " + input + " » : il serait remplacé par ce qui en est tiré";
   }
   return {};
+}
+
+std::string outputTarget(const std::string& path) {
+  std::string reason;
+  return realTarget(path, WriteRule::FollowLink, reason);
+}
+
+std::string fileIdentity(const std::string& path) {
+  std::string real = outputTarget(path);
+  if (real.empty()) real = path;
+  struct stat st {};
+  if (stat(real.c_str(), &st) == 0) return "i" + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+  // A new file: its folder's real place, which exists or will be made, and its name.
+  const std::string name = nameOf(real);
+  std::string folder = folderOf(real);
+  if (char* resolved = realpath(folder.c_str(), nullptr)) {
+    folder = resolved;
+    free(resolved);
+  }
+  std::string id = "p" + folder + "/" + name;
+  for (char& c : id) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return id;
+}
+
+bool writeProtected(const std::string& path) {
+  const std::string real = outputTarget(path);
+  struct stat st {};
+  return !real.empty() && stat(real.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0;
 }
 
 bool writeOutputFile(const std::string& path, const std::string& bytes, const std::vector<std::string>& inputs,

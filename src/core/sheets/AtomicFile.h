@@ -47,6 +47,9 @@ class OutputFile {
   // temporary file removed, when any step fails or when `complete` is false (the writer reported
   // a failure).
   bool commit(bool complete = true, bool mayBeEmpty = false);
+  // The checks and the flush of commit, without the rename: files that go together (a sheet's
+  // pages) are each made ready, then renamed one after the other, so that a failure leaves none.
+  bool ready(bool complete = true, bool mayBeEmpty = false);
   // Gives up: removes the temporary file, with `reason` as the error.
   void abandon(const std::string& reason);
 
@@ -55,7 +58,17 @@ class OutputFile {
   std::string target_, real_, temporary_, shown_, error_, reason_;
   int folderFd_ = -1;
   bool done_ = false;
+  bool ready_ = false;
+  int signalSlot_ = -1;  // where the temporary file is known to the signal handler
 };
+
+// From here on, the temporary files being filled are removed when the program is ended by SIGTERM,
+// SIGINT or SIGHUP (Ctrl+C in a long batch), which then ends it as the signal would have.
+void removeTemporaryFilesOnSignals();
+// Removes from `folder` the temporary files an earlier run of this program left there when it was
+// killed outright: only this user's, in this program's naming, of a process that is no longer
+// running. Another program's files, or those of a run still going, stay.
+void removeStaleTemporaryFiles(const std::string& folder);
 
 // Writes `bytes` through an OutputFile and commits it; on failure the previous file (if any) is
 // untouched, no temporary file is left, and `error` holds the reason in French ("accès refusé",
@@ -67,10 +80,26 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes, std:
 // `error` says why it failed, in French.
 bool fillFile(const std::string& temporary, const std::string& bytes, std::string& error);
 
+// The file a write to `path` replaces: the path itself, or through its links the file they lead to
+// (which need not exist yet). Empty when no file may be written there (a device, a folder, a loop).
+std::string outputTarget(const std::string& path);
+
+// What tells one file from another for a command that writes several: the device and inode of an
+// existing file, otherwise the absolute path of its real place, letter case folded (a case-blind
+// disk takes "X.pdf" and "x.pdf" for one file). Two outputs or an output and an input with the same
+// identity are one file.
+std::string fileIdentity(const std::string& path);
+
 // Why `output` must not be written by a command that reads `inputs`, in French; empty when it may.
 // Refused: one of the inputs (the same file by device and inode, through any link), and an existing
 // target that is not a regular file.
 std::string outputProblem(const std::string& output, const std::vector<std::string>& inputs);
+
+// True when `path` (through its links) is an existing file whose mode lets no one write it (chmod
+// 444): the command line replaces it only when told to (--force), the windows ask first, as cp does.
+bool writeProtected(const std::string& path);
+// The command line's reason for leaving such a file alone.
+inline constexpr const char* kWriteProtected = "le fichier est protégé en écriture ; --force le remplace";
 
 // An output of a command: refused as `outputProblem` says, otherwise written atomically. A link is
 // followed, so the file it points to is replaced and the link kept.

@@ -51,7 +51,7 @@ std::string unescaped(std::string_view v) {
 
 }  // namespace
 
-std::map<std::string, std::string> parseSettings(std::string_view text) {
+std::map<std::string, std::string> parseSettings(std::string_view text, std::string* kept) {
   std::map<std::string, std::string> values;
   std::string section;
   while (!text.empty()) {
@@ -59,19 +59,37 @@ std::map<std::string, std::string> parseSettings(std::string_view text) {
     std::string_view line = text.substr(0, end);
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     const std::string l = trimmed(line);
-    if (l.empty() || l[0] == ';' || l[0] == '#') continue;
-    if (l[0] == '[') {
-      section = l;
+    if (!l.empty() && l[0] == '[') section = l;
+    const size_t eq = l.find('=');
+    if (section == "[General]" && !l.empty() && l[0] != '[' && eq != std::string::npos && l[0] != ';' && l[0] != '#') {
+      values[trimmed(std::string_view(l).substr(0, eq))] = unescaped(trimmed(std::string_view(l).substr(eq + 1)));
       continue;
     }
-    const size_t eq = l.find('=');
-    if (eq == std::string::npos || section != "[General]") continue;
-    values[trimmed(std::string_view(l).substr(0, eq))] = unescaped(trimmed(std::string_view(l).substr(eq + 1)));
+    // The program's own section header is written again; blank lines between sections are its own.
+    if (l == "[General]" || l.empty() || !kept) continue;
+    *kept += std::string(trimmed(line)) + "\n";
   }
   return values;
 }
 
-std::string formatSettings(const std::map<std::string, std::string>& values) {
+std::string settingsTextProblem(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return "des octets qui ne sont pas du texte";
+    size_t n = c < 0x80                        ? 1
+               : (c >> 5) == 0x6 && c >= 0xC2  ? 2
+               : (c >> 4) == 0xE               ? 3
+               : (c >> 3) == 0x1E && c <= 0xF4 ? 4
+                                               : 0;
+    if (n == 0 || i + n > text.size()) return "des octets qui ne sont pas du texte UTF-8";
+    for (size_t k = 1; k < n; ++k)
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return "des octets qui ne sont pas du texte UTF-8";
+    i += n;
+  }
+  return {};
+}
+
+std::string formatSettings(const std::map<std::string, std::string>& values, const std::string& kept) {
   std::string out = "[General]\n";
   for (const auto& [key, value] : values) {
     std::string v = value.rfind('@', 0) == 0 ? "@" + value : value;
@@ -101,5 +119,6 @@ std::string formatSettings(const std::map<std::string, std::string>& values) {
     }
     out += key + "=\"" + escaped + "\"\n";
   }
+  if (!kept.empty()) out += "\n" + kept;
   return out;
 }
