@@ -32,8 +32,8 @@ else
   fail "l'export DXF a échoué : $(cat "$work/err.txt")"
 fi
 
-# The pieces of the cut list, plain and arched, ready for a nesting program.
-for s in demo01 demo10 demo12; do
+# The pieces of the cut list of every shipped sheet, plain and arched, ready for a nesting program.
+for s in "${sheets[@]}"; do
   if "$vantora" export "$data/$s.des" --pieces "$work/$s-pieces.dxf" 2>"$work/err.txt"; then
     $py "$here/dxf_check.py" --pieces "$work/$s-pieces.dxf" || fail "$s-pieces.dxf refusé"
   else
