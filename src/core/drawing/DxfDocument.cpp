@@ -346,11 +346,14 @@ void writeDimension(DL_WriterA& dw, const CadDimension& d, const std::string& bl
   dw.entityAttributes(DL_Attributes(d.layer, 256, -1, lineweight(false), "BYLAYER"));
   dw.subClass("AcDbDimension");
   dw.dxfString(2, block);
-  // The definition point lies on the dimension line, level with the second point.
+  // The definition point lies on the dimension line, level with the second point. The text's
+  // middle stands the gap and half its height above the line, where the block draws it: a program
+  // that draws the dimension itself puts it there too, clear of the line.
   dw.coord(10, d.vertical ? d.at : d.x2, d.vertical ? d.y2 : d.at);
-  dw.coord(11, d.vertical ? d.at - textHeight / 4 : (d.x1 + d.x2) / 2, d.vertical ? (d.y1 + d.y2) / 2 : d.at + textHeight / 4);
+  const double above = textHeight / 4 + textHeight / 2;
+  dw.coord(11, d.vertical ? d.at - above : (d.x1 + d.x2) / 2, d.vertical ? (d.y1 + d.y2) / 2 : d.at + above);
   dw.dxfInt(70, 32);  // rotated linear, its block drawn for it alone
-  dw.dxfInt(71, 8);   // text attached at its bottom centre
+  dw.dxfInt(71, 5);   // text attached at its middle
   dw.dxfString(3, "Standard");
   dw.subClass("AcDbAlignedDimension");
   dw.coord(13, d.x1, d.y1);
