@@ -2,7 +2,8 @@
 // drawing, price) on a recording surface, and on a window's canvas painted into an image; how long the
 // fabrication sheet's window takes to compute and draw its sheet when it opens; then from a
 // changed field to the repainted window on the offscreen desktop, beside the least any redraw
-// costs there (a clear and a copy of the canvas), and the ratio of the two.
+// costs there (a clear and a copy of the canvas), and the ratio of the two; a printed page written
+// as a 300-dpi PNG beside the same page written as PDF, and the ratio of the two.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <type_traits>
 
@@ -24,7 +26,10 @@
 #include "qt/FormWindow.h"
 #include "qt/CanvasSurface.h"
 #include "qt/Fonts.h"
+#include "qt/PageSurface.h"
+#include "qt/PrinterSurface.h"
 #include "qt/QtPlatform.h"
+#include "report/Export.h"
 #include "commands/CustomerSheet.h"
 #include "cutplan/PlanDebit.h"
 #include "cutplan_window/ChargeFiche.h"
@@ -126,6 +131,38 @@ void cutPlan(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(calculePlan(order, settings).barres);
 }
 
+// A printed page of a shipped sheet written to a file, as `vantora export` writes it: the elevation
+// of an arched door, or the fabrication sheet with its sketches and cut list.
+template <bool png, bool whole = false>
+void pageFile(benchmark::State& state, ExportedPage page) {
+  QTemporaryDir dir;
+  const std::string sheet = std::string(VANTORA_DATA_DIR) + "/demo12.des";
+  const ExportSettings settings{VANTORA_DATA_DIR, NumberLocale{','}, "13/12/2026"};
+  std::ostringstream err;
+  for (auto _ : state) {
+    if constexpr (png) {
+      PageSurface picture(PageSurface::Format::Png, dir.filePath("page.png"));
+      if constexpr (whole) {
+        picture.bandRows = 1 << 20;
+        picture.greyWhenPossible = false;
+      }
+      exportPage(sheet, settings, picture, err, page);
+      picture.EndDoc();
+    } else {
+      PrinterSurface printed;
+      printed.writeToPdf(dir.filePath("page.pdf"), "page");
+      exportPage(sheet, settings, printed, err, page);
+      printed.EndDoc();
+    }
+  }
+}
+void pdfElevation(benchmark::State& state) { pageFile<false>(state, ExportedPage::Elevation); }
+void pngElevation(benchmark::State& state) { pageFile<true>(state, ExportedPage::Elevation); }
+void pdfSheet(benchmark::State& state) { pageFile<false>(state, ExportedPage::Sheet); }
+void pngSheet(benchmark::State& state) { pageFile<true>(state, ExportedPage::Sheet); }
+// The yardstick of the bands: the sheet painted whole, in colour.
+void pngSheetWhole(benchmark::State& state) { pageFile<true, true>(state, ExportedPage::Sheet); }
+
 BENCHMARK(recorded)->Unit(benchmark::kMicrosecond);
 BENCHMARK(painted)->Unit(benchmark::kMicrosecond);
 BENCHMARK(paintedArched)->Unit(benchmark::kMicrosecond);
@@ -133,6 +170,11 @@ BENCHMARK(fabricationSheet)->Unit(benchmark::kMicrosecond);
 BENCHMARK(fieldToRepaintedWindow)->Unit(benchmark::kMicrosecond);
 BENCHMARK(clearAndCopy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(cutPlan)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(pdfElevation)->Unit(benchmark::kMillisecond);
+BENCHMARK(pngElevation)->Unit(benchmark::kMillisecond);
+BENCHMARK(pdfSheet)->Unit(benchmark::kMillisecond);
+BENCHMARK(pngSheet)->Unit(benchmark::kMillisecond);
+BENCHMARK(pngSheetWhole)->Unit(benchmark::kMillisecond);
 
 // The console output, and the times kept for the ratio printed after it.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -183,5 +225,11 @@ int main(int argc, char** argv) {
   if (redraw != reporter.times.end() && floor != reporter.times.end() && floor->second > 0)
     std::cout << "écran " << screenSize.toStdString() << ", champ modifié -> fenêtre repeinte : "
               << redraw->second / floor->second << " x un effacement et une copie du canevas (objectif <= 2)\n";
+  for (const char* page : {"Elevation", "Sheet"}) {
+    auto png = reporter.times.find(std::string("png") + page), pdf = reporter.times.find(std::string("pdf") + page);
+    if (png != reporter.times.end() && pdf != reporter.times.end() && pdf->second > 0)
+      std::cout << (std::string(page) == "Sheet" ? "fiche" : "élévation") << " en PNG à 300 dpi : "
+                << png->second / pdf->second << " x la même page en PDF (objectif <= 1,5)\n";
+  }
   return 0;
 }

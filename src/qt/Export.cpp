@@ -162,7 +162,8 @@ int exportOne(const ExportJob& job, ExportedDocument what, const ExportSettings&
       const std::string name = QFileInfo(QString::fromStdString(job.sheet)).completeBaseName().toStdString();
       printed.documentTitle = "Dossier " + (door.client.empty() ? name : door.client);
       printed.documentAuthor = door.company;
-      printed.documentSubject = "Élévation et fiche de fabrication";
+      printed.documentSubject =
+          withPlan ? "Élévation, fiche de fabrication et plan de débit" : "Élévation et fiche de fabrication";
       if (code == 0) code = exportPage(job.sheet, settings, printed, err, ExportedPage::Sheet);
       if (code == 0 && withPlan) {
         imprimePlan(plan, printed, {QFileInfo(QString::fromStdString(job.sheet)).fileName().toStdString(),

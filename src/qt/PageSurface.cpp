@@ -6,7 +6,9 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "qt/Png.h"
 #include "sheets/AtomicFile.h"
@@ -83,11 +85,12 @@ PageSurface::PageSurface(Format format, QString file) : format_(format), file_(s
 
 void PageSurface::startPage() {
   if (format_ == Format::Png) {
-    image_ = QImage(paper_, QImage::Format_RGB32);
-    image_.fill(Qt::white);
+    image_ = QImage(1, 1, QImage::Format_RGB32);
     const int dotsPerMetre = int(std::lround(kDpi / 0.0254));
     image_.setDotsPerMeterX(dotsPerMetre);
     image_.setDotsPerMeterY(dotsPerMetre);
+    drawn_.clear();
+    coloured_ = false;
   } else {
     svg_.reset();
     svgBytes_.close();
@@ -116,11 +119,75 @@ void PageSurface::beginOutput() {
   if (QPainter* p = painter(); p && format_ == Format::Svg) p->fillRect(QRect(QPoint(0, 0), paper_), Qt::white);
 }
 
+void PageSurface::keep(QRectF pixels, Rgb colour, std::function<void(QPainter&)> paint) {
+  coloured_ = coloured_ || colour.r != colour.g || colour.g != colour.b;
+  drawn_.push_back({pixels, std::move(paint)});
+}
+
+void PageSurface::segment(PointTw a, PointTw b, const Pen& pen) {
+  if (format_ != Format::Png) return PainterSurface::segment(a, b, pen);
+  const double m = pen.width + 2;  // the pen, its square ends and the pixel a stroke may round to
+  keep(QRectF(px(a), px(b)).normalized().adjusted(-m, -m, m, m), pen.colour,
+       [=, this](QPainter& p) { paintSegment(p, a, b, pen); });
+}
+
+void PageSurface::rectangle(PointTw a, PointTw b, const Pen& pen, bool filled) {
+  if (format_ != Format::Png) return PainterSurface::rectangle(a, b, pen, filled);
+  const double m = pen.width + 2;
+  keep(QRectF(px(a), px(b)).normalized().adjusted(-m, -m, m, m), pen.colour,
+       [=, this](QPainter& p) { paintRectangle(p, a, b, pen, filled); });
+}
+
+void PageSurface::arc(PointTw centre, double radiusTw, double a0, double a1, bool full, const Pen& pen) {
+  if (format_ != Format::Png) return PainterSurface::arc(centre, radiusTw, a0, a1, full, pen);
+  const double m = radiusTw / twipsPerPixel() + pen.width + 2;
+  const QPointF c = px(centre);
+  keep(QRectF(c.x() - m, c.y() - m, 2 * m, 2 * m), pen.colour,
+       [=, this](QPainter& p) { paintArc(p, centre, radiusTw, a0, a1, full, pen); });
+}
+
+void PageSurface::text(PointTw topLeft, const std::string& s, const FontSpec& font, Rgb colour) {
+  if (format_ != Format::Png) return PainterSurface::text(topLeft, s, font, colour);
+  // The line's box, and a line's height around it for the slant of italics and outlined letters.
+  const double h = lineHeightTw(font) / twipsPerPixel(), w = textWidthTw(font, s) / twipsPerPixel();
+  const QPointF at = px(topLeft);
+  keep(QRectF(at.x() - h, at.y() - h, w + 2 * h, 3 * h), colour,
+       [=, this](QPainter& p) { paintText(p, topLeft, s, font, colour); });
+}
+
+// The page painted band after band, each band written as soon as it is painted: what each band
+// paints is what its pixels show of the strokes and texts that reach it.
+QByteArray PageSurface::pictureBands(const std::string& title) {
+  const bool grey = greyWhenPossible && !coloured_;
+  const int width = paper_.width(), height = paper_.height(), rows = std::clamp(bandRows, 1, height);
+  PngBands png(width, height, grey, image_.dotsPerMeterX(), true, title);
+  QImage band(width, rows, grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+  band.setDotsPerMeterX(image_.dotsPerMeterX());
+  band.setDotsPerMeterY(image_.dotsPerMeterY());
+  for (int top = 0; top < height; top += rows) {
+    const int n = std::min(rows, height - top);
+    // White, set byte by byte: QImage::fill shares a large picture out among threads, which costs
+    // more than it saves for a band.
+    std::memset(band.bits(), 0xFF, size_t(band.sizeInBytes()));
+    QPainter p;
+    if (!p.begin(&band)) return {};
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.translate(0, -top);
+    const QRectF area(0, top, width, n);
+    for (const Drawn& d : drawn_)
+      if (d.pixels.intersects(area)) d.paint(p);
+    if (!p.end() || !png.add(band, n)) return {};
+  }
+  drawn_.clear();
+  return png.finish();
+}
+
 QByteArray PageSurface::finishPage(const std::string& title) {
   const bool ended = endPainting();
   started_ = false;
   if (!ended) return {};
-  if (format_ == Format::Png) return encodePng(image_, title);
+  if (format_ == Format::Png) return pictureBands(title);
   // The title goes in before the control characters go out: a customer's name may hold them too.
   return xmlCharactersOnly(finishedSvg(svgBytes_.data(), title));
 }

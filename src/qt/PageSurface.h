@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QString>
 #include <QSvgGenerator>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,12 +43,23 @@ class PageSurface : public PainterSurface {
   double canvasHeightTw() const override { return printable_.height() * twipsPerPixel(); }
   static constexpr int kDpi = 300;
 
+  // A picture is painted and written in bands of this many rows, in grey when nothing of the page
+  // has a colour: a 300-dpi A4 page in colour is 35 MB, a band a few hundred kB. A band of the whole
+  // page in colour paints the page as one picture, as a printer would.
+  int bandRows = 256;
+  bool greyWhenPossible = true;
+
  protected:
   QPaintDevice* device() override;
   double twipsPerPixel() const override { return 1440.0 / kDpi; }
   QPointF originPx() const override { return printable_.topLeft(); }
   void clear() override {}
   void beginOutput() override;
+  // A picture's strokes and texts are kept until its page ends, each with the pixels it may touch.
+  void segment(PointTw a, PointTw b, const Pen& pen) override;
+  void rectangle(PointTw a, PointTw b, const Pen& pen, bool filled) override;
+  void arc(PointTw centre, double radiusTw, double a0, double a1, bool full, const Pen& pen) override;
+  void text(PointTw topLeft, const std::string& text, const FontSpec& font, Rgb colour) override;
 
  private:
   // A blank sheet to draw the next page on.
@@ -58,6 +70,17 @@ class PageSurface : public PainterSurface {
   QString file_;
   QSize paper_;      // the whole sheet, in pixels
   QRectF printable_; // the printer's printable area on it
+  // What a picture's page draws, to paint band by band; whether any of it has a colour.
+  struct Drawn {
+    QRectF pixels;
+    std::function<void(QPainter&)> paint;
+  };
+  void keep(QRectF pixels, Rgb colour, std::function<void(QPainter&)> paint);
+  // `title` goes into the file, as a page's SVG says its own.
+  QByteArray pictureBands(const std::string& title);
+  std::vector<Drawn> drawn_;
+  bool coloured_ = false;
+  // A picture's device for the measures of its texts: a pixel at the page's resolution.
   QImage image_;
   QBuffer svgBytes_;
   std::unique_ptr<QSvgGenerator> svg_;

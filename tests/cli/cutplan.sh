@@ -121,5 +121,7 @@ head -c 1 "$data/demo01.des" | grep -q "%" && fail "la fiche lue a changé"
 pages=$(pdfinfo "$out/dossier.pdf" | sed -n 's/^Pages: *//p')
 [ "$pages" -ge 3 ] || fail "dossier avec plan : $pages pages"
 pdftotext "$out/dossier.pdf" - | grep -q "PLAN DE DEBIT" || fail "dossier sans le plan"
+subject=$(pdfinfo "$out/dossier.pdf" | sed -n 's/^Subject: *//p')
+[[ $subject == *"plan de débit"* ]] || fail "le sujet du dossier avec plan ne le dit pas : « $subject »"
 "$vantora" export "$data/demo01.des" --sheet "$out/fiche.pdf" --avec-plan 2>/dev/null && fail "--avec-plan sans dossier"
 exit 0

@@ -1,14 +1,17 @@
 #!/usr/bin/python3
 """Reads an exported DXF with ezdxf as a CAD user's tools would.
 
-Elevation (DRAWING.dxf REPORT.json, REPORT being `vantora report` of the same sheet): the audit
-finds no error, the units are millimetres, every entity is on a named layer, the door's lines span
-its typed size from the frame's bottom-left corner, no two entities of one layer overlap, every arc
-end that comes near a line end lies on it, the header extents are the drawing's, the active view
-shows the whole door, dimensions are on COTES and the title block's texts on CARTOUCHE.
+Both: the audit finds nothing to report or to fix, and the header holds the dimension style's
+variables as the style gives them, the measurement above its line.
 
-Pieces (--pieces PIECES.dxf): one block per cut-list row, every outline closed, no two placed
-pieces overlapping."""
+Elevation (DRAWING.dxf REPORT.json, REPORT being `vantora report` of the same sheet): the units are
+millimetres, every entity is on a named layer, the door's lines span its typed size from the
+frame's bottom-left corner, no stroke lies over another (on one layer or on two), every arc end
+that comes near a line end lies on it, the header extents are the drawing's, the active view shows
+the whole door, dimensions are on COTES and the title block's texts on CARTOUCHE.
+
+Pieces (--pieces PIECES.dxf): one block per cut-list row, every outline closed and drawn once, no
+two placed pieces overlapping."""
 import json
 import math
 import sys
@@ -29,7 +32,7 @@ def arc_ends(e):
 
 
 def overlaps(lines):
-    """Pairs of collinear lines of one layer sharing more than a point."""
+    """Pairs of collinear lines sharing more than a point, as pairs of indices."""
     found = []
     for i, (a0, a1) in enumerate(lines):
         dx, dy = a1[0] - a0[0], a1[1] - a0[1]
@@ -37,20 +40,33 @@ def overlaps(lines):
         if length == 0:
             continue
         ux, uy = dx / length, dy / length
-        for b0, b1 in lines[i + 1:]:
+        for j, (b0, b1) in enumerate(lines[i + 1:], i + 1):
             off = [abs((p[0] - a0[0]) * uy - (p[1] - a0[1]) * ux) for p in (b0, b1)]
             if max(off) > 1e-4:
                 continue
             t = sorted((p[0] - a0[0]) * ux + (p[1] - a0[1]) * uy for p in (b0, b1))
             if min(length, t[1]) - max(0.0, t[0]) > 1e-4:
-                found.append((a0, a1, b0, b1))
+                found.append((i, j))
     return found
+
+
+def check_file(doc, problems):
+    auditor = doc.audit()
+    for entry in auditor.errors + auditor.fixes:
+        problems.append(f"audit : {entry.message}")
+    style = doc.dimstyles.get("Standard")
+    for name in ("dimtad", "dimzin", "dimdec", "dimdsep", "dimtxt", "dimasz", "dimexe", "dimexo", "dimgap",
+                 "dimtih", "dimtoh", "dimtofl"):
+        header = doc.header.get("$" + name.upper())
+        if header is None or header != style.dxf.get(name):
+            problems.append(f"${name.upper()} de l'en-tête : {header}, le style dit {style.dxf.get(name)}")
+    if doc.header.get("$DIMTAD") != 1:
+        problems.append(f"$DIMTAD vaut {doc.header.get('$DIMTAD')} : la cote n'est pas au-dessus de sa ligne")
 
 
 def check_elevation(path, report_path, problems):
     doc = ezdxf.readfile(path)
-    for error in doc.audit().errors:
-        problems.append(f"audit : {error.message}")
+    check_file(doc, problems)
     if doc.header.get("$INSUNITS") != 4:
         problems.append(f"$INSUNITS vaut {doc.header.get('$INSUNITS')}, pas 4 (millimètres)")
     msp = doc.modelspace()
@@ -108,16 +124,18 @@ def check_elevation(path, report_path, problems):
     by_layer = {}
     for e in msp.query("LINE"):
         by_layer.setdefault(e.dxf.layer, []).append(((e.dxf.start.x, e.dxf.start.y), (e.dxf.end.x, e.dxf.end.y)))
-    for layer, lines in by_layer.items():
-        for a0, a1, b0, b1 in overlaps(lines):
-            problems.append(f"{layer} : la ligne {a0}–{a1} recouvre {b0}–{b1}")
-    arcs_by_layer = {}
+    # One stroke, one layer: no line over another, whichever layers they are on.
+    drawn = [(line, layer) for layer, lines in by_layer.items() for line in lines]
+    for i, j in overlaps([line for line, _ in drawn]):
+        (a, la), (b, lb) = drawn[i], drawn[j]
+        problems.append(f"{la} : la ligne {a[0]}–{a[1]} recouvre {b[0]}–{b[1]} ({lb})")
+    arcs = {}
     for e in msp.query("ARC"):
-        key = (e.dxf.layer, round(e.dxf.center.x, 4), round(e.dxf.center.y, 4), round(e.dxf.radius, 4),
+        key = (round(e.dxf.center.x, 4), round(e.dxf.center.y, 4), round(e.dxf.radius, 4),
                round(e.dxf.start_angle, 4), round(e.dxf.end_angle, 4))
-        if key in arcs_by_layer:
-            problems.append(f"{e.dxf.layer} : arc répété {key[1:]}")
-        arcs_by_layer[key] = e
+        if key in arcs:
+            problems.append(f"{e.dxf.layer} : arc répété {key} (déjà sur {arcs[key].dxf.layer})")
+        arcs[key] = e
     ends = [p for lines in by_layer.values() for line in lines for p in line]
     for e in msp.query("ARC"):
         for p in arc_ends(e):
@@ -140,8 +158,7 @@ def check_elevation(path, report_path, problems):
 
 def check_pieces(path, problems):
     doc = ezdxf.readfile(path)
-    for error in doc.audit().errors:
-        problems.append(f"audit : {error.message}")
+    check_file(doc, problems)
     msp = doc.modelspace()
     inserts = list(msp.query("INSERT"))
     if not inserts:
@@ -150,6 +167,9 @@ def check_pieces(path, problems):
     for ins in inserts:
         block = doc.blocks.get(ins.dxf.name)
         ends = []
+        lines = [((e.dxf.start.x, e.dxf.start.y), (e.dxf.end.x, e.dxf.end.y)) for e in block.query("LINE")]
+        if overlaps(lines):
+            problems.append(f"bloc « {ins.dxf.name} » : une ligne en recouvre une autre")
         for e in block:
             if e.dxftype() == "LINE":
                 ends += [(e.dxf.start.x, e.dxf.start.y), (e.dxf.end.x, e.dxf.end.y)]

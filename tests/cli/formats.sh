@@ -32,8 +32,8 @@ else
   fail "l'export DXF a échoué : $(cat "$work/err.txt")"
 fi
 
-# The pieces of the cut list, plain and arched, ready for a nesting program.
-for s in demo01 demo10 demo12; do
+# The pieces of the cut list of every shipped sheet, plain and arched, ready for a nesting program.
+for s in "${sheets[@]}"; do
   if "$vantora" export "$data/$s.des" --pieces "$work/$s-pieces.dxf" 2>"$work/err.txt"; then
     $py "$here/dxf_check.py" --pieces "$work/$s-pieces.dxf" || fail "$s-pieces.dxf refusé"
   else
@@ -139,7 +139,9 @@ assert want and got == want, (got[:2], want[:2])
 PY
 
 # The spreadsheet form: in French, semicolons and a decimal comma after the mark of UTF-8 and the
-# line naming the customer; the same rows as the plain CSV. In English, commas.
+# line naming the customer; the same rows as the plain CSV, the total line's figures in the locale
+# too. In English, commas. Either reads whole under a spreadsheet's factory import settings, which
+# split at commas, semicolons and tabs alike outside quotes.
 for lang in fr_FR.UTF-8 en_US.UTF-8; do
   LC_ALL=$lang LANG=$lang "$vantora" cutlist "$data/demo12.des" --csv=tableur >"$work/tableur.csv" 2>"$work/err.txt" ||
     fail "cutlist --csv=tableur ($lang) : $(cat "$work/err.txt")"
@@ -149,12 +151,34 @@ raw = open(sys.argv[1], "rb").read()
 assert raw.startswith(b"\xef\xbb\xbf"), raw[:10]
 sep = ";" if sys.argv[3].startswith("fr") else ","
 lines = raw[3:].decode("utf-8").split("\r\n")
-head = next(csv.reader([lines[0]], delimiter=sep))
+def office_cells(line):
+    cells, cell, quoted, i = [], "", False, 0
+    while i < len(line):
+        c = line[i]
+        if c == '"' and quoted and line[i + 1:i + 2] == '"':
+            cell += c
+            i += 1
+        elif c == '"':
+            quoted = not quoted
+        elif c in ",;\t" and not quoted:
+            cells.append(cell)
+            cell = ""
+        else:
+            cell += c
+        i += 1
+    return cells + [cell]
+# The cells the locale's separator gives, and no more.
+for line in lines[:-1]:
+    assert office_cells(line) == next(csv.reader([line], delimiter=sep)), line
+head = office_cells(lines[0])
 assert head[0].startswith("Client : ") and head[1] == "Fiche : demo12.des" and head[2].startswith("Date : "), head
-# A decimal comma in French; the plain CSV has a point.
+# A decimal comma in French, in the total line's words too; the plain CSV has a point.
 number = re.compile(r"-?[0-9]+(,[0-9]+)?")
-rows = [[c.replace(",", ".") if sep == ";" and number.fullmatch(c) else c for c in r]
-        for r in csv.reader(lines[1:-1], delimiter=sep)]
+decimals = re.compile(r"([0-9]),([0-9])")
+rows = [[c.replace(",", ".") if number.fullmatch(c) else decimals.sub(r"\1.\2", c) if c.startswith("TOTAL") else c
+         for c in r] if sep == ";" else r
+        for r in map(office_cells, lines[1:-1])]
+assert sep == "," or any("," in c for r in map(office_cells, lines[1:-1]) for c in r), "pas de décimale"
 plain = list(csv.reader(open(sys.argv[2], encoding="utf-8", newline="")))
 assert rows == plain, (rows[:2], plain[:2])
 PY

@@ -51,10 +51,13 @@ else
   echo "appstreamcli absent (paquet appstream) : description non validée"
 fi
 
-# The manual renders without a warning, and lists the same commands as --help.
+# The manual renders without a warning, whatever the reader's locale and output device, and lists
+# the same commands as --help.
 if command -v man >/dev/null; then
-  LC_ALL=C.UTF-8 MANWIDTH=100 man --warnings -l "$prefix/share/man/man1/vantora.1" >"$work/man.txt" 2>"$work/man-err.txt"
-  [ -s "$work/man.txt" ] && [ ! -s "$work/man-err.txt" ] || fail "man -l : $(cat "$work/man-err.txt")"
+  for locale in C C.UTF-8; do
+    LC_ALL=$locale MANWIDTH=100 man --warnings -l "$prefix/share/man/man1/vantora.1" >"$work/man.txt" 2>"$work/man-err.txt"
+    [ -s "$work/man.txt" ] && [ ! -s "$work/man-err.txt" ] || fail "man -l ($locale) : $(cat "$work/man-err.txt")"
+  done
   "$prefix/bin/vantora" --help >"$work/help.txt"
   for command in "report FICHE.des" "cutlist FICHE.des" "--pieces SORTIE.dxf" "--dossier SORTIE.pdf" \
     "--fiche-de-fabrication" "--elevation-dir DOSSIER"; do
@@ -73,9 +76,13 @@ if [ -f /usr/share/bash-completion/bash_completion ]; then
     COMP_WORDS=(vantora ""); COMP_CWORD=1; COMP_LINE="vantora "; COMP_POINT=${#COMP_LINE}
     _vantora vantora "" vantora; echo "${COMPREPLY[*]}"
     COMP_WORDS=(vantora export --p); COMP_CWORD=2; COMP_LINE="vantora export --p"; COMP_POINT=${#COMP_LINE}
-    _vantora vantora --p export; echo "${COMPREPLY[*]}"' _ "$prefix/share/bash-completion/completions/vantora")
+    _vantora vantora --p export; echo "${COMPREPLY[*]}"
+    COMP_WORDS=(vantora cutlist x.des --csv = ""); COMP_CWORD=5; COMP_LINE="vantora cutlist x.des --csv="
+    COMP_POINT=${#COMP_LINE}; _vantora vantora "" =; echo "csv=${COMPREPLY[*]}"' _ \
+    "$prefix/share/bash-completion/completions/vantora")
   grep -q "report" <<<"$completions" && grep -q "cutlist" <<<"$completions" && grep -q -- "--pieces" <<<"$completions" ||
     fail "la complétion ne propose pas les commandes : $completions"
+  grep -qx "csv=tableur" <<<"$completions" || fail "la complétion ne propose rien après --csv= : $completions"
 else
   echo "bash-completion absent : complétion non vérifiée"
 fi

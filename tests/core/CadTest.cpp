@@ -39,7 +39,7 @@ std::pair<double, double> arcEnd(const CadShape& a, double degrees) {
   return {a.x1 + a.radius * std::cos(degrees * M_PI / 180), a.y1 + a.radius * std::sin(degrees * M_PI / 180)};
 }
 
-// Collinear lines of one layer that share more than a point.
+// Collinear lines that share more than a point, whatever their layers: a stroke drawn twice.
 int overlappingPairs(const std::vector<CadShape>& shapes) {
   int n = 0;
   for (size_t i = 0; i < shapes.size(); ++i) {
@@ -48,7 +48,7 @@ int overlappingPairs(const std::vector<CadShape>& shapes) {
     const double len = std::hypot(a.x2 - a.x1, a.y2 - a.y1), ux = (a.x2 - a.x1) / len, uy = (a.y2 - a.y1) / len;
     for (size_t j = i + 1; j < shapes.size(); ++j) {
       const CadShape& b = shapes[j];
-      if (b.kind != CadShape::Line || b.layer != a.layer) continue;
+      if (b.kind != CadShape::Line) continue;
       const auto off = [&](double x, double y) { return std::fabs((x - a.x1) * uy - (y - a.y1) * ux); };
       if (off(b.x1, b.y1) > 1e-4 || off(b.x2, b.y2) > 1e-4) continue;
       double t0 = (b.x1 - a.x1) * ux + (b.y1 - a.y1) * uy, t1 = (b.x2 - a.x1) * ux + (b.y2 - a.y1) * uy;
@@ -115,6 +115,37 @@ TEST(Cad, StrokesOfOneLayerOnOneLineBecomeOneLine) {
   EXPECT_DOUBLE_EQ(arcs[0].a1, 180);
 }
 
+TEST(Cad, ALineLyingOverAnEarlierLayersLineIsLeftToThatLayer) {
+  // The leaf's edge (OUVRANT) is drawn once: a glazing bar's end on VITRAGE over it loses what they
+  // share, whichever way either is drawn; a line merely touching or beside it stays whole.
+  struct Case {
+    const char* what;
+    std::vector<CadShape> in;
+    std::vector<std::pair<double, double>> vitrage;  // x ranges of what VITRAGE keeps, on y = 0
+  } cases[] = {
+      {"wholly over", {line("VITRAGE", 40, 0, 60, 0), line("OUVRANT", 0, 0, 100, 0)}, {}},
+      {"drawn backwards", {line("VITRAGE", 60, 0, 40, 0), line("OUVRANT", 100, 0, 0, 0)}, {}},
+      {"longer at both ends", {line("VITRAGE", -20, 0, 120, 0), line("OUVRANT", 0, 0, 100, 0)}, {{-20, 0}, {100, 120}}},
+      {"past one end", {line("VITRAGE", 80, 0, 130, 0), line("OUVRANT", 100, 0, 0, 0)}, {{100, 130}}},
+      {"end to end", {line("VITRAGE", 100, 0, 150, 0), line("OUVRANT", 0, 0, 100, 0)}, {{100, 150}}},
+      {"beside it", {line("VITRAGE", 0, 1, 100, 1), line("OUVRANT", 0, 0, 100, 0)}, {{0, 100}}},
+      {"a later layer", {line("VITRAGE", 0, 0, 100, 0), line("COTES", 0, 0, 100, 0)}, {{0, 100}}},
+  };
+  for (Case& c : cases) {
+    dropCoveredLines(c.in, {"DORMANT", "OUVRANT", "VITRAGE"});
+    std::vector<std::pair<double, double>> kept;
+    for (const CadShape& s : c.in) {
+      if (s.layer != "VITRAGE") {
+        EXPECT_EQ(std::hypot(s.x2 - s.x1, s.y2 - s.y1), 100) << c.what << ": " << s.layer << " is whole";
+        continue;
+      }
+      kept.emplace_back(std::min(s.x1, s.x2), std::max(s.x1, s.x2));
+    }
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, c.vitrage) << c.what;
+  }
+}
+
 // The page places arcs by angles that miss the lines' ends by a few hundredths of a millimetre.
 TEST(Cad, AnArcThatNearlyMeetsItsLinesEndsExactlyOnThem) {
   std::vector<CadShape> s = {arc("A", 500, 2000, 500, 0.005, 179.99), line("A", 0, 0, 0, 2000),
@@ -154,7 +185,7 @@ TEST(Cad, AnArcsExtentsAreWhatItDrawsNotItsCircle) {
   }
 }
 
-// Every shipped sheet's elevation: single strokes on each layer, every arc closed on its lines,
+// Every shipped sheet's elevation: single strokes, each on one layer, every arc closed on its lines,
 // the door's strokes spanning its size, no frame layer on a door drawn without frame, and the
 // notes a CAD user reads beside it.
 TEST(Cad, EveryShippedSheetIsDrawnInSingleClosedStrokes) {

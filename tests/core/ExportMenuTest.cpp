@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <regex>
 
 #include "fabrication/ListeDebit.h"
 #include "fabrication_window/Cotations.h"
 #include "commands/CustomerSheet.h"
+#include "design/SheetLoad.h"
 #include "desktop/Vantora.h"
+#include "fabrication/Debits.h"
 #include "platform/ScriptedPlatform.h"
 #include "program/Program.h"
 
@@ -155,6 +160,88 @@ TEST(ExportMenus, ASpreadsheetCellKeepsTheSeparatorsAndQuotesOfItsText) {
             "DESIGNATION;NB;DEBIT;LARG;FINI;AR;AR_FP;EP;REPERE;VOLUME\r\n"
             "\"PANNEAU \"\"A\"\"; CHENE, 2 FACES\";1;980;420;;;;;;\r\n"
             "\"TOTAL : BOIS 0 m3 - VITRAGE 0 m2\";;;;;;;;;0\r\n");
+}
+
+namespace {
+
+// A line as LibreOffice splits it with its factory CSV import settings: at every comma, semicolon
+// and tab outside double quotes; a doubled quote inside quotes is one quote.
+std::vector<std::string> officeCells(const std::string& line) {
+  std::vector<std::string> cells(1);
+  bool quoted = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (c == '"' && quoted && i + 1 < line.size() && line[i + 1] == '"') cells.back() += '"', ++i;
+    else if (c == '"') quoted = !quoted;
+    else if (!quoted && (c == ',' || c == ';' || c == '\t')) cells.emplace_back();
+    else cells.back() += c;
+  }
+  return cells;
+}
+
+// A cell the spreadsheet takes for a number in a locale of `decimal`; nothing for a text.
+std::optional<double> officeNumber(const std::string& cell, char decimal) {
+  const std::regex number(decimal == ',' ? "-?[0-9]+(,[0-9]+)?" : "-?[0-9]+(\\.[0-9]+)?");
+  if (!std::regex_match(cell, number)) return std::nullopt;
+  std::string t = cell;
+  std::replace(t.begin(), t.end(), decimal, '.');
+  return std::stod(t);
+}
+
+}  // namespace
+
+TEST(ExportMenus, ASpreadsheetSplittingAtCommaSemicolonAndTabReadsEveryCellWhole) {
+  // Opened with a spreadsheet's factory import settings, every cell of every shipped sheet's cut
+  // list stays whole, in both kinds of locale: the numbers read as the rows' numbers (a volume of
+  // 21.9 dm3 from "21,9"), and the total line's figures read in the locale.
+  const char* sheets[] = {"ParamQMB01", "demo01", "demo02", "demo03", "demo04", "demo05", "demo06", "demo07",
+                          "demo08",     "demo09", "demo10", "demo11", "demo12", "demo13", "demo14", "demo15"};
+  for (char decimal : {',', '.'})
+    for (const char* sheet : sheets) {
+      SCOPED_TRACE(std::string(sheet) + " " + decimal);
+      ScriptedPlatform fp{VANTORA_DATA_DIR};
+      Program p{fp};
+      loadStartingDesign(p);
+      std::string why;
+      ASSERT_TRUE(loadSheet(p, std::string(VANTORA_DATA_DIR) + "/" + sheet + ".des", why)) << why;
+      const std::vector<LigneDebit> lignes = listeDebitFiche(p);
+      ASSERT_FALSE(lignes.empty());
+      const std::string csv = listeDebitTableur(lignes, {"Dupont, père; fils", "porte.des", "13/12/2026"}, decimal);
+
+      std::vector<std::vector<std::string>> rows;
+      for (size_t at = 3, end; (end = csv.find("\r\n", at)) != std::string::npos; at = end + 2)
+        rows.push_back(officeCells(csv.substr(at, end - at)));
+      ASSERT_EQ(rows.size(), lignes.size() + 3);
+      EXPECT_EQ(rows[0], (std::vector<std::string>{"Client : Dupont, père; fils", "Fiche : porte.des", "Date : 13/12/2026"}));
+      ASSERT_EQ(rows[1].size(), 10u);
+      EXPECT_EQ(rows[1][9], "VOLUME");
+      const auto number = [&](const std::string& cell) {
+        const std::optional<double> v = officeNumber(cell, decimal);
+        EXPECT_TRUE(v || cell.empty()) << "« " << cell << " » lu comme un texte";
+        return v.value_or(0);
+      };
+      for (size_t i = 0; i < lignes.size(); ++i) {
+        const LigneDebit& l = lignes[i];
+        const std::vector<std::string>& r = rows[i + 2];
+        ASSERT_EQ(r.size(), 10u) << csv;
+        EXPECT_EQ(r[0], l.designation);
+        EXPECT_EQ((std::vector<double>{number(r[1]), number(r[2]), number(r[3]), number(r[4]), number(r[5]), number(r[6])}),
+                  (std::vector<double>{double(l.nb), double(l.debit), double(l.larg), double(l.fini), double(l.ar),
+                                       double(l.arfp)}));
+        EXPECT_EQ(number(r[7]), l.ep);
+        EXPECT_EQ(r[8], l.repere);
+        EXPECT_NEAR(number(r[9]), l.volume, 0.05);
+      }
+      // The total line: its words' figures and its volume, in the locale.
+      const std::vector<std::string>& t = rows.back();
+      ASSERT_EQ(t.size(), 10u) << csv;
+      std::smatch m;
+      ASSERT_TRUE(std::regex_match(t[0], m, std::regex("TOTAL : BOIS (\\S+) m3 - VITRAGE (\\S+) m2"))) << t[0];
+      const TotalDebit total = totalDebit(lignes);
+      EXPECT_NEAR(number(m[1].str()), total.boisDm3 / 1000, 0.00005);
+      EXPECT_NEAR(number(m[2].str()), total.vitrageM2, 0.005);
+      EXPECT_NEAR(number(t[9]), total.boisDm3, 0.05);
+    }
 }
 
 TEST(ExportMenus, AFailureIsToldAndLeavesThePreviousFileAsItWas) {

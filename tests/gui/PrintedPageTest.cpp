@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <sstream>
 
 #include "commands/CustomerSheet.h"
 #include "desktop/Vantora.h"
@@ -11,6 +14,7 @@
 #include "qt/Fonts.h"
 #include "qt/PageSurface.h"
 #include "qt/PrinterSurface.h"
+#include "report/Export.h"
 
 namespace {
 
@@ -175,5 +179,57 @@ TEST(PrintedPage, TitleBlockTextsEndInsideTheirCells) {
   for (const DrawOp& op : page.ops)
     if (op.text == "DESSIN D'UNE PORTE D'ENTREE EN BOIS MASSIF") {
       EXPECT_NEAR(op.a.x + page.textWidthTw(op.font, op.text) / 2, x0 + 5300, 2);
+    }
+}
+
+// A page written as a picture is painted band after band, in grey when nothing on it has a colour:
+// the picture is the page painted whole in colour, as a printer paints it. Qt's painter may end a
+// one-pixel stroke that runs out of a band a pixel differently at a corner: a few single pixels may
+// differ, each beside ink in both pictures, never a stroke or a letter.
+TEST(PrintedPage, APicturePaintedInBandsIsThePagePaintedWhole) {
+  QTemporaryDir dir;
+  const ExportSettings settings{VANTORA_DATA_DIR, NumberLocale{','}, "13/12/2026"};
+  for (const char* sheet : {"demo02.des", "demo10.des", "demo12.des"})
+    for (ExportedPage page : {ExportedPage::Elevation, ExportedPage::Sheet}) {
+      SCOPED_TRACE(std::string(sheet) + (page == ExportedPage::Sheet ? " fiche" : " élévation"));
+      const auto picture = [&](bool whole, const QString& name) {
+        PageSurface surface(PageSurface::Format::Png, dir.filePath(name));
+        if (whole) {
+          surface.bandRows = 1 << 20;
+          surface.greyWhenPossible = false;
+        }
+        std::ostringstream err;
+        EXPECT_EQ(exportPage(std::string(VANTORA_DATA_DIR) + "/" + sheet, settings, surface, err, page), 0) << err.str();
+        surface.EndDoc();
+        return QImage(dir.filePath(name));
+      };
+      const QImage bands = picture(false, "bandes.png"), whole = picture(true, "entiere.png");
+      ASSERT_FALSE(bands.isNull());
+      ASSERT_EQ(bands.size(), whole.size());
+      EXPECT_EQ(bands.dotsPerMeterX(), whole.dotsPerMeterX());
+      // A grey file only where the whole page shows no colour.
+      const QImage rgb = whole.convertToFormat(QImage::Format_RGB32), banded = bands.convertToFormat(QImage::Format_RGB32);
+      bool coloured = false;
+      // Ink among the eight neighbours of a pixel.
+      const auto inkBeside = [](const QImage& image, int x, int y) {
+        for (int yy = std::max(0, y - 1); yy <= std::min(image.height() - 1, y + 1); ++yy)
+          for (int xx = std::max(0, x - 1); xx <= std::min(image.width() - 1, x + 1); ++xx)
+            if ((xx != x || yy != y) && qGray(image.pixel(xx, yy)) < 128) return true;
+        return false;
+      };
+      int differing = 0, alone = 0;
+      for (int y = 0; y < rgb.height(); ++y) {
+        const QRgb* a = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        const QRgb* b = reinterpret_cast<const QRgb*>(banded.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x) {
+          coloured = coloured || qRed(a[x]) != qGreen(a[x]) || qGreen(a[x]) != qBlue(a[x]);
+          if (a[x] == b[x]) continue;
+          ++differing;
+          alone += !inkBeside(rgb, x, y) || !inkBeside(banded, x, y);
+        }
+      }
+      EXPECT_EQ(bands.format() == QImage::Format_Grayscale8, !coloured);
+      EXPECT_LE(differing, 8);
+      EXPECT_EQ(alone, 0);
     }
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 
 namespace {
@@ -162,7 +163,129 @@ void writeActiveView(DL_WriterA& dw, const CadBox& box) {
   dw.dxfString(0, "ENDTAB");
 }
 
-// The measurement a dimension shows: whole millimetres as they are, a fraction to a tenth.
+// The OBJECTS section: the root dictionary and what a CAD program looks up from it (layouts, the
+// standard multiline style, plot styles, the drawing's variables). dxflib writes these without their
+// owners, which a CAD program's audit then repairs; here every object names its owner. The handles
+// of the block records the layouts belong to are those dxflib gives model and paper space.
+void writeObjects(DL_WriterA& dw) {
+  constexpr int kRoot = 0xC, kGroups = 0xD, kPlotStyles = 0xE, kNormal = 0xF, kMlineStyles = 0x17,
+                kMlineStandard = 0x18, kPlotSettings = 0x19, kLayouts = 0x1A, kLayout1 = 0x1E, kModel = 0x22,
+                kLayout2 = 0x26, kPaperSpace = 0x1B, kModelSpace = 0x1F, kPaperSpace0 = 0x23;
+  const int variables = static_cast<int>(dw.getNextHandle());
+  const int dimassoc = variables + 1, hidetext = variables + 2;
+  const auto object = [&](const char* type, int handle, int owner) {
+    dw.dxfString(0, type);
+    dw.dxfHex(5, handle);
+    dw.dxfHex(330, owner);
+  };
+  const auto dictionary = [&](int handle, int owner, std::initializer_list<std::pair<const char*, int>> entries,
+                              bool hardOwner = true) {
+    object("DICTIONARY", handle, owner);
+    dw.dxfString(100, "AcDbDictionary");
+    if (hardOwner) dw.dxfInt(280, 0);
+    dw.dxfInt(281, 1);
+    for (const auto& [name, entry] : entries) {
+      dw.dxfString(3, name);
+      dw.dxfHex(350, entry);
+    }
+  };
+  dw.dxfString(0, "SECTION");
+  dw.dxfString(2, "OBJECTS");
+  dictionary(kRoot, 0,
+             {{"ACAD_GROUP", kGroups},
+              {"ACAD_LAYOUT", kLayouts},
+              {"ACAD_MLINESTYLE", kMlineStyles},
+              {"ACAD_PLOTSETTINGS", kPlotSettings},
+              {"ACAD_PLOTSTYLENAME", kPlotStyles},
+              {"AcDbVariableDictionary", variables}});
+  dictionary(kGroups, kRoot, {});
+  object("ACDBDICTIONARYWDFLT", kPlotStyles, kRoot);
+  dw.dxfString(100, "AcDbDictionary");
+  dw.dxfInt(281, 1);
+  dw.dxfString(3, "Normal");
+  dw.dxfHex(350, kNormal);
+  dw.dxfString(100, "AcDbDictionaryWithDefault");
+  dw.dxfHex(340, kNormal);
+  object("ACDBPLACEHOLDER", kNormal, kPlotStyles);
+  dictionary(kMlineStyles, kRoot, {{"Standard", kMlineStandard}});
+  object("MLINESTYLE", kMlineStandard, kMlineStyles);
+  dw.dxfString(100, "AcDbMlineStyle");
+  dw.dxfString(2, "STANDARD");
+  dw.dxfInt(70, 0);
+  dw.dxfString(3, "");
+  dw.dxfInt(62, 256);
+  dw.dxfReal(51, 90.0);
+  dw.dxfReal(52, 90.0);
+  dw.dxfInt(71, 2);
+  for (double offset : {0.5, -0.5}) {
+    dw.dxfReal(49, offset);
+    dw.dxfInt(62, 256);
+    dw.dxfString(6, "BYLAYER");
+  }
+  dictionary(kPlotSettings, kRoot, {});
+  dictionary(kLayouts, kRoot, {{"Layout1", kLayout1}, {"Layout2", kLayout2}, {"Model", kModel}}, false);
+  // A layout: its plot settings (none), its limits and extents, and the block record it shows.
+  struct Layout {
+    int handle;
+    const char* name;
+    int flags, tab;
+    double width, height;
+    bool paper;
+    int block;
+  };
+  for (const Layout& l : {Layout{kLayout1, "Layout1", 688, 1, 420, 297, true, kPaperSpace},
+                          Layout{kModel, "Model", 1712, 0, 12, 9, false, kModelSpace},
+                          Layout{kLayout2, "Layout2", 688, 2, 12, 9, true, kPaperSpace0}}) {
+    object("LAYOUT", l.handle, kLayouts);
+    dw.dxfString(100, "AcDbPlotSettings");
+    dw.dxfString(1, "");
+    dw.dxfString(2, "none_device");
+    dw.dxfString(4, "");
+    dw.dxfString(6, "");
+    for (int code : {40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 140, 141}) dw.dxfReal(code, 0.0);
+    dw.dxfReal(142, 1.0);
+    dw.dxfReal(143, 1.0);
+    dw.dxfInt(70, l.flags);
+    dw.dxfInt(72, 0);
+    dw.dxfInt(73, 0);
+    dw.dxfInt(74, l.paper ? 5 : 0);
+    dw.dxfString(7, "");
+    dw.dxfInt(75, l.paper ? 16 : 0);
+    dw.dxfReal(147, 1.0);
+    dw.dxfReal(148, 0.0);
+    dw.dxfReal(149, 0.0);
+    dw.dxfString(100, "AcDbLayout");
+    dw.dxfString(1, l.name);
+    dw.dxfInt(70, 1);
+    dw.dxfInt(71, l.tab);
+    dw.dxfReal(10, 0.0);
+    dw.dxfReal(20, 0.0);
+    dw.dxfReal(11, l.width);
+    dw.dxfReal(21, l.height);
+    dw.coord(12, 0, 0, 0);
+    // The first paper layout's extents are those of an empty layout.
+    const double emptyMin = l.handle == kLayout1 ? 1e20 : 0, emptyMax = l.handle == kLayout1 ? -1e20 : 0;
+    dw.coord(14, emptyMin, emptyMin, emptyMin);
+    dw.coord(15, emptyMax, emptyMax, emptyMax);
+    dw.dxfReal(146, 0.0);
+    dw.coord(13, 0, 0, 0);
+    dw.coord(16, 1, 0, 0);
+    dw.coord(17, 0, 1, 0);
+    dw.dxfInt(76, 0);
+    dw.dxfHex(330, l.block);
+  }
+  dictionary(variables, kRoot, {{"DIMASSOC", dimassoc}, {"HIDETEXT", hidetext}}, false);
+  for (auto [handle, value] : {std::pair{dimassoc, "2"}, std::pair{hidetext, "1"}}) {
+    object("DICTIONARYVAR", handle, variables);
+    dw.dxfString(100, "DictionaryVariables");
+    dw.dxfInt(280, 0);
+    dw.dxfString(1, value);
+  }
+  dw.dxfString(0, "ENDSEC");
+}
+
+// The measurement a dimension shows: whole millimetres as they are, a fraction to a tenth after a
+// decimal comma, as the dimension style writes it.
 std::string measurement(double length) {
   char buf[32];
   const double tenth = std::round(length * 10) / 10;
@@ -170,7 +293,9 @@ std::string measurement(double length) {
     std::snprintf(buf, sizeof buf, "%.0f", tenth);
   else
     std::snprintf(buf, sizeof buf, "%.1f", tenth);
-  return buf;
+  std::string text = buf;
+  std::replace(text.begin(), text.end(), '.', ',');
+  return text;
 }
 
 // What a CAD program shows of a dimension and keeps in its anonymous block: the extension lines
@@ -221,11 +346,14 @@ void writeDimension(DL_WriterA& dw, const CadDimension& d, const std::string& bl
   dw.entityAttributes(DL_Attributes(d.layer, 256, -1, lineweight(false), "BYLAYER"));
   dw.subClass("AcDbDimension");
   dw.dxfString(2, block);
-  // The definition point lies on the dimension line, level with the second point.
+  // The definition point lies on the dimension line, level with the second point. The text's
+  // middle stands the gap and half its height above the line, where the block draws it: a program
+  // that draws the dimension itself puts it there too, clear of the line.
   dw.coord(10, d.vertical ? d.at : d.x2, d.vertical ? d.y2 : d.at);
-  dw.coord(11, d.vertical ? d.at - textHeight / 4 : (d.x1 + d.x2) / 2, d.vertical ? (d.y1 + d.y2) / 2 : d.at + textHeight / 4);
+  const double above = textHeight / 4 + textHeight / 2;
+  dw.coord(11, d.vertical ? d.at - above : (d.x1 + d.x2) / 2, d.vertical ? (d.y1 + d.y2) / 2 : d.at + above);
   dw.dxfInt(70, 32);  // rotated linear, its block drawn for it alone
-  dw.dxfInt(71, 8);   // text attached at its bottom centre
+  dw.dxfInt(71, 5);   // text attached at its middle
   dw.dxfString(3, "Standard");
   dw.subClass("AcDbAlignedDimension");
   dw.coord(13, d.x1, d.y1);
@@ -335,6 +463,51 @@ void tidyShapes(std::vector<CadShape>& shapes) {
   });
 }
 
+void dropCoveredLines(std::vector<CadShape>& shapes, const std::vector<std::string>& layers) {
+  const auto rank = [&](const std::string& layer) {
+    return static_cast<size_t>(std::find(layers.begin(), layers.end(), layer) - layers.begin());
+  };
+  // What is left of `p` outside `c`, when `c` lies on it: nothing, one piece or two.
+  const auto uncovered = [](const CadShape& p, const CadShape& c, std::vector<CadShape>& out) {
+    const double dx = p.x2 - p.x1, dy = p.y2 - p.y1, len = std::hypot(dx, dy);
+    const double ux = dx / len, uy = dy / len;
+    const auto off = [&](double x, double y) { return std::fabs((x - p.x1) * uy - (y - p.y1) * ux); };
+    const auto along = [&](double x, double y) { return (x - p.x1) * ux + (y - p.y1) * uy; };
+    if (off(c.x1, c.y1) > kSame || off(c.x2, c.y2) > kSame) return out.push_back(p);
+    double t1 = along(c.x1, c.y1), t2 = along(c.x2, c.y2);
+    double x1 = c.x1, y1 = c.y1, x2 = c.x2, y2 = c.y2;
+    if (t1 > t2) std::swap(t1, t2), std::swap(x1, x2), std::swap(y1, y2);
+    if (std::min(len, t2) - std::max(0.0, t1) <= kSame) return out.push_back(p);
+    // The pieces end exactly on the covering line's ends.
+    if (t1 > kSame) {
+      CadShape a = p;
+      a.x2 = x1, a.y2 = y1;
+      out.push_back(a);
+    }
+    if (len - t2 > kSame) {
+      CadShape b = p;
+      b.x1 = x2, b.y1 = y2;
+      out.push_back(b);
+    }
+  };
+  std::vector<CadShape> kept;
+  for (const CadShape& s : shapes) {
+    if (s.kind != CadShape::Line) {
+      kept.push_back(s);
+      continue;
+    }
+    std::vector<CadShape> pieces{s};
+    for (const CadShape& c : shapes) {
+      if (c.kind != CadShape::Line || rank(c.layer) >= rank(s.layer) || c.layer == s.layer) continue;
+      std::vector<CadShape> left;
+      for (const CadShape& p : pieces) uncovered(p, c, left);
+      pieces = std::move(left);
+    }
+    kept.insert(kept.end(), pieces.begin(), pieces.end());
+  }
+  shapes = std::move(kept);
+}
+
 CadBox DxfDocument::extents() const {
   CadBox box;
   for (const CadShape& s : shapes) box.add(extentOf(s));
@@ -375,13 +548,26 @@ bool DxfDocument::write(const std::string& path) const {
   dw->coord(10, box.x0, box.y0, 0);
   dw->dxfString(9, "$EXTMAX");
   dw->coord(10, box.x1, box.y1, 0);
-  // The dimensions' sizes, for the programs that read them here rather than in the style.
+  // The dimension style, for the programs that draw dimensions from the header's variables rather
+  // than from the style: the same sizes and the same text as the style dxflib writes, the
+  // measurement above its line, in the line's direction, without trailing zeros, with a decimal
+  // comma.
   const double t = dimensionTextHeight;
   for (auto [name, value] : {std::pair{"$DIMSCALE", 1.0}, std::pair{"$DIMTXT", t}, std::pair{"$DIMASZ", t / 2},
-                             std::pair{"$DIMEXE", t / 4}, std::pair{"$DIMEXO", t / 4}, std::pair{"$DIMGAP", t / 4}}) {
+                             std::pair{"$DIMEXE", t / 4}, std::pair{"$DIMEXO", t / 4}, std::pair{"$DIMGAP", t / 4},
+                             std::pair{"$DIMDLI", 3.75}, std::pair{"$DIMCEN", 2.5}}) {
     dw->dxfString(9, name);
     dw->dxfReal(40, value);
   }
+  for (auto [name, value] : {std::pair{"$DIMTAD", 1}, std::pair{"$DIMTIH", 0}, std::pair{"$DIMTOH", 0},
+                             std::pair{"$DIMZIN", 8}, std::pair{"$DIMDEC", 2}, std::pair{"$DIMDSEP", int{','}},
+                             std::pair{"$DIMTOFL", 1}, std::pair{"$DIMLUNIT", 2}, std::pair{"$DIMTDEC", 2},
+                             std::pair{"$DIMTZIN", 8}}) {
+    dw->dxfString(9, name);
+    dw->dxfInt(70, value);
+  }
+  dw->dxfString(9, "$DIMSTYLE");
+  dw->dxfString(2, "Standard");
   dw->dxfString(9, "$LIMMIN");
   dw->coord(10, box.x0, box.y0);
   dw->dxfString(9, "$LIMMAX");
@@ -450,8 +636,7 @@ bool DxfDocument::write(const std::string& path) const {
     dxf.writeInsert(*dw, DL_InsertData(i.block, i.x, i.y, 0, 1, 1, 1, 0, 1, 1, 0, 0),
                     DL_Attributes(i.layer, 256, -1, -1, "BYLAYER"));
   dw->sectionEnd();
-  dxf.writeObjects(*dw);
-  dxf.writeObjectsEnd(*dw);
+  writeObjects(*dw);
   dw->dxfEOF();
   dw->close();
 

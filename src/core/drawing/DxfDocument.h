@@ -52,6 +52,11 @@ CadBox extentOf(const CadShape& s);
 // there end exactly on the arc.
 void tidyShapes(std::vector<CadShape>& shapes);
 
+// A stroke is drawn once, on the layer of what it is: where lines of two layers lie over each other
+// (a glazing bar's end on the leaf's edge), the line of the layer listed later in `layers` loses
+// the part they share, cut at the other line's ends. Layers not listed come last.
+void dropCoveredLines(std::vector<CadShape>& shapes, const std::vector<std::string>& layers);
+
 class DxfDocument {
  public:
   struct Layer {

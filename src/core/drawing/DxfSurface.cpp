@@ -160,6 +160,9 @@ std::vector<CadShape> DxfSurface::shapes(PointTw origin, double twipsPerMm) cons
     out.push_back(std::move(s));
   }
   tidyShapes(out);
+  std::vector<std::string> order;
+  for (const auto& l : layers()) order.push_back(l.second);
+  dropCoveredLines(out, order);
   return out;
 }
 

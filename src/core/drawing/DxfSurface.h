@@ -31,7 +31,8 @@ class DxfSurface : public DrawingSurface {
 
   // What is drawn as CAD shapes, one unit a millimetre, y upwards: a point drawn at (x, y) twips
   // lands at ((x - origin.x) / twipsPerMm, (origin.y - y) / twipsPerMm). Overlapping strokes are
-  // merged and arcs closed on their lines.
+  // merged, a line lying over one of an earlier layer (the leaf's edge under a glazing bar's end)
+  // is left to that layer, and arcs are closed on their lines.
   std::vector<CadShape> shapes(PointTw origin, double twipsPerMm) const;
 
   // What the CAD user reads beside the object, already in millimetres: dimensions on `COTES`,

@@ -28,11 +28,12 @@ std::array<std::string, kColonnes> cellules(const LigneDebit& l) {
           l.repere,           texteVolume(l, '.')};
 }
 
-// The total line: its words in the designation, the timber's volume in dm3 under VOLUME.
-std::array<std::string, kColonnes> total(const std::vector<LigneDebit>& lignes) {
+// The total line: its words in the designation, their figures with `decimal`, and the timber's
+// volume in dm3 under VOLUME.
+std::array<std::string, kColonnes> total(const std::vector<LigneDebit>& lignes, char decimal = '.') {
   const TotalDebit t = totalDebit(lignes);
   std::array<std::string, kColonnes> c;
-  c[0] = texteTotal(t, '.');
+  c[0] = texteTotal(t, decimal);
   c[kColonnes - 1] = formatNumber(t.boisDm3);
   return c;
 }
@@ -124,14 +125,14 @@ std::string listeDebitTableur(const std::vector<LigneDebit>& lignes, const Entet
     out += csvQuoted(c[0]);
     for (size_t k = 1; k < c.size(); ++k) {
       if (nombre(c[k])) std::replace(c[k].begin(), c[k].end(), '.', decimal);
-      // A text that holds the separator stays one cell.
-      else if (c[k].find(separateur) != std::string::npos)
-        c[k] = csvQuoted(c[k]);
+      // A spreadsheet left to its own import settings splits at a comma, a semicolon and a tab
+      // alike: a cell holding one, a decimal comma too, is quoted, and still reads as a number.
+      if (c[k].find_first_of(",;\t\"") != std::string::npos) c[k] = csvQuoted(c[k]);
       out += sep + c[k];
     }
     out += "\r\n";
   };
   for (const LigneDebit& l : lignes) rangee(cellules(l));
-  if (!lignes.empty()) rangee(total(lignes));
+  if (!lignes.empty()) rangee(total(lignes, decimal));
   return out;
 }

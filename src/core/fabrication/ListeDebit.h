@@ -23,6 +23,8 @@ struct EnteteTableur {
 // The CSV of listeDebitTexte, every column and row of it, made to open in columns when
 // double-clicked in a spreadsheet of the user's locale (`decimal`): a UTF-8 byte-order mark, a
 // first line naming the customer, the sheet and the date, then the table with a semicolon between
-// cells and a decimal comma where the locale writes a comma (a comma and a period elsewhere);
-// lines end in CR LF.
+// cells and a decimal comma where the locale writes a comma (a comma and a period elsewhere), the
+// total line's figures too; a cell holding a comma, a semicolon, a tab or a quote is quoted, so that
+// a spreadsheet splitting at all three still reads it as one cell (and "21,9" as a number); lines
+// end in CR LF.
 std::string listeDebitTableur(const std::vector<LigneDebit>& lignes, const EnteteTableur& entete, char decimal);

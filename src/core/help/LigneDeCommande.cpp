@@ -1,6 +1,8 @@
 // The command line's commands, one table for the terminal's help and the help's page.
 #include "help/LigneDeCommande.h"
 
+#include <cstdio>
+
 namespace {
 
 std::string html(const std::string& texte) {
@@ -51,6 +53,41 @@ std::string roff(const std::string& texte) {
   return out;
 }
 
+// The page with every letter outside ASCII as its roff escape, so that it reads the same whatever
+// the reader's locale and output device: accented letters by their glyph names, an ellipsis as three
+// periods (no device lacks them), anything else by its code point.
+std::string roffAscii(const std::string& page) {
+  static const std::pair<const char*, const char*> kGlyphes[] = {
+      {"à", "\\(`a"}, {"â", "\\(^a"}, {"ä", "\\(:a"}, {"ç", "\\(,c"}, {"é", "\\('e"}, {"è", "\\(`e"},
+      {"ê", "\\(^e"}, {"ë", "\\(:e"}, {"î", "\\(^i"}, {"ï", "\\(:i"}, {"ô", "\\(^o"}, {"ö", "\\(:o"},
+      {"ù", "\\(`u"}, {"û", "\\(^u"}, {"ü", "\\(:u"}, {"À", "\\(`A"}, {"Â", "\\(^A"}, {"Ç", "\\(,C"},
+      {"É", "\\('E"}, {"È", "\\(`E"}, {"Ê", "\\(^E"}, {"Î", "\\(^I"}, {"Ô", "\\(^O"}, {"…", "\\&..."},
+      {"«", "\\(Fo"}, {"»", "\\(Fc"}, {"×", "\\(mu"}, {"’", "\\(cq"}, {"—", "\\(em"}, {"–", "\\(en"}};
+  std::string out;
+  for (size_t i = 0; i < page.size();) {
+    const unsigned char c = static_cast<unsigned char>(page[i]);
+    if (c < 0x80) {
+      out += page[i++];
+      continue;
+    }
+    const size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+    const char* glyphe = nullptr;
+    for (const auto& [lettre, nom] : kGlyphes)
+      if (page.compare(i, n, lettre) == 0) glyphe = nom;
+    if (glyphe) {
+      out += glyphe;
+    } else {
+      unsigned code = c & (0xFF >> (n + 1));
+      for (size_t k = 1; k < n && i + k < page.size(); ++k) code = (code << 6) | (page[i + k] & 0x3F);
+      char buf[16];
+      std::snprintf(buf, sizeof buf, "\\[u%04X]", code);
+      out += buf;
+    }
+    i += n;
+  }
+  return out;
+}
+
 }  // namespace
 
 const std::vector<CommandeLigne>& commandesLigne() {
@@ -82,8 +119,9 @@ const std::vector<CommandeLigne>& commandesLigne() {
        "écrit la fiche de fabrication imprimée ; en SVG ou PNG, une liste de débit qui continue sur une "
        "seconde page l'écrit à côté, dans SORTIE-suite.svg ou SORTIE-suite.png."},
       {"export", "export-dossier", "vantora export FICHE.des --dossier SORTIE.pdf [--avec-plan]",
-       "écrit le dossier client : l'élévation et la fiche de fabrication, deux pages A4 au nom du client ; avec "
-       "--avec-plan, suivies des pages du plan de débit de la fiche."},
+       "écrit le dossier client au nom du client : l'élévation puis la fiche de fabrication, en pages A4 (deux, "
+       "trois quand une longue liste de débit continue sur une seconde page) ; avec --avec-plan, suivies des pages "
+       "du plan de débit de la fiche."},
       {"export", "export-pieces", "vantora export FICHE.des --pieces SORTIE.dxf",
        "écrit en DXF chaque pièce de la liste de débit en vraie grandeur, chacune dans un bloc nommé d'après sa "
        "ligne et son repère, côte à côte, prêtes pour l'imbrication."},
@@ -134,8 +172,7 @@ std::string aidePageCommandes() {
 
 std::string pageManuel() {
   std::string out =
-      ".\\\" -*- coding: UTF-8 -*-\n"
-      ".TH VANTORA 1 2026 \"VANTORA " VANTORA_VERSION "\" \"Commandes\"\n"
+            ".TH VANTORA 1 2026 \"VANTORA " VANTORA_VERSION "\" \"Commandes\"\n"
       ".SH NOM\n"
       "vantora \\- dessin de portes d'entrée en bois massif\n"
       ".SH SYNOPSIS\n"
@@ -167,5 +204,5 @@ std::string pageManuel() {
       "la copie du dessin en cours tant qu'il n'est pas enregistré.\n"
       ".SH \"VOIR AUSSI\"\n"
       "L'aide du programme (touche F1), installée dans \\fIshare/vantora/aide\\fR.\n";
-  return out;
+  return roffAscii(out);
 }
