@@ -81,7 +81,8 @@ sed '5s/^[0-9]*/151/' a.des >md.des
 sed '3s/^\([0-9]*\),[0-9]*/\1,1601/' a.des >larg.des
 sed '5s/^\([0-9]*\),\([0-9]*\),[0-9]*/\1,\2,201/' a.des >bat.des
 sed '6s/^[0-9]*/1e308/' a.des >frise.des
-for sheet in md larg bat frise; do
+sed '4s/^\([0-9]*\),\([0-9]*\),[0-9]*/\1,\2,-5000/' a.des >jeu.des
+for sheet in md larg bat frise jeu; do
   for cmd in "export $sheet.des --elevation v.pdf" "export $sheet.des --sheet v.svg" "cutplan $sheet.des" \
     "export $sheet.des --pieces v.dxf"; do
     [ $sheet = frise ] && [ "${cmd#cutplan}" != "$cmd" ] && continue
@@ -89,7 +90,7 @@ for sheet in md larg bat frise; do
     $vantora $cmd >/dev/null 2>err.txt
     status=$?
     [ "$status" = 2 ] || fail "$cmd : statut $status"
-    grep -qE "Valeur maxi|Dimensions non valides" err.txt || fail "$cmd : $(cat err.txt)"
+    grep -qE "Valeur maxi|Dimensions non valides|doit aller de 0 à 100 mm" err.txt || fail "$cmd : $(cat err.txt)"
   done
 done
 [ -e v.pdf ] || [ -e v.svg ] || [ -e v.dxf ] && fail "un fichier tiré d'une valeur refusée"

@@ -445,6 +445,25 @@ TEST(GeometryDessin, DimensionLimitsAreInclusive) {
   }
 }
 
+TEST(GeometryDessin, TheGapUnderTheLeafGoesFromTheFloorToADoormatsPassage) {
+  // Below the floor, the stiles would run metres long; limits included.
+  const struct {
+    const char* jeu;
+    bool refuse;
+  } cases[] = {{"0", false}, {"100", false}, {"-0,5", true}, {"-5000", true}, {"100,5", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.jeu);
+    Banc b(',');
+    b.tape("JeuSousPortew", c.jeu);
+    b.passe(1);
+    EXPECT_EQ(b.p.m.EtatDessin, c.refuse ? 1 : 0);
+    ASSERT_EQ(b.fp.messages.size(), c.refuse ? 1u : 0u);
+    if (c.refuse)
+      EXPECT_NE(b.fp.messages[0].text.find("(JeuSousPorte) doit aller de 0 à 100 mm"), std::string::npos)
+          << b.fp.messages[0].text;
+  }
+}
+
 TEST(GeometryDessin, ARefusalLeftByAnEarlierPassStopsSilently) {
   Banc b;
   b.p.m.EtatDessin = 1;

@@ -305,6 +305,12 @@ void DefinitionDessin(Program& p) {
     p.refusal("Dimensions non valides", "Veuillez entrer des dimensions correctes !",
                        MessageStyle::Exclamation);
     m.EtatDessin = 1;
+  } else if (!(m.JeuSousPorte >= 0 && m.JeuSousPorte <= kJeuSousPorteMaxi)) {
+    p.refusal("Longueur non valide",
+              "La valeur « " + libelle(p, "JeuSousPorte") + " » (JeuSousPorte) doit aller de 0 à " +
+                  formatNumber(kJeuSousPorteMaxi) + " mm : veuillez la corriger.",
+              MessageStyle::Exclamation);
+    m.EtatDessin = 1;
   } else if (!horsDePortee.empty()) {
     // Height and width are sound: the message names the length that puts the door out of reach.
     p.refusal("Longueur non valide",

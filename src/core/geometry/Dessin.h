@@ -9,6 +9,9 @@ struct DoorModel;
 // The overall dimensions the drawing accepts, in millimetres, limits included: the height and width
 // fields as typed (the transom and the tierce part come on top). The help quotes them.
 inline constexpr double kHautMini = 1400, kHautMaxi = 3000, kLargMini = 500, kLargMaxi = 2060;
+// The gap between the finished floor and the leaf, limits included: below the floor or higher than a
+// doormat's passage, the stiles would not be those of a door.
+inline constexpr double kJeuSousPorteMaxi = 100;
 // Above these heights of door and transom together the print goes from 1/10 to 1/11, then to 1/13.75.
 inline constexpr double kHautUnOnzieme = 2300, kHautUnTreizieme = 2500;
 
