@@ -12,6 +12,7 @@
 #include "fabrication/ListeDebit.h"
 #include "fabrication_window/Cotations.h"
 #include "commands/CustomerSheet.h"
+#include "cutplan_window/PlanWindow.h"
 #include "design/SheetLoad.h"
 #include "desktop/Vantora.h"
 #include "fabrication/Debits.h"
@@ -274,20 +275,26 @@ TEST(ExportMenus, AFailureIsToldAndLeavesThePreviousFileAsItWas) {
 }
 
 TEST(ExportMenus, AFileProtectedFromWritingIsReplacedOnlyOnceTheUserSaysSo) {
-  Exports e;
-  const fs::path file = e.dir / "porte.svg";
-  for (Answer answer : {Answer::No, Answer::Yes}) {
-    SCOPED_TRACE(answer == Answer::Yes ? "yes" : "no");
-    std::ofstream(file) << "ancien";
-    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    e.fp.questions.clear();
-    e.fp.answers.push_back(answer);
-    e.exportAs(e.p.DESSIN, "Mnu_ExportSvg", file);
-    ASSERT_EQ(e.fp.questions.size(), 1u);
-    EXPECT_EQ(e.fp.questions[0].text, "« porte.svg » est protégé en écriture. Le remplacer quand même ?");
-    EXPECT_EQ(read(file) == "ancien", answer == Answer::No);
-    fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
-    fs::remove(file);
+  // The main window's export, and the cutting plan's.
+  for (bool plan : {false, true}) {
+    Exports e;
+    if (plan) AffichePlanDebit(e.p);
+    Form& form = plan ? e.p.planDebit->PLAN : e.p.DESSIN;
+    const fs::path file = e.dir / (plan ? "plan.csv" : "porte.svg");
+    for (Answer answer : {Answer::No, Answer::Yes}) {
+      SCOPED_TRACE(file.filename().string() + (answer == Answer::Yes ? " yes" : " no"));
+      std::ofstream(file) << "ancien";
+      fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+      e.fp.questions.clear();
+      e.fp.answers.push_back(answer);
+      e.exportAs(form, plan ? "Mnu_ExportCsv" : "Mnu_ExportSvg", file);
+      ASSERT_EQ(e.fp.questions.size(), 1u);
+      EXPECT_EQ(e.fp.questions[0].text,
+                "« " + file.filename().string() + " » est protégé en écriture. Le remplacer quand même ?");
+      EXPECT_EQ(read(file) == "ancien", answer == Answer::No);
+      fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+      fs::remove(file);
+    }
   }
 }
 

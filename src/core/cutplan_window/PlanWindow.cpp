@@ -514,6 +514,12 @@ void ExportePlanDebit(Program& p, ExportPlan what) {
                (fiches.empty() ? "" : " " + fiches) + "." + d.DefaultExt;
   std::optional<FileChoice> choix = p.platform.saveDialog(d);
   if (!choix) return;
+  // A file its owner protected from writing is replaced only once the user says so, as cp asks.
+  if (writeProtected(choix->path) && p.platform.ask("Exportation",
+                                                    "« " + std::filesystem::path(choix->path).filename().string() +
+                                                        " » est protégé en écriture. Le remplacer quand même ?",
+                                                    false) != Answer::Yes)
+    return;
   p.exportFolder = std::filesystem::path(choix->path).parent_path().string();
   std::string erreur;
   if (!pdf) {
