@@ -112,7 +112,7 @@ QByteArray encodePng(const QImage& picture, const std::string& title) {
   // Measured on an A4 page at 300 dpi, Qt's own PNG writer takes three times as long (for a file a
   // third of the size).
   PngBands png(image.width(), image.height(), false,
-               image.dotsPerMeterX() > 0 && image.dotsPerMeterY() > 0 ? image.dotsPerMeterX() : 0);
+               image.dotsPerMeterX() > 0 && image.dotsPerMeterY() > 0 ? image.dotsPerMeterX() : 0, false, title);
   if (!png.add(image, image.height())) return {};
   return png.finish();
 }

@@ -104,7 +104,9 @@ TEST(About, SystemInformationShowsWhatASupportCallNeedsAndOffersTheFirstToolFoun
     }
     // Only a tool that was asked for and would not start is told of.
     ASSERT_EQ(b.fp.messages.size(), c.starts ? 0u : 1u);
-    if (!c.starts) EXPECT_EQ(b.fp.messages[0].text, kPasDInfos);
+    if (!c.starts) {
+      EXPECT_EQ(b.fp.messages[0].text, kPasDInfos);
+    }
   }
 }
 

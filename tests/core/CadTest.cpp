@@ -341,6 +341,7 @@ TEST(Cad, ASemicircularHeadInTwoSegmentsIsTwoQuarterRingsInTheListAndTheDrawing)
   EXPECT_EQ(segmentes, 2);
   for (const CadBlock& b : planDesPieces(lignes).blocks)
     for (const CadShape& s : b.shapes)
-      if (s.kind == CadShape::Arc && b.name.rfind("PARCLOSE", 0) != 0 && b.name.rfind("VITRAGE", 0) != 0)
+      if (s.kind == CadShape::Arc && b.name.rfind("PARCLOSE", 0) != 0 && b.name.rfind("VITRAGE", 0) != 0) {
         EXPECT_NEAR(std::fmod(s.a1 - s.a0 + 720, 360), 90, 0.01) << b.name;
+      }
 }

@@ -607,7 +607,9 @@ TEST(Unsaved, ARecoveryCopyThatCannotBeReadIsKeptAndMaySetAside) {
       ASSERT_EQ(files.size(), 1u);
       EXPECT_EQ(readFile(files[0].string()), c.bytes);
       EXPECT_EQ(files[0].filename() == "recuperation.des", !setAside) << files[0];
-      if (setAside) EXPECT_EQ(files[0].filename().string().rfind("recuperation-20", 0), 0u);
+      if (setAside) {
+        EXPECT_EQ(files[0].filename().string().rfind("recuperation-20", 0), 0u);
+      }
       EXPECT_NE(p.DESSIN.text("Statut").find(files[0].string()), std::string::npos) << p.DESSIN.text("Statut");
     }
 }

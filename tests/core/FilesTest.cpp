@@ -155,7 +155,7 @@ TEST(Settings, WhatThisVersionDoesNotUnderstandIsWrittenBack) {
   EXPECT_EQ(formatSettings(parseSettings(written, &keptAgain), keptAgain), written);
   // Bytes that are no text are no settings.
   EXPECT_EQ(settingsTextProblem(other), "");
-  for (const std::string bad :
+  for (const std::string& bad :
        {std::string("[General]\0x=1", 13), std::string("\xff\xfe[General]"), std::string("a=\xc3")})
     EXPECT_NE(settingsTextProblem(bad), "") << bad;
 }

@@ -198,7 +198,9 @@ TEST(Layering, TheCheckSeesAnIncludeBetweenFoldersOfOneRank) {
   for (const Case& c : cases) {
     std::string fault = sidewaysFault(c.inc);
     EXPECT_EQ(!fault.empty(), c.fault) << c.inc.from << " -> " << c.inc.to;
-    if (c.fault) EXPECT_EQ(fault.rfind(c.inc.from + " inclut " + c.inc.to, 0), 0u) << fault;
+    if (c.fault) {
+      EXPECT_EQ(fault.rfind(c.inc.from + " inclut " + c.inc.to, 0), 0u) << fault;
+    }
   }
 }
 
