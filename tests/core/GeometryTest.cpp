@@ -458,9 +458,10 @@ TEST(GeometryDessin, TheGapUnderTheLeafGoesFromTheFloorToADoormatsPassage) {
     b.passe(1);
     EXPECT_EQ(b.p.m.EtatDessin, c.refuse ? 1 : 0);
     ASSERT_EQ(b.fp.messages.size(), c.refuse ? 1u : 0u);
-    if (c.refuse)
+    if (c.refuse) {
       EXPECT_NE(b.fp.messages[0].text.find("(JeuSousPorte) doit aller de 0 à 100 mm"), std::string::npos)
           << b.fp.messages[0].text;
+    }
   }
 }
 
