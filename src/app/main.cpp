@@ -34,10 +34,10 @@ bool asksHelp(int argc, char** argv, int first) {
 
 // The arguments of `command` from argv[first] on, read by the one parser; false, with the reason
 // on standard error, when they do not read.
-bool readArguments(const char* command, int argc, char** argv, int first, const std::vector<OptionSpec>& specs,
+bool readArguments(const char* command, int argc, char** argv, int first, const std::vector<OptionRule>& rules,
                    Arguments& args) {
   std::string error;
-  if (parseArguments(argc, argv, first, specs, args, error)) return true;
+  if (parseArguments(argc, argv, first, rules, args, error)) return true;
   std::cerr << "vantora " << command << " : " << error << "\n";
   return false;
 }
@@ -71,7 +71,7 @@ std::string programDataFolder(const char* argv0) {
 // `cutlist FICHE.des [--csv | --csv=tableur]`, in any order.
 int cutListCommand(int argc, char** argv, int first) {
   Arguments args;
-  if (!readArguments("cutlist", argc, argv, first, {{"--csv", OptionSpec::OptionalValue, "tableur"}}, args)) return 2;
+  if (!readArguments("cutlist", argc, argv, first, {{"--csv", OptionRule::OptionalValue, "tableur"}}, args)) return 2;
   const std::string csv = args.value("--csv");
   if (!csv.empty() && csv != "tableur") {
     std::cerr << "vantora cutlist : --csv=" << csv << " n'est pas une forme connue (--csv ou --csv=tableur).\n";
@@ -101,12 +101,12 @@ int exportCommand(int& argc, char** argv, int first) {
                                {"--elevation-dir", ExportedDocument::Elevation, true},
                                {"--sheet-dir", ExportedDocument::Sheet, true},
                                {"--dossier-dir", ExportedDocument::Dossier, true}};
-  std::vector<OptionSpec> specs = {
-      {"--format", OptionSpec::Value, "pdf, svg, png ou dxf"}, {"--avec-plan"}, {"--force"}};
+  std::vector<OptionRule> rules = {
+      {"--format", OptionRule::Value, "pdf, svg, png ou dxf"}, {"--avec-plan"}, {"--force"}};
   for (const Kind& k : kinds)
-    specs.push_back({k.option, OptionSpec::Value, k.folder ? "le dossier à écrire" : "le fichier à écrire"});
+    rules.push_back({k.option, OptionRule::Value, k.folder ? "le dossier à écrire" : "le fichier à écrire"});
   Arguments args;
-  if (!readArguments("export", argc, argv, first, specs, args)) return 2;
+  if (!readArguments("export", argc, argv, first, rules, args)) return 2;
   const Kind* kind = nullptr;
   for (const Kind& k : kinds) {
     if (!args.has(k.option)) continue;
@@ -243,7 +243,7 @@ int main(int argc, char** argv) {
   std::string error;
   if (!parseArguments(
           argc, argv, 1,
-          {{"--screenshot", OptionSpec::Value, "le fichier PNG à écrire"}, {"--fiche-de-fabrication"}, {"--force"}},
+          {{"--screenshot", OptionRule::Value, "le fichier PNG à écrire"}, {"--fiche-de-fabrication"}, {"--force"}},
           args, error)) {
     std::cerr << "vantora : " << error << "\n";
     if (error.rfind("option inconnue", 0) == 0) usage(std::cerr);

@@ -6,8 +6,8 @@
 
 namespace {
 
-const std::vector<OptionSpec> kSpecs = {
-    {"--pdf", OptionSpec::Value, "le fichier à écrire"}, {"--json"}, {"--csv", OptionSpec::OptionalValue}};
+const std::vector<OptionRule> kSpecs = {
+    {"--pdf", OptionRule::Value, "le fichier à écrire"}, {"--json"}, {"--csv", OptionRule::OptionalValue}};
 
 struct Case {
   std::vector<std::string> args;

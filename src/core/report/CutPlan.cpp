@@ -103,14 +103,14 @@ bool nombre(const char* option, const char* texte, double& valeur, std::string& 
 bool parseCutPlan(int argc, char** argv, int first, CutPlanCommand& c, std::string& erreur) {
   Arguments args;
   if (!parseArguments(argc, argv, first,
-                      {{"--stock", OptionSpec::Value, "les longueurs de barre (2400,3000,4000)"},
-                       {"--kerf", OptionSpec::Value, "le trait de scie en mm"},
-                       {"--trim", OptionSpec::Value, "le délignage en mm"},
-                       {"--allowance", OptionSpec::Value, "la surépaisseur en mm"},
-                       {"--pdf", OptionSpec::Value, "le fichier PDF à écrire"},
-                       {"--chutes", OptionSpec::Value, "le fichier des chutes en stock"},
+                      {{"--stock", OptionRule::Value, "les longueurs de barre (2400,3000,4000)"},
+                       {"--kerf", OptionRule::Value, "le trait de scie en mm"},
+                       {"--trim", OptionRule::Value, "le délignage en mm"},
+                       {"--allowance", OptionRule::Value, "la surépaisseur en mm"},
+                       {"--pdf", OptionRule::Value, "le fichier PDF à écrire"},
+                       {"--chutes", OptionRule::Value, "le fichier des chutes en stock"},
                        {"--json"},
-                       {"--csv", OptionSpec::OptionalValue, "la forme du CSV"},
+                       {"--csv", OptionRule::OptionalValue, "la forme du CSV"},
                        {"--force"}},
                       args, erreur))
     return false;

@@ -1,7 +1,7 @@
 // The command line's arguments read one way for every command: options, their values, the operands.
 #include "util/Arguments.h"
 
-bool parseArguments(int argc, char** argv, int first, const std::vector<OptionSpec>& specs, Arguments& out,
+bool parseArguments(int argc, char** argv, int first, const std::vector<OptionRule>& rules, Arguments& out,
                     std::string& error) {
   out = {};
   bool optionsEnded = false;
@@ -17,39 +17,39 @@ bool parseArguments(int argc, char** argv, int first, const std::vector<OptionSp
     }
     const size_t equals = a.rfind("--", 0) == 0 ? a.find('=') : std::string::npos;
     const std::string name = a.substr(0, equals);
-    const OptionSpec* spec = nullptr;
-    for (const OptionSpec& s : specs) {
-      if (s.name == name) spec = &s;
+    const OptionRule* rule = nullptr;
+    for (const OptionRule& s : rules) {
+      if (s.name == name) rule = &s;
       for (const std::string& alias : s.aliases)
-        if (alias == name) spec = &s;
+        if (alias == name) rule = &s;
     }
-    if (!spec) {
+    if (!rule) {
       error = "option inconnue : " + a;
       return false;
     }
-    if (out.has(spec->name)) {
-      error = spec->name + " est donnée deux fois ; une seule suffit.";
+    if (out.has(rule->name)) {
+      error = rule->name + " est donnée deux fois ; une seule suffit.";
       return false;
     }
     std::string value;
     if (equals != std::string::npos) {
-      if (spec->kind == OptionSpec::Flag) {
-        error = spec->name + " ne prend pas de valeur (« " + a + " »).";
+      if (rule->kind == OptionRule::Flag) {
+        error = rule->name + " ne prend pas de valeur (« " + a + " »).";
         return false;
       }
       value = a.substr(equals + 1);
-    } else if (spec->kind == OptionSpec::Value) {
+    } else if (rule->kind == OptionRule::Value) {
       if (i + 1 >= argc) {
-        error = "indiquez après " + spec->name + " " + spec->value + ".";
+        error = "indiquez après " + rule->name + " " + rule->value + ".";
         return false;
       }
       value = argv[++i];
     }
-    if ((spec->kind == OptionSpec::Value || equals != std::string::npos) && value.empty()) {
-      error = "indiquez après " + spec->name + " " + spec->value + " (l'argument donné est vide).";
+    if ((rule->kind == OptionRule::Value || equals != std::string::npos) && value.empty()) {
+      error = "indiquez après " + rule->name + " " + rule->value + " (l'argument donné est vide).";
       return false;
     }
-    out.options[spec->name] = value;
+    out.options[rule->name] = value;
   }
   return true;
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-struct OptionSpec {
+struct OptionRule {
   enum Kind {
     Flag,          // "--json"
     Value,         // "--pdf OUT.pdf" or "--pdf=OUT.pdf"
@@ -30,9 +30,9 @@ struct Arguments {
   }
 };
 
-// Reads argv[first] to argv[argc - 1] by the options `specs`. "--" ends the options: what follows
+// Reads argv[first] to argv[argc - 1] by the options `rules`. "--" ends the options: what follows
 // is an operand, even "-x.des" or "--help". An argument that begins with "-" (but "-" alone) is an
 // option. False, with the French reason in `error`, for an unknown option, an option given twice,
 // a value missing or empty, or a value given to a flag.
-bool parseArguments(int argc, char** argv, int first, const std::vector<OptionSpec>& specs, Arguments& out,
+bool parseArguments(int argc, char** argv, int first, const std::vector<OptionRule>& rules, Arguments& out,
                     std::string& error);
