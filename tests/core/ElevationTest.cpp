@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "DoorBench.h"
+#include "PageGeometry.h"
 #include "elevation/Elevation.h"
 #include "commands/CustomerSheet.h"
 
@@ -58,7 +59,9 @@ int indexOf(const Ops& ops, const Match& test) {
 struct Bench : DoorBench {
   void redraw() { Routine_Dessin_Ecran(p); }
   const Ops& ops() const { return canvas.ops; }
-  const Geometry& g() const { return p.geo; }
+  // The door's coordinates where the view drew them.
+  Geometry g() const { return surLaPage(p.geo); }
+  Arcs a() const { return surLaPage(p.arcs, p.geo.vue); }
   double E() const { return p.m.Echelle; }
   std::vector<DrawOp> segments(const Match& test = {}) const { return find(ops(), DrawOp::Segment, test); }
   // The handle: a bar 16 mm high on the handle axis.
@@ -390,7 +393,7 @@ TEST(ElevationGlazingBars, OnAnArchedDoorTheBarsStayUnderTheTopRailsArc) {
     Bench sans, avec;
     dessine(sans, 0);
     dessine(avec, 1);
-    const Arcs& a = avec.p.arcs;
+    const Arcs& a = avec.a();
     const double r = a.RayonArc[7], cx = avec.g().XAxe, cy = a.YCentreCintre;
     ASSERT_TRUE(a.drawable[7]);
     const std::vector<DrawOp> barres = ajouts(avec.ops(), sans.ops());
@@ -464,7 +467,7 @@ TEST(ElevationGrandCadre, ArchedDoorUpperGrilleOrNoUpperFrame) {
       EXPECT_EQ(s.size(), 1u) << x;
     }
     // The pilette's top stays inside the inner arc of the frame.
-    const Arcs& a = b.p.arcs;
+    const Arcs& a = b.a();
     EXPECT_GE(g.YGCHautIntH, a.YCentreCintre - a.RayonArc[9] - 0.5);
   }
   // Upper panels: an arched door has no upper grand cadre at all, a straight one has.

@@ -439,7 +439,7 @@ TEST(GeometryDessin, DimensionLimitsAreInclusive) {
       } else {
         EXPECT_TRUE(b.fp.messages.empty());
         EXPECT_EQ(b.p.m.EtatDessin, 0);
-        EXPECT_DOUBLE_EQ(b.p.m.MD, 70 * b.E());
+        EXPECT_EQ(b.p.m.MD, 70) << "the pass measures the door in millimetres too";
       }
     }
   }
@@ -500,13 +500,15 @@ TEST(GeometryDessin, PrinterScaleReducedForTallDoors) {
     EXPECT_EQ(annoncee.EchelleTitre, c.titre);
     // The printed scale is the drawn one: the door measured on paper (1440 twips to the inch)
     // times the scale in the title block gives its height within 1 %.
-    const double mesuree = b.g().HautDessin / 1440 * 25.4 * b.g().EchelleTitre;
+    const Vue& v = b.g().vue;
+    EXPECT_EQ(v.echelle, b.E());
+    const double mesuree = v.l(b.g().HautDessin) / 1440 * 25.4 * b.g().EchelleTitre;
     EXPECT_NEAR(mesuree / c.haut, 1, 0.01);
     // Door and transom together are centred in the drawing zone of the page.
-    const double haut = b.g().YDorm - b.p.m.HaImp, bas = b.g().YDorm + b.g().HautDessin;
+    const double haut = v.y(b.g().YDorm - b.p.m.HaImp), bas = v.y(b.g().YDorm + b.g().HautDessin);
     EXPECT_NEAR((haut + bas) / 2, 7955, 1e-9);
-    EXPECT_NEAR(b.g().XDorm + (b.g().LargDessin + b.p.m.FXla) / 2, 5600, 1e-9);
-    EXPECT_EQ(b.p.m.HaImp, c.imposte ? c.haImp * b.E() : 0);
+    EXPECT_NEAR(v.x(b.g().XDorm + (b.g().LargDessin + b.p.m.FXla) / 2), 5600, 1e-9);
+    EXPECT_EQ(b.p.m.HaImp, c.imposte ? c.haImp : 0);
   }
 }
 
@@ -522,11 +524,12 @@ TEST(GeometryDessin, ScreenScaleFitsDoorAndTransomToTheScreenHeight) {
     b.coche("MOD_TIERCEw", c.tierce);
     b.passe(1);
     EXPECT_EQ(b.E(), c.echelle);
-    const double haut = b.g().YDorm - b.p.m.HaImp, bas = b.g().YDorm + b.g().HautDessin;
+    const Vue& v = b.g().vue;
+    const double haut = v.y(b.g().YDorm - b.p.m.HaImp), bas = v.y(b.g().YDorm + b.g().HautDessin);
     EXPECT_NEAR((haut + bas) / 2, 7301, 1e-6);
-    EXPECT_NEAR(b.g().XDorm + (b.g().LargDessin + b.p.m.FXla) / 2, 12635 / 2.0, 1e-6);
-    EXPECT_EQ(b.p.m.HaImp, c.imposte ? 450 * c.echelle : 0);
-    EXPECT_EQ(b.p.m.FXla, c.tierce ? 400 * c.echelle : 0);
+    EXPECT_NEAR(v.x(b.g().XDorm + (b.g().LargDessin + b.p.m.FXla) / 2), 12635 / 2.0, 1e-6);
+    EXPECT_EQ(b.p.m.HaImp, c.imposte ? 450 : 0);
+    EXPECT_EQ(b.p.m.FXla, c.tierce ? 400 : 0);
   }
 }
 
@@ -551,11 +554,11 @@ TEST(GeometryDessin, ReducedViewShowsThePageAsItWillPrint) {
     EXPECT_DOUBLE_EQ(g.YPage, 2 * b.E());
     // The elevation, transom included, stays inside the drawing zone, centred in it as on paper.
     const double k = g.EchellePage;
-    const double haut = g.YDorm - b.p.m.HaImp, bas = g.YDorm + g.HautDessin;
+    const double haut = g.vue.y(g.YDorm - b.p.m.HaImp), bas = g.vue.y(g.YDorm + g.HautDessin);
     EXPECT_GE(haut, g.YPage + 840 * k);
     EXPECT_LE(bas, g.YPage + 14070 * k);
     EXPECT_NEAR((haut + bas) / 2, g.YPage + 7455 * k, 1e-6);
-    EXPECT_NEAR(g.XDorm + g.LargDessin / 2, g.XPage + 5300 * k, 1e-6);
+    EXPECT_NEAR(g.vue.x(g.XDorm + g.LargDessin / 2), g.XPage + 5300 * k, 1e-6);
     if (c.imposte == 0 && c.haut == 2280) {
       EXPECT_EQ(k, 0.951);
       // The printed scale on the page made smaller: 5.67 twips per millimetre times k.
@@ -564,25 +567,29 @@ TEST(GeometryDessin, ReducedViewShowsThePageAsItWillPrint) {
   }
 }
 
-TEST(GeometryDessin, ModelScaledInPlaceAndFieldsForcedOnTheWay) {
+TEST(GeometryDessin, ThePassKeepsMillimetresAndItsViewPlacesThem) {
   Banc b;
   b.tape("AxHorizRBlocw", 0);
   b.passe(1);
   const DoorModel& m = b.p.m;
-  const double E = b.E();
-  EXPECT_DOUBLE_EQ(m.TOB, 220 * E);
-  EXPECT_DOUBLE_EQ(m.Rayon, 1050 * E);
-  // The knob and the cut-out become radii.
-  EXPECT_DOUBLE_EQ(m.Pommeau, 50 * E);
-  EXPECT_DOUBLE_EQ(m.Dfrise, 150 * E);
-  EXPECT_DOUBLE_EQ(b.g().MoulFrise, 15 * E);
-  // Counts, the typed overall size and the profile are left alone.
+  const Geometry& g = b.g();
+  EXPECT_EQ(m.TOB, 220);
+  EXPECT_EQ(m.Rayon, 1050);
+  EXPECT_EQ(m.Pommeau, 100);
+  EXPECT_EQ(m.Dfrise, 300);
+  EXPECT_EQ(g.MoulFrise, 15);
   EXPECT_EQ(m.NB_PB_Horiz, 2);
   EXPECT_EQ(m.Haut, 2280);
   EXPECT_EQ(m.EP, 68);
-  EXPECT_DOUBLE_EQ(b.g().HautDessin, 2280 * E);
+  EXPECT_EQ(g.HautDessin, 2280);
+  // The geometry is measured from the frame's corner; the view puts that corner on the screen.
+  EXPECT_EQ(g.XDorm, 0);
+  EXPECT_EQ(g.YBasOuv, 2280 - 10);
+  EXPECT_EQ(g.vue.echelle, b.E());
+  EXPECT_GT(g.vue.x0, 0);
+  EXPECT_DOUBLE_EQ(g.vue.y(g.YBasOuv), g.vue.y0 + 2270 * b.E());
   // A lock axis of 0 means the usual 65 mm.
-  EXPECT_DOUBLE_EQ(m.AxHorizRBloc, 65 * E);
+  EXPECT_EQ(m.AxHorizRBloc, 65);
 }
 
 TEST(GeometryDessin, FrameNotDrawnLeafFillsTheOutline) {
@@ -593,8 +600,8 @@ TEST(GeometryDessin, FrameNotDrawnLeafFillsTheOutline) {
   const DoorModel& m = b.p.m;
   EXPECT_EQ(m.MD + m.TD + m.RecBatDorm + m.RecTOTD + m.JeuSousPorte, 0);
   const Geometry& g = b.g();
-  EXPECT_DOUBLE_EQ(g.XBatG, g.XDorm + 130 * 5.67);
-  EXPECT_DOUBLE_EQ(g.YTOH, g.YDorm + 130 * 5.67);
+  EXPECT_DOUBLE_EQ(g.XBatG, g.XDorm + 130);
+  EXPECT_DOUBLE_EQ(g.YTOH, g.YDorm + 130);
   EXPECT_DOUBLE_EQ(g.YBasOuv, g.YDorm + g.HautDessin);
 }
 
@@ -610,10 +617,10 @@ TEST(GeometryDessin, LockOnTheRightForGPOrWithASidePart) {
     b.passe(0);
     const Geometry& g = b.g();
     // 65 mm from the leaf's outer edge on the lock side (frame stile 70, overlap 12).
-    const double depuisBord = (70 - 12 + 65) * 5.67;
+    const double depuisBord = 70 - 12 + 65;
     const double x = c.droite ? g.XDorm + g.LargDessin - depuisBord : g.XDorm + depuisBord;
     EXPECT_NEAR(g.XAxeRBloc, x, 1e-9);
-    EXPECT_NEAR(g.XPlaqueD - g.XPlaqueG, (60 - 20) * 5.67, 1e-9);
+    EXPECT_NEAR(g.XPlaqueD - g.XPlaqueG, 60 - 20, 1e-9);
   }
 }
 
@@ -647,7 +654,7 @@ TEST(GeometryDessin, GlazingBarGapsANegativeCountIsNoBar) {
     b.p.m.MOD_GJ = static_cast<int16_t>(c.gj);
     b.passe(0);
     const Geometry& g = b.g();
-    const double pb = 30 * 5.67;
+    const double pb = 30;
     // Gaps and bars fill the glass exactly: down to the middle rail, or the bottom rail in grand jour.
     const double bas = c.gj ? g.YTOB : g.YTOMh;
     EXPECT_NEAR(g.EspPBH * (c.barresH + 1) + pb * c.barresH, bas - g.YTOH, 1e-6);
@@ -661,7 +668,7 @@ TEST(GeometryDessin, GrilleBarsEvenlySpacedBetweenTheStiles) {
   Banc b;
   b.passe(0);
   const Geometry& g = b.g();
-  const double e = 40 * 5.67;
+  const double e = 40;
   EXPECT_NEAR(g.XBarreau1 - g.XBatG, g.EspBarreaux, 1e-9);
   EXPECT_NEAR(g.XBatD - (g.XBarreau3 + e), g.EspBarreaux, 1e-9);
   EXPECT_NEAR(g.XBarreau2 + e / 2, g.XAxe, 1e-9);
@@ -767,7 +774,7 @@ TEST(GeometryCintre, ArchedExamples) {
 }
 
 TEST(GeometryCintre, RefusedDimensionsStillGiveTheRiseInMillimetres) {
-  // The pass stops before the scaling: the arc works on millimetres and must not divide again.
+  // A refused pass still computes the arc in millimetres.
   struct {
     double rayon;
     const char* fleche;
@@ -835,8 +842,8 @@ TEST(GeometryCintre, FriezeCutOutMeetsTheFriezeEdges) {
   b.passe(0);
   DefinitionFrise(b.p);
   const Arcs& a = b.p.arcs;
-  const double m = 15 * 5.67;
-  const double demiHauteur[] = {0, 140 * 5.67 / 2, 140 * 5.67 / 2 - m};
+  const double m = 15;
+  const double demiHauteur[] = {0, 140.0 / 2, 140.0 / 2 - m};
   for (int i = 1; i <= 2; ++i) {
     SCOPED_TRACE(i);
     EXPECT_TRUE(a.drawable[i]);
@@ -847,8 +854,8 @@ TEST(GeometryCintre, FriezeCutOutMeetsTheFriezeEdges) {
     EXPECT_NEAR(a.AngDeb[i] + a.AngFin[i], 2 * kPi, 1e-12);
     EXPECT_NEAR(a.RayonArc[i] * std::cos(a.AngDeb[i]), -c, 1e-6);
   }
-  EXPECT_DOUBLE_EQ(a.RayonArc[1], 150 * 5.67);
-  EXPECT_DOUBLE_EQ(a.RayonArc[2], 150 * 5.67 + m);
+  EXPECT_DOUBLE_EQ(a.RayonArc[1], 150);
+  EXPECT_DOUBLE_EQ(a.RayonArc[2], 150 + m);
 
   // No frieze with cut-out: the table keeps what it had.
   Banc sans;

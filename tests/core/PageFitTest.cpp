@@ -178,7 +178,7 @@ TEST(PageFit, PrintedElevationStaysInItsZoneAtATrueScale) {
     }
     // The scale printed is the one drawn: the door's height on paper times the title's scale.
     const Geometry& g = b.p.geo;
-    const double mesure = g.HautDessin / 1440 * 25.4 * g.EchelleTitre;
+    const double mesure = g.vue.l(g.HautDessin) / 1440 * 25.4 * g.EchelleTitre;
     EXPECT_NEAR(mesure / d.haut, 1, 0.01) << "1/" << g.EchelleTitre;
     bool echelle = false;
     for (const DrawOp& op : ops) echelle |= op.kind == DrawOp::Text && op.text == "ECHELLE 1/" + formatNumber(g.EchelleTitre);

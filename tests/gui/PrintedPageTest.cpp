@@ -15,6 +15,7 @@
 #include "qt/PageSurface.h"
 #include "qt/PrinterSurface.h"
 #include "report/Export.h"
+#include "core/PageGeometry.h"
 
 namespace {
 
@@ -83,9 +84,9 @@ TEST(PrintedPage, StraightFriezeIsClosedAndTheHandleOutlineUnbroken) {
   b.print();
   ASSERT_EQ(p.m.EtatDessin, 0);
 
-  // The print's coordinates are the page's twips; the model stays in millimetres, at the scale
-  // the print used.
-  const Geometry& g = p.geo;
+  // The door's coordinates placed on the page's twips as the print placed them; the model stays
+  // in millimetres, at the scale the print used.
+  const Geometry g = surLaPage(p.geo);
   const DoorModel& m = p.m;
   const double E = m.Echelle, rGC = m.rGC * E;
   const int thick = 4;

@@ -102,8 +102,9 @@ bool ecrit(Program& p, Exportation what, const std::string& path, std::string& e
   if (what == Exportation::ElevationDxf) {
     DxfSurface dessin;
     if (!imprimeSur(p, dessin, false)) return false;
-    const PointTw coin{p.geo.XDorm, p.geo.YDorm + p.geo.HautDessin};
-    if (!out.commit(dessin.write(out.temporary(), coin, p.m.Echelle, notesCao(p, coin, p.m.Echelle)))) {
+    const Vue& vue = p.geo.vue;
+    const PointTw coin{vue.x(0), vue.y(p.geo.HautDessin)};
+    if (!out.commit(dessin.write(out.temporary(), coin, vue.echelle, notesCao(p)))) {
       erreur = out.error();
       return false;
     }

@@ -229,7 +229,7 @@ void Cartouche(Program& p, const std::string& titre, bool elevation, PointTw ori
   s.FontSize = papier ? 10 : 6;
   cellule(170, 14155, 1600, "ECHELLE 1/" + formatNumber(g.EchelleTitre, decimal));
   cellule(1760, 14155, 7250, "MODELE DE PORTE : " + texteCodeModele(p.codes));
-  const double hauteur = (g.HautDessin + m.HaImp) / m.Echelle, largeur = (g.LargDessin + m.FXla) / m.Echelle;
+  const double hauteur = g.HautDessin + m.HaImp, largeur = g.LargDessin + m.FXla;
   cellule(7360, 14155, 10540,
           "DIMENSION  H X L : " + formatNumber(hauteur, decimal) + " X " + formatNumber(largeur, decimal));
   cellule(170, 14545, 4590, "CLIENT : " + m.Client);

@@ -6,12 +6,13 @@
 #include "elevation/Cartouche.h"
 #include "program/Program.h"
 
-DxfSurface::Notes notesCao(const Program& p, PointTw origin, double twipsPerMm) {
+DxfSurface::Notes notesCao(const Program& p) {
   const DoorModel& m = p.m;
   const Geometry& g = p.geo;
   const Arcs& a = p.arcs;
-  const auto X = [&](double x) { return (x - origin.x) / twipsPerMm; };
-  const auto Y = [&](double y) { return (origin.y - y) / twipsPerMm; };
+  // The door's coordinates run down from its top-left corner; the drawing's up from its foot.
+  const auto X = [](double x) { return x; };
+  const auto Y = [&](double y) { return g.HautDessin - y; };
   constexpr double kStep = 80, kText = 25;  // mm between dimension lines; height of the texts
 
   DxfSurface::Notes notes;
@@ -21,11 +22,11 @@ DxfSurface::Notes notesCao(const Program& p, PointTw origin, double twipsPerMm) 
   const auto vertical = [&](double y1, double y2, double x, int row) {
     if (y2 - y1 > 0.5) notes.dimensions.push_back({"COTES", x, y1, x, y2, true, x - kStep * row});
   };
-  // The model's millimetres at the pass's scale; a door drawn without its frame has none.
-  const double E = twipsPerMm, sansDormant = m.DesDormNon == 1 ? 0 : 1;
-  const double MD = m.MD * E * sansDormant, TD = m.TD * E * sansDormant;
-  const double x0 = X(g.XDorm), right = X(g.XDorm + g.LargDessin + (m.MOD_TIERCE == 1 ? m.FXla * E : 0));
-  const double bottom = 0, top = Y(g.YDorm - (m.Check_IMP == 1 ? m.HaImp * E : 0));
+  // A door drawn without its frame has none.
+  const double sansDormant = m.DesDormNon == 1 ? 0 : 1;
+  const double MD = m.MD * sansDormant, TD = m.TD * sansDormant;
+  const double x0 = X(g.XDorm), right = X(g.XDorm + g.LargDessin + (m.MOD_TIERCE == 1 ? m.FXla : 0));
+  const double bottom = 0, top = Y(g.YDorm - (m.Check_IMP == 1 ? m.HaImp : 0));
   const double jambeG = X(g.XDorm + MD), jambeD = X(g.XDorm + g.LargDessin - MD);
   const double piedOuvrant = Y(g.YBasOuv);
   const double sousTraverse =

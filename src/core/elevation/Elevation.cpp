@@ -33,10 +33,12 @@ bool petitsBoisOuvrant(const DoorModel& m) {
 }
 bool petitsBoisGrandCadre(const DoorModel& m) { return m.GCHG == 1 && m.GCHGPil == 0 && m.Check_PetitsBois == 1; }
 
-// The pens and primitives of one pass, on the surface in use.
+// The pens and primitives of one pass, on the surface in use. The door is given in millimetres;
+// the primitives place it through the pass's view.
 class Trace {
  public:
-  Trace(Program& p) : p(p), m(p.m), g(p.geo), a(p.arcs), s(*p.m.Surface), ecran(p.m.DessinEcran == 1) {}
+  Trace(Program& p)
+      : p(p), m(p.m), g(p.geo), a(p.arcs), v(p.geo.vue), s(*p.m.Surface), ecran(p.m.DessinEcran == 1) {}
 
   // What the next strokes belong to: a CAD drawing puts them on the layer of that name.
   void role(const char* r) { s.role = r; }
@@ -48,14 +50,17 @@ class Trace {
   // The blanking strokes across a grand-cadre pilette are a little wider on paper.
   void blancPilette() { s.DrawWidth = ecran ? 2 : 5; }
 
-  void ligne(double x1, double y1, double x2, double y2) { s.Line(DrawingSurface::Given, x1, y1, x2, y2); }
+  void ligne(double x1, double y1, double x2, double y2) {
+    s.Line(DrawingSurface::Given, v.x(x1), v.y(y1), v.x(x2), v.y(y2));
+  }
   void blanc(double x1, double y1, double x2, double y2) {
-    s.Line(DrawingSurface::Given | DrawingSurface::Colour, x1, y1, x2, y2, kBlanc);
+    s.Line(DrawingSurface::Given | DrawingSurface::Colour, v.x(x1), v.y(y1), v.x(x2), v.y(y2), kBlanc);
   }
   void cadre(double x1, double y1, double x2, double y2) {
-    s.Line(DrawingSurface::Given | DrawingSurface::Box, x1, y1, x2, y2);
+    s.Line(DrawingSurface::Given | DrawingSurface::Box, v.x(x1), v.y(y1), v.x(x2), v.y(y2));
   }
-  void arc(double cx, double cy, double r, double a0, double a1) { s.Circle(192, cx, cy, r, a0, a1); }
+  void arc(double cx, double cy, double r, double a0, double a1) { s.Circle(192, v.x(cx), v.y(cy), v.l(r), a0, a1); }
+  void cercle(double cx, double cy, double r) { s.Circle(0, v.x(cx), v.y(cy), v.l(r)); }
   // An arc of the table; one whose chord its radius cannot span is left out.
   void arcTable(int i, double cx, double cy, double r, double a0, double a1) {
     if (a.drawable[i]) arc(cx, cy, r, a0, a1);
@@ -114,6 +119,7 @@ class Trace {
   DoorModel& m;
   Geometry& g;
   const Arcs& a;
+  const Vue& v;
   DrawingSurface& s;
   const bool ecran;
 };
@@ -232,9 +238,11 @@ void Trace::frise() {
       arcTable(i, cx, cy, a.RayonArc[i], a.AngDeb[i], a.AngFin[i]);
       arcTable(i, cx, cy, a.RayonArc[i], a.AngDeb[i] + kDemiTour, a.AngFin[i] - kDemiTour);
     }
-    s.Circle(0, cx, cy, m.Pommeau);
-    s.Circle(0, cx, cy, m.Pommeau - 10 * m.Echelle);
-    s.Circle(0, cx, cy, m.Pommeau - 30 * m.Echelle);
+    // The knob is given by its diameter.
+    const double pommeau = m.Pommeau / 2;
+    cercle(cx, cy, pommeau);
+    cercle(cx, cy, pommeau - 10);
+    cercle(cx, cy, pommeau - 30);
     const double c1 = a.RayonArc[1] - a.FlecheArc[1], c2 = a.RayonArc[2] - a.FlecheArc[2];
     ligne(xf1, yf1, cx - c1, yf1);
     ligne(xf1, yf2, cx - c1, yf2);
@@ -264,7 +272,7 @@ void Trace::frise() {
 }
 
 void Trace::jetEau() {
-  const double r = 30 * m.Echelle;
+  const double r = 30;
   role("ouvrant");
   epais();
   cadre(g.XJetEauG, g.YJetEauB, g.XJetEauD, g.YBasOuv);
@@ -289,7 +297,7 @@ void Trace::serrure() {
   arc(g.XPlaqueG, g.YPlaqueB, r, 3.14, 4.71);
   arc(g.XPlaqueD, g.YPlaqueB, r, 4.71, 0);
 
-  const double E = m.Echelle, yh = g.YAxePoignee - 8 * E, yb = g.YAxePoignee + 8 * E;
+  const double yh = g.YAxePoignee - 8, yb = g.YAxePoignee + 8;
   // A straight frieze is drawn whether or not the round one is asked for: both are cut by the lock.
   const bool frise = m.CheckFrise == 1 || m.Check_FriseDR == 1;
   // Where the lock crosses the frieze it cuts the frieze's edge and moulding; above or below the
@@ -307,11 +315,11 @@ void Trace::serrure() {
     }
   };
   if (m.FER_GP == 0) {
-    cadre(g.XAxeRBloc - 8 * E, yh, g.XAxeRBloc + 102 * E, yb);
+    cadre(g.XAxeRBloc - 8, yh, g.XAxeRBloc + 102, yb);
     blanc(g.XPlaqueD + r, yh, g.XPlaqueD + r, yb);
     coupe(g.XBatG, 1);
   } else if (m.FER_GP == 1) {
-    cadre(g.XAxeRBloc + 8 * E, yh, g.XAxeRBloc - 102 * E, yb);
+    cadre(g.XAxeRBloc + 8, yh, g.XAxeRBloc - 102, yb);
     blanc(g.XPlaqueG - r, yh, g.XPlaqueG - r, yb);
     coupe(g.XBatD, -1);
   }

@@ -15,42 +15,47 @@
 #include "program/Program.h"
 #include "util/Numbers.h"
 
+MesuresCroquis mesuresCroquis(const DoorModel& m, double E) {
+  return {m.EP * E,    m.FV * E,  m.MD * E,    m.TD * E,    m.Bat * E,   m.RecBatDorm * E, m.RecTOTD * E, m.TOH * E,
+          m.TOB * E,   m.PilB * E, m.FXpil * E, m.FXla * E, m.HaImp * E, m.THimp * E,      m.TBimp * E,   m.Frise * E};
+}
+
 void DefinitionCoupes(Program& p) {
-  DoorModel& m = p.m;
+  const DoorModel& m = p.m;
   const Geometry& g = p.geo;
+  const Vue& v = g.vue;
   Coupes& c = p.coupes;
   if (m.EtatDessin == 1 || m.EtatDessin == 2) return;
-  const double E = m.Echelle;
-  m.FV *= E;
-  m.EP *= E;
+  const double E = v.echelle;
+  const MesuresCroquis l = mesuresCroquis(m, E);
 
   c.XCV = 1300;
-  c.YCV = g.YDorm;
+  c.YCV = v.y(g.YDorm);
   c.xe = c.XCV + 15 * E;
-  c.xi = c.XCV + 15 * E + m.EP;
-  c.YBasTD = c.YCV + m.TD;
-  c.YFeuilTD = c.YBasTD - m.FV;
-  c.YHautOuv = c.YCV + m.TD - m.RecTOTD;
-  c.YSeuil = g.YBasOuv + 23 * E;
+  c.xi = c.XCV + 15 * E + l.EP;
+  c.YBasTD = c.YCV + l.TD;
+  c.YFeuilTD = c.YBasTD - l.FV;
+  c.YHautOuv = c.YCV + l.TD - l.RecTOTD;
+  c.YSeuil = v.y(g.YBasOuv) + 23 * E;
 
   c.XCH = c.xi + 2000;
   c.YCH = 3000;
   c.ye = c.YCH + 15 * E;
-  c.yi = c.YCH + 15 * E + m.EP;
-  c.XBatExtG = c.XCH + m.MD - m.RecBatDorm;
-  c.XBatIntG = c.XBatExtG + m.Bat;
-  c.XFeuilBatG = c.XBatIntG - m.FV;
-  c.XBatExtD = c.XCH + g.LargDessin - m.MD + m.RecBatDorm;
-  c.XBatIntD = c.XBatExtD - m.Bat;
-  c.XFeuilBatD = c.XBatIntD + m.FV;
-  c.XPilCH = c.XCH + g.LargDessin / 2 - m.PilB / 2;
-  c.XFeuilPil = c.XPilCH + m.FV;
+  c.yi = c.YCH + 15 * E + l.EP;
+  c.XBatExtG = c.XCH + l.MD - l.RecBatDorm;
+  c.XBatIntG = c.XBatExtG + l.Bat;
+  c.XFeuilBatG = c.XBatIntG - l.FV;
+  c.XBatExtD = c.XCH + v.l(g.LargDessin) - l.MD + l.RecBatDorm;
+  c.XBatIntD = c.XBatExtD - l.Bat;
+  c.XFeuilBatD = c.XBatIntD + l.FV;
+  c.XPilCH = c.XCH + v.l(g.LargDessin) / 2 - l.PilB / 2;
+  c.XFeuilPil = c.XPilCH + l.FV;
 
-  c.YTOH = g.YTOH;
-  c.YTOMh = g.YTOMh;
-  c.YTOMb = g.YTOMb;
-  c.YTOB = g.YTOB;
-  c.YBasOuv = g.YBasOuv;
+  c.YTOH = v.y(g.YTOH);
+  c.YTOMh = v.y(g.YTOMh);
+  c.YTOMb = v.y(g.YTOMb);
+  c.YTOB = v.y(g.YTOB);
+  c.YBasOuv = v.y(g.YBasOuv);
 
   c.XCoteTraverses = c.xi + 80 * E;
   c.XCoteOuvrant = c.xi + 160 * E;
@@ -88,7 +93,8 @@ constexpr double kDroitePage = 10540, kBandeFenetre = 11820, kPlaceFigure = 750;
 
 class Croquis {
  public:
-  explicit Croquis(Program& p) : m(p.m), g(p.geo), c(p.coupes), s(*p.m.Surface), E(p.m.Echelle) {
+  explicit Croquis(Program& p)
+      : m(p.m), g(p.geo), v(p.geo.vue), c(p.coupes), s(*p.m.Surface), E(v.echelle), l(mesuresCroquis(p.m, E)) {
     police = {s.Font, s.FontSize, s.FontBold, s.FontItalic};
     hauteur = s.lineHeightTw(police);
   }
@@ -261,8 +267,8 @@ class Croquis {
   static double milieu(double a, double b) { return a + (b - a) / 2; }
   // A side part beside the door, drawn in the horizontal section; a transom above it, drawn in the
   // vertical one.
-  bool tierce() const { return m.MOD_TIERCE == 1 && m.FXla > 0; }
-  bool imposte() const { return m.Check_IMP == 1 && m.HaImp > 0; }
+  bool tierce() const { return m.MOD_TIERCE == 1 && l.FXla > 0; }
+  bool imposte() const { return m.Check_IMP == 1 && l.HaImp > 0; }
 
   // The drawn x of a true x of the horizontal section: the parts removed by the breaks are left out
   // and each break takes kCoupure twips.
@@ -270,9 +276,12 @@ class Croquis {
 
   DoorModel& m;
   const Geometry& g;
+  const Vue& v;
   Coupes& c;
   DrawingSurface& s;
   const double E;
+  // The profile's and the members' lengths on the page.
+  const MesuresCroquis l;
   FontSpec police;
   double hauteur = 0;
   // How far left of its place the horizontal section is drawn.
@@ -285,12 +294,12 @@ void Croquis::coupeVerticale() {
   if (imposte()) {
     // The transom above the door's head: its head, its rail on the door's head and, between them,
     // its filling in the middle of the frame's thickness.
-    const double yh = c.YCV - m.HaImp, yb = c.YCV - m.TBimp;
-    contour({{XCV, yh}, {XCV + m.EP, yh}, {XCV + m.EP, yh + m.THimp}, {XCV, yh + m.THimp}});
-    contour({{XCV, yb}, {XCV + m.EP, yb}, {XCV + m.EP, c.YCV}, {XCV, c.YCV}});
+    const double yh = c.YCV - l.HaImp, yb = c.YCV - l.TBimp;
+    contour({{XCV, yh}, {XCV + l.EP, yh}, {XCV + l.EP, yh + l.THimp}, {XCV, yh + l.THimp}});
+    contour({{XCV, yb}, {XCV + l.EP, yb}, {XCV + l.EP, c.YCV}, {XCV, c.YCV}});
     s.DrawWidth = 1;
-    const double milieuEp = XCV + m.EP / 2, demi = std::min(12 * E, m.EP / 3);
-    contour({{milieuEp - demi, yh + m.THimp}, {milieuEp + demi, yh + m.THimp}, {milieuEp + demi, yb},
+    const double milieuEp = XCV + l.EP / 2, demi = std::min(12 * E, l.EP / 3);
+    contour({{milieuEp - demi, yh + l.THimp}, {milieuEp + demi, yh + l.THimp}, {milieuEp + demi, yb},
              {milieuEp - demi, yb}});
     s.DrawWidth = 2;
   }
@@ -298,44 +307,44 @@ void Croquis::coupeVerticale() {
   const bool dormant = m.DesDormNon != 1;
   if (dormant)
     contour({{XCV, c.YCV},
-             {XCV + m.EP, c.YCV},
-             {XCV + m.EP, c.YFeuilTD},
+             {XCV + l.EP, c.YCV},
+             {XCV + l.EP, c.YFeuilTD},
              {XCV + 13 * E, c.YFeuilTD},
              {XCV + 13 * E, c.YBasTD},
              {XCV, c.YBasTD}});
   contour({{xe, c.YTOH},
            {xe, c.YHautOuv + 13 * E},
-           {XCV + m.EP + 1 * E, c.YHautOuv + 13 * E},
-           {XCV + m.EP + 1 * E, c.YHautOuv},
+           {XCV + l.EP + 1 * E, c.YHautOuv + 13 * E},
+           {XCV + l.EP + 1 * E, c.YHautOuv},
            {xi, c.YHautOuv},
-           {xi, c.YTOH - m.FV},
-           {xe + 13 * E, c.YTOH - m.FV},
+           {xi, c.YTOH - l.FV},
+           {xe + 13 * E, c.YTOH - l.FV},
            {xe + 13 * E, c.YTOH}});
   contour({{xe, c.YTOB},
            {xe + 13 * E, c.YTOB},
-           {xe + 13 * E, c.YTOB + m.FV},
-           {xi, c.YTOB + m.FV},
+           {xe + 13 * E, c.YTOB + l.FV},
+           {xi, c.YTOB + l.FV},
            {xi, c.YBasOuv},
            {xi - 20 * E, c.YBasOuv},
            {xi - 20 * E, c.YBasOuv - 18 * E},
            {xe, c.YBasOuv - 18 * E}});
   if (m.CheckJetEau == 1) {
     ligne(xe, c.YBasOuv - 18 * E, xe - 36 * E, c.YBasOuv - 18 * E);
-    s.Line(0, 0, 0, xe - 36 * E, g.YJetEau + 20 * E);
-    s.Line(0, 0, 0, xe, g.YJetEau);
+    s.Line(0, 0, 0, xe - 36 * E, v.y(g.YJetEau) + 20 * E);
+    s.Line(0, 0, 0, xe, v.y(g.YJetEau));
   }
   if (m.CheckTOM == 1) {
     contour({{xe, c.YTOMh},
              {xe + 13 * E, c.YTOMh},
-             {xe + 13 * E, c.YTOMh + m.FV},
-             {xi, c.YTOMh + m.FV},
-             {xi, c.YTOMb - m.FV},
-             {xe + 13 * E, c.YTOMb - m.FV},
+             {xe + 13 * E, c.YTOMh + l.FV},
+             {xi, c.YTOMh + l.FV},
+             {xi, c.YTOMb - l.FV},
+             {xe + 13 * E, c.YTOMb - l.FV},
              {xe + 13 * E, c.YTOMb},
              {xe, c.YTOMb}});
     if (m.CheckFrise == 1)
-      s.Line(DrawingSurface::Given | DrawingSurface::Box, xe, g.YAxeTRmil - m.Frise / 2, xe - 25 * E,
-             g.YAxeTRmil + m.Frise / 2);
+      s.Line(DrawingSurface::Given | DrawingSurface::Box, xe, v.y(g.YAxeTRmil) - l.Frise / 2, xe - 25 * E,
+             v.y(g.YAxeTRmil) + l.Frise / 2);
   }
   if (dormant)
     contour({{xi - 22 * E, c.YBasOuv - 13 * E},
@@ -351,7 +360,7 @@ void Croquis::cotesVerticales() {
   // A rail figure too wide to stand between the section and the chain's line stands between that
   // line and the leaf height's, which moves right as far as it needs to.
   double large = 0;
-  std::vector<double> chaine = {m.TOH, m.TOB};
+  std::vector<double> chaine = {l.TOH, l.TOB};
   if (m.CheckTOM == 1)
     chaine.insert(chaine.end(), {c.YTOMb - c.YTOMh, c.YTOMh - c.YTOH, c.YTOB - c.YTOMb});
   else
@@ -376,9 +385,9 @@ void Croquis::cotesVerticales() {
     ligne(x3, c.YFeuilTD, x3, c.YSeuil);
   }
   if (imposte()) {
-    ligne(c.XCV - 20 * E, c.YCV - m.HaImp, c.XCV - 130 * E, c.YCV - m.HaImp);
+    ligne(c.XCV - 20 * E, c.YCV - l.HaImp, c.XCV - 130 * E, c.YCV - l.HaImp);
     ligne(c.XCV - 20 * E, c.YCV, c.XCV - 130 * E, c.YCV);
-    ligne(x3, c.YCV - m.HaImp, x3, c.YCV);
+    ligne(x3, c.YCV - l.HaImp, x3, c.YCV);
   }
 
   segmentVertical(x1, c.YHautOuv, c.YTOH);
@@ -394,7 +403,7 @@ void Croquis::cotesVerticales() {
   segmentVertical(x1, c.YTOB, c.YBasOuv);
   segmentVertical(x2, c.YHautOuv, c.YBasOuv);
   if (dormant) segmentVertical(x3, c.YFeuilTD, c.YSeuil);
-  if (imposte()) segmentVertical(x3, c.YCV - m.HaImp, c.YCV);
+  if (imposte()) segmentVertical(x3, c.YCV - l.HaImp, c.YCV);
 
   // The figures last, clear of every stroke: the rails' between the section and their chain, the
   // leaf height's right of its line, the frame height's left of its line when the page has room.
@@ -403,8 +412,8 @@ void Croquis::cotesVerticales() {
   c.XFinFigures = bout;
   c.YHautFigures = c.YHautOuv;
   c.YBasFigures = c.YBasOuv;
-  coteVerticale(m.TOH, c.YHautOuv, c.YTOH, x1, xMin, xf);
-  coteVerticale(m.TOB, c.YTOB, c.YBasOuv, x1, xMin, xf);
+  coteVerticale(l.TOH, c.YHautOuv, c.YTOH, x1, xMin, xf);
+  coteVerticale(l.TOB, c.YTOB, c.YBasOuv, x1, xMin, xf);
   if (m.CheckTOM == 1) {
     // The segment between the openings: the middle rail, or the central panel and its two rails.
     coteVerticale(c.YTOMb - c.YTOMh, c.YTOMh, c.YTOMb, x1, xMin, xf);
@@ -415,13 +424,13 @@ void Croquis::cotesVerticales() {
   }
   coteVerticale(c.YBasOuv - c.YHautOuv, c.YHautOuv, c.YBasOuv, x2, x1, x2 + 100 + blanc, true);
   if (dormant) coteVerticale(c.YSeuil - c.YFeuilTD, c.YFeuilTD, c.YSeuil, x3, 400, c.XCV - 800 + blanc);
-  if (imposte()) coteVerticale(m.HaImp, c.YCV - m.HaImp, c.YCV, x3, 400, c.XCV - 800 + blanc);
+  if (imposte()) coteVerticale(l.HaImp, c.YCV - l.HaImp, c.YCV, x3, 400, c.XCV - 800 + blanc);
 }
 
 void Croquis::coupures(double xDroite) {
   c.NbCoupures = 0;
   c.ReculCoupe = 0;
-  double trop = c.XCH + g.LargDessin + (tierce() ? m.FXla : 0) - xDroite;
+  double trop = c.XCH + v.l(g.LargDessin) + (tierce() ? l.FXla : 0) - xDroite;
   if (trop <= 0) return;
   // The section is interrupted in its openings (glass or panel), where it shows nothing: in the
   // door's opening, or in each one beside the pilette, and in the side part's; the widest first,
@@ -429,11 +438,11 @@ void Croquis::coupures(double xDroite) {
   std::vector<std::array<double, 2>> jours;
   if (m.CheckPilB == 1) {
     jours.push_back({c.XBatIntG, c.XPilCH});
-    jours.push_back({c.XPilCH + m.PilB, c.XBatIntD});
+    jours.push_back({c.XPilCH + l.PilB, c.XBatIntD});
   } else {
     jours.push_back({c.XBatIntG, c.XBatIntD});
   }
-  if (tierce()) jours.push_back({c.XCH + g.LargDessin - m.MD + m.FXpil, c.XCH + g.LargDessin - m.MD + m.FXla});
+  if (tierce()) jours.push_back({c.XCH + v.l(g.LargDessin) - l.MD + l.FXpil, c.XCH + v.l(g.LargDessin) - l.MD + l.FXla});
   std::stable_sort(jours.begin(), jours.end(), [](const auto& a, const auto& b) { return b[1] - b[0] < a[1] - a[0]; });
   // Each end of an opening keeps some of it beside its member, for the arrowheads and figures.
   constexpr double kGarde = 250;
@@ -454,48 +463,48 @@ void Croquis::coupures(double xDroite) {
 }
 
 void Croquis::coupeHorizontale() {
-  const double XCH = c.XCH, YCH = c.YCH, L = g.LargDessin, ye = c.ye, yi = c.yi;
+  const double XCH = c.XCH, YCH = c.YCH, L = v.l(g.LargDessin), ye = c.ye, yi = c.yi;
   s.DrawWidth = 2;
   // Without a frame there is no jamb to draw.
-  if (m.MD > 0) {
+  if (l.MD > 0) {
     contourH({{XCH, YCH},
-              {XCH + m.MD, YCH},
-              {XCH + m.MD, YCH + 13 * E},
-              {XCH + m.MD - m.FV, YCH + 13 * E},
-              {XCH + m.MD - m.FV, YCH + m.EP},
-              {XCH, YCH + m.EP}});
+              {XCH + l.MD, YCH},
+              {XCH + l.MD, YCH + 13 * E},
+              {XCH + l.MD - l.FV, YCH + 13 * E},
+              {XCH + l.MD - l.FV, YCH + l.EP},
+              {XCH, YCH + l.EP}});
     // With a side part the door's right jamb is the mullion between door and side part.
-    const double droite = tierce() ? XCH + L - m.MD + m.FXpil : XCH + L;
-    contourH({{XCH + L - m.MD, YCH},
+    const double droite = tierce() ? XCH + L - l.MD + l.FXpil : XCH + L;
+    contourH({{XCH + L - l.MD, YCH},
               {droite, YCH},
-              {droite, YCH + m.EP},
-              {XCH + L - m.MD + m.FV, YCH + m.EP},
-              {XCH + L - m.MD + m.FV, YCH + 13 * E},
-              {XCH + L - m.MD, YCH + 13 * E}});
+              {droite, YCH + l.EP},
+              {XCH + L - l.MD + l.FV, YCH + l.EP},
+              {XCH + L - l.MD + l.FV, YCH + 13 * E},
+              {XCH + L - l.MD, YCH + 13 * E}});
   }
   if (tierce()) {
     // The side part: its filling, held in the middle of the frame's thickness, and its jamb.
-    const double fin = XCH + L + m.FXla, jour = XCH + L - m.MD + m.FXla;
-    contourH({{jour, YCH}, {fin, YCH}, {fin, YCH + m.EP}, {jour, YCH + m.EP}});
+    const double fin = XCH + L + l.FXla, jour = XCH + L - l.MD + l.FXla;
+    contourH({{jour, YCH}, {fin, YCH}, {fin, YCH + l.EP}, {jour, YCH + l.EP}});
     s.DrawWidth = 1;
-    const double milieuEp = YCH + m.EP / 2, demi = std::min(12 * E, m.EP / 3);
-    contourH({{XCH + L - m.MD + m.FXpil, milieuEp - demi},
+    const double milieuEp = YCH + l.EP / 2, demi = std::min(12 * E, l.EP / 3);
+    contourH({{XCH + L - l.MD + l.FXpil, milieuEp - demi},
               {jour, milieuEp - demi},
               {jour, milieuEp + demi},
-              {XCH + L - m.MD + m.FXpil, milieuEp + demi}});
+              {XCH + L - l.MD + l.FXpil, milieuEp + demi}});
     s.DrawWidth = 2;
   }
   contourH({{c.XBatExtG, yi},
-            {c.XBatExtG, YCH + m.EP + 1 * E},
-            {c.XBatExtG + 13 * E, YCH + m.EP + 1 * E},
+            {c.XBatExtG, YCH + l.EP + 1 * E},
+            {c.XBatExtG + 13 * E, YCH + l.EP + 1 * E},
             {c.XBatExtG + 13 * E, ye},
             {c.XBatIntG, ye},
             {c.XBatIntG, YCH + 28 * E},
             {c.XFeuilBatG, YCH + 28 * E},
             {c.XFeuilBatG, yi}});
   contourH({{c.XBatExtD, yi},
-            {c.XBatExtD, YCH + m.EP + 1 * E},
-            {c.XBatExtD - 13 * E, YCH + m.EP + 1 * E},
+            {c.XBatExtD, YCH + l.EP + 1 * E},
+            {c.XBatExtD - 13 * E, YCH + l.EP + 1 * E},
             {c.XBatExtD - 13 * E, ye},
             {c.XBatIntD, ye},
             {c.XBatIntD, YCH + 28 * E},
@@ -503,10 +512,10 @@ void Croquis::coupeHorizontale() {
             {c.XFeuilBatD, yi}});
   if (m.CheckPilB == 1)
     contourH({{c.XPilCH, ye},
-              {c.XPilCH + m.PilB, ye},
-              {c.XPilCH + m.PilB, YCH + 28 * E},
-              {c.XPilCH + m.PilB - m.FV, YCH + 28 * E},
-              {c.XPilCH + m.PilB - m.FV, yi},
+              {c.XPilCH + l.PilB, ye},
+              {c.XPilCH + l.PilB, YCH + 28 * E},
+              {c.XPilCH + l.PilB - l.FV, YCH + 28 * E},
+              {c.XPilCH + l.PilB - l.FV, yi},
               {c.XFeuilPil, yi},
               {c.XFeuilPil, YCH + 28 * E},
               {c.XPilCH, YCH + 28 * E}});
@@ -529,23 +538,23 @@ void Croquis::coupeHorizontale() {
 }
 
 void Croquis::cotesHorizontales() {
-  const double XCH = c.XCH, YCH = c.YCH, L = g.LargDessin, yi = c.yi, Lt = L + (tierce() ? m.FXla : 0);
+  const double XCH = c.XCH, YCH = c.YCH, L = v.l(g.LargDessin), yi = c.yi, Lt = L + (tierce() ? l.FXla : 0);
   s.DrawWidth = 1;
 
   // Above the section, the chain of what the elevation shows across the door, closing on its overall
   // width: jamb, the stile's visible width, the opening (or openings and pilette), stile, jamb. A
   // member the door has not (no frame) has no segment rather than a 0.
-  std::vector<double> chaine = {XCH, XCH + m.MD, c.XBatIntG};
+  std::vector<double> chaine = {XCH, XCH + l.MD, c.XBatIntG};
   if (m.CheckPilB == 1) {
     chaine.push_back(c.XPilCH);
-    chaine.push_back(c.XPilCH + m.PilB);
+    chaine.push_back(c.XPilCH + l.PilB);
   }
-  for (double x : {c.XBatIntD, XCH + L - m.MD, XCH + L})
+  for (double x : {c.XBatIntD, XCH + L - l.MD, XCH + L})
     if (x > chaine.back() + 0.5) chaine.push_back(x);
   if (tierce()) {
     // Mullion, the side part's opening and its jamb, in place of the door's right jamb.
     chaine.pop_back();
-    for (double x : {XCH + L - m.MD + m.FXpil, XCH + L - m.MD + m.FXla, XCH + L + m.FXla}) chaine.push_back(x);
+    for (double x : {XCH + L - l.MD + l.FXpil, XCH + L - l.MD + l.FXla, XCH + L + l.FXla}) chaine.push_back(x);
   }
   for (size_t i = 1; i < chaine.size();)
     if (chaine[i] <= chaine[i - 1] + 0.5)

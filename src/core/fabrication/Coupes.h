@@ -3,6 +3,14 @@
 
 class Program;
 struct Coupes;
+struct DoorModel;
+
+// The lengths the section sketches draw, at the pass's scale: the profile's thickness (EP) and
+// rebate (FV), the members' widths and overlaps, the side part's and the transom's.
+struct MesuresCroquis {
+  double EP, FV, MD, TD, Bat, RecBatDorm, RecTOTD, TOH, TOB, PilB, FXpil, FXla, HaImp, THimp, TBimp, Frise;
+};
+MesuresCroquis mesuresCroquis(const DoorModel& m, double echelle);
 
 // The sketches' coordinates (p.coupes) from the elevation's coordinates of the same pass. Scales
 // FV and EP in place, like the rest of the model, until INI_Variable reads them again. A pass the

@@ -404,7 +404,7 @@ class Debit {
         r.ligne("FRISE", 1, longueur + 40, frise, Nature::Bois, 25).fini(longueur);
       } else {
         // The round cut-out parts the frieze in two, each stopping where the circle cuts its edges.
-        const double rayon = m.Dfrise;
+        const double rayon = m.Dfrise / 2;
         const double demi = longueur / 2 - std::sqrt(std::max(0.0, rayon * rayon - frise * frise / 4));
         r.ligne("FRISE", 2, demi + 40, frise, Nature::Bois, 25).fini(demi);
       }

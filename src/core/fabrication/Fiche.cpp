@@ -206,10 +206,12 @@ void reperesCoupes(Program& p) {
   const DoorModel& m = p.m;
   const Geometry& g = p.geo;
   const Coupes& c = p.coupes;
-  const double E = m.Echelle;
+  const Vue& v = g.vue;
+  const double E = v.echelle;
+  const MesuresCroquis l = mesuresCroquis(m, E);
   const auto repere = [&](const char* designation) -> std::string {
-    for (const LigneDebit& l : p.debits.lignes)
-      if (l.designation == designation) return l.repere;
+    for (const LigneDebit& ligne : p.debits.lignes)
+      if (ligne.designation == designation) return ligne.repere;
     return {};
   };
   s.Font = "Times New Roman";
@@ -226,22 +228,22 @@ void reperesCoupes(Program& p) {
     s.Print(r);
   };
   const double milieuV = (c.xe + c.xi) / 2, milieuH = (c.ye + c.yi) / 2;
-  marque("TRAVERSE DORMANTE", c.XCV + m.EP / 2, (c.YCV + c.YFeuilTD) / 2);
+  marque("TRAVERSE DORMANTE", c.XCV + l.EP / 2, (c.YCV + c.YFeuilTD) / 2);
   marque("TRAVERSE OUVRANTE HAUTE", milieuV, (c.YHautOuv + c.YTOH) / 2);
   marque("TRAVERSE OUVRANTE BASSE", milieuV, (c.YTOB + c.YBasOuv) / 2);
   if (m.CheckTOM == 1) marque("TRAVERSE OUVRANTE MILIEU", milieuV, (c.YTOMh + c.YTOMb) / 2);
-  if (m.CheckJetEau == 1) marque("JET D'EAU", c.xe - 36 * E - 120, g.YJetEau + 10 * E);
+  if (m.CheckJetEau == 1) marque("JET D'EAU", c.xe - 36 * E - 120, v.y(g.YJetEau) + 10 * E);
   // The frieze's thin section stands out of the leaf's face: its mark beside it, outside.
-  if (m.CheckTOM == 1 && m.CheckFrise == 1) marque("FRISE", c.xe - 25 * E - 110, g.YAxeTRmil);
-  if (m.Check_IMP == 1 && m.HaImp > 0) {
+  if (m.CheckTOM == 1 && m.CheckFrise == 1) marque("FRISE", c.xe - 25 * E - 110, v.y(g.YAxeTRmil));
+  if (m.Check_IMP == 1 && l.HaImp > 0) {
     // Inside the transom's rail, when it is tall enough for the letter: around it, the frame's
     // and the leaf's strokes leave no free place for one.
     const double lettre = s.lineHeightTw({s.Font, s.FontSize, s.FontBold, s.FontItalic}) + 20;
     const auto rail = [&](const char* designation, double haut, double hauteur) {
-      if (hauteur >= lettre) marque(designation, c.XCV + m.EP / 2, haut + hauteur / 2);
+      if (hauteur >= lettre) marque(designation, c.XCV + l.EP / 2, haut + hauteur / 2);
     };
-    rail("TRAVERSE HAUTE IMPOSTE", c.YCV - m.HaImp, m.THimp);
-    rail("TRAVERSE BASSE IMPOSTE", c.YCV - m.TBimp, m.TBimp);
+    rail("TRAVERSE HAUTE IMPOSTE", c.YCV - l.HaImp, l.THimp);
+    rail("TRAVERSE BASSE IMPOSTE", c.YCV - l.TBimp, l.TBimp);
   }
   // The threshold's mark in the gap under the leaf, right of its upstand: left of the threshold
   // hangs the weather bar, below it may begin the title block.
@@ -249,12 +251,12 @@ void reperesCoupes(Program& p) {
   // The horizontal section is drawn with its breaks: each mark goes where its piece is drawn.
   const auto X = [&c](double x) { return xDessineCoupeH(c, x); };
   // The jamb's mark outside it: its rebate leaves no room inside at a small scale.
-  marque("MONTANTS DORMANTS", X(c.XCH) - 110, c.YCH + m.EP / 2);
-  if (m.MOD_TIERCE == 1 && m.FXla > 0)
-    marque("PILETTE DORMANTE", X(c.XCH + g.LargDessin - m.MD + m.FXpil / 2), c.YCH + m.EP / 2);
+  marque("MONTANTS DORMANTS", X(c.XCH) - 110, c.YCH + l.EP / 2);
+  if (m.MOD_TIERCE == 1 && l.FXla > 0)
+    marque("PILETTE DORMANTE", X(c.XCH + v.l(g.LargDessin) - l.MD + l.FXpil / 2), c.YCH + l.EP / 2);
   marque("BATTANTS", X((c.XBatExtG + c.XBatIntG) / 2), milieuH);
   marque("BATTANTS", X((c.XBatExtD + c.XBatIntD) / 2), milieuH);
-  if (m.CheckPilB == 1) marque("PILETTE BASSE", X(c.XPilCH + m.PilB / 2), milieuH);
+  if (m.CheckPilB == 1) marque("PILETTE BASSE", X(c.XPilCH + l.PilB / 2), milieuH);
   s.FontBold = false;
 }
 

@@ -13,10 +13,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979;
 
-// Twips per millimetre of the model's lengths at this point. A refused dimension check stops the
-// pass before the scaling, so the lengths are still millimetres and must not be divided again.
-double unite(const Program& p) { return p.m.EtatDessin == 1 ? 1.0 : p.m.Echelle; }
-
 void sinus(Arcs& a, int i) { a.SinDemiAngle = a.Corde[i] / (2 * a.RayonArc[i]); }
 
 // Rise and angles of arc i from its chord, its radius and the sine just computed. An arc whose
@@ -37,8 +33,8 @@ void termineArc(Arcs& a, int i) {
   a.AngFin[i] = a.AngleAxe + a.DemiAngle;
 }
 
-// A refused pass leaves the lengths in millimetres as typed, however large: no value of the
-// table may stay unbounded, and such an arc is not drawn.
+// A refused pass leaves the lengths as typed, however large: no value of the table may stay
+// unbounded, and such an arc is not drawn.
 void borne(Arcs& a, int premier, int dernier) {
   auto zero = [](double& v) {
     if (!isFinite(v)) v = 0;
@@ -66,8 +62,7 @@ std::string deuxDecimales(double v, char decimal) {
   return out;
 }
 
-// The radius check on scaled values: equal millimetre values must compare equal whatever the
-// rounding of their products by the scale.
+// The radius check: a radius equal to the limit, however it was computed, is too small.
 bool rayonTropPetit(double rayon, double limite) {
   return rayon <= limite + 1e-12 * std::fmax(std::fabs(rayon), std::fabs(limite));
 }
@@ -80,18 +75,17 @@ std::string texteFleche(const Arcs& a, char decimal) {
 
 void AlerteRayon(Program& p) {
   const Geometry& g = p.geo;
-  const double u = unite(p);
   const char decimal = p.platform.locale().decimal;
-  // The smallest whole number of millimetres above half the width plus the frame head; the
-  // quotient is cleaned of the scale's rounding so that 570.0000000001 stays 570.
-  double mini = (g.LargDessin / 2 + p.m.TD) / u;
+  // The smallest whole number of millimetres above half the width plus the frame head; the sum is
+  // cleaned of its rounding so that 570.0000000001 stays 570.
+  double mini = g.LargDessin / 2 + p.m.TD;
   mini = std::round(mini * 1e6) / 1e6;
   // Two radii are accepted, each for its own arch: the minimum holds for a segmental arch, the
   // semicircle's radius (below that minimum) only exactly. Saying which is which keeps the user
   // from reading the second as a value under the first that the minimum forbids; and a radius
   // between the two is not "increased" to the semicircle.
-  const double demi = g.LargDessin / 2 / u;
-  const bool sousLeDemiCercle = p.m.Rayon / u < demi - 1e-9;
+  const double demi = g.LargDessin / 2;
+  const bool sousLeDemiCercle = p.m.Rayon < demi - 1e-9;
   const std::string texte =
       std::string(sousLeDemiCercle ? "Veuillez augmenter la valeur du rayon !" : "Veuillez changer la valeur du rayon !") +
       "\r\rValeur MINI = " + formatNumber(std::floor(mini + 1), decimal) + " pour une porte cintrée surbaissée." +
@@ -158,7 +152,7 @@ void PorteCintre(Program& p) {
   }
 
   borne(a, 3, 10);
-  const double rise = a.FlecheArc[3] / unite(p);
+  const double rise = a.FlecheArc[3];
   a.flecheCalculee = isFinite(rise);
   a.fleche = a.flecheCalculee ? rise : 0;
 
@@ -174,9 +168,10 @@ void DefinitionFrise(Program& p) {
   Arcs& a = p.arcs;
   if (m.CheckFrise == 0) return;
   a.Corde[1] = m.Frise;
-  a.RayonArc[1] = m.Dfrise;
+  // The frieze's cut-out is given by its diameter.
+  a.RayonArc[1] = m.Dfrise / 2;
   a.Corde[2] = m.Frise - 2 * p.geo.MoulFrise;
-  a.RayonArc[2] = m.Dfrise + p.geo.MoulFrise;
+  a.RayonArc[2] = m.Dfrise / 2 + p.geo.MoulFrise;
   a.AngleAxe = kPi;
   for (int i = 1; i <= 2; ++i) {
     sinus(a, i);

@@ -19,7 +19,7 @@ constexpr double kPanneauPrincipal = 8944;
 
 double arrondi3(double v) { return roundHalfEven(v * 1000) / 1000; }
 
-// The lengths MISE_ECHELLE multiplies by the scale, in its order (Pommeau and Dfrise aside).
+// The model's lengths the drawing places at its scale (the knob's and the frieze's diameters aside).
 using Longueur = double DoorModel::*;
 constexpr Longueur kAvantMoulures[] = {&DoorModel::MD,         &DoorModel::TD,           &DoorModel::Bat,
                                        &DoorModel::RecBatDorm, &DoorModel::RecTOTD,      &DoorModel::AxeTRmil,
@@ -104,7 +104,6 @@ double debordSousZone(double pied, double gauche, double yPage, double xPage, do
 void coordonnees(Program& p) {
   DoorModel& m = p.m;
   Geometry& g = p.geo;
-  const double E = m.Echelle;
 
   g.YBasOuv = g.YDorm + g.HautDessin - m.JeuSousPorte;
   g.XBatG = g.XDorm + m.MD + m.Bat - m.RecBatDorm;
@@ -120,21 +119,21 @@ void coordonnees(Program& p) {
   g.XAxe = g.XDorm + g.LargDessin / 2;
   g.YAxeTRmil = g.YBasOuv - m.AxeTRmil;
 
-  g.XJetEauG = g.XDorm + m.MD + 12 * E;
+  g.XJetEauG = g.XDorm + m.MD + 12;
   g.YJetEau = g.YBasOuv - m.JetEau;
-  g.XJetEauD = g.XDorm + g.LargDessin - m.MD - 12 * E;
+  g.XJetEauD = g.XDorm + g.LargDessin - m.MD - 12;
   g.YJetEau2 = g.YJetEau;
-  g.YJetEauB = g.YBasOuv - m.JetEau + 30 * E;
+  g.YJetEauB = g.YBasOuv - m.JetEau + 30;
 
-  if (m.AxHorizRBloc == 0) m.AxHorizRBloc = 65 * E;
+  if (m.AxHorizRBloc == 0) m.AxHorizRBloc = 65;
   g.XAxeRBloc = g.XDorm + m.MD - m.RecBatDorm + m.AxHorizRBloc;
   if (m.MOD_TIERCE == 1 || m.FER_GP == 1) g.XAxeRBloc = g.XDorm + g.LargDessin - m.MD + m.RecBatDorm - m.AxHorizRBloc;
   g.YAxePoignee = g.YBasOuv - m.AxePoignee;
-  g.RPlaque = 10 * E;
+  g.RPlaque = 10;
   g.XPlaqueG = g.XAxeRBloc - (m.Larg_Rivebloc - 2 * g.RPlaque) / 2;
-  g.YPlaqueH = g.YAxePoignee - 75 * E;
+  g.YPlaqueH = g.YAxePoignee - 75;
   g.XPlaqueD = g.XAxeRBloc + (m.Larg_Rivebloc - 2 * g.RPlaque) / 2;
-  g.YPlaqueB = g.YAxePoignee + 135 * E;
+  g.YPlaqueB = g.YAxePoignee + 135;
 
   g.XPilGCG = g.XAxe - m.PilGCplein / 2;
   g.XPilGCD = g.XAxe + m.PilGCplein / 2;
@@ -219,27 +218,14 @@ EchellesImpression echellesImpression(const DoorModel& m) {
   return echellesImpression(hauteur, largeur);
 }
 
-void MISE_ECHELLE(Program& p) {
-  DoorModel& m = p.m;
-  Geometry& g = p.geo;
-  const double E = m.Echelle;
-  g.HautDessin *= E;
-  g.LargDessin *= E;
-  for (Longueur l : kAvantMoulures) m.*l *= E;
-  g.MoulGC = 10 * E;
-  g.MoulFrise = 15 * E;
-  // Both become radii.
-  m.Pommeau = m.Pommeau / 2 * E;
-  m.Dfrise = m.Dfrise / 2 * E;
-  for (Longueur l : kApresMoulures) m.*l *= E;
-}
-
 void DefinitionDessin(Program& p) {
   DoorModel& m = p.m;
   Geometry& g = p.geo;
   // An unreadable height or width was read as 0, which the check below refuses.
   g.HautDessin = m.Haut;
   g.LargDessin = m.Larg;
+  // Where the frame's outer top-left corner falls on the screen or the page, in twips.
+  double x0 = 0, y0 = 0;
 
   if (m.DessinEcran == 0) {
     m.Echelle = 5.67;
@@ -278,8 +264,8 @@ void DefinitionDessin(Program& p) {
     horsDePortee = longueurHorsDePortee(p, echelle);
     if (horsDePortee.empty()) {
       m.Echelle = echelle;
-      g.YDorm = std::floor(H / 2) - g.HautDessin * m.Echelle / 2 + m.HaImp * m.Echelle / 2;
-      g.XDorm = largeurZone / 2 - g.LargDessin * m.Echelle / 2 - m.FXla * m.Echelle / 2;
+      y0 = std::floor(H / 2) - g.HautDessin * m.Echelle / 2 + m.HaImp * m.Echelle / 2;
+      x0 = largeurZone / 2 - g.LargDessin * m.Echelle / 2 - m.FXla * m.Echelle / 2;
     }
     if (horsDePortee.empty() && m.VueReduite == 1) {
       // The whole page as it will print. The transom belongs to the elevation as on paper: it
@@ -293,9 +279,9 @@ void DefinitionDessin(Program& p) {
       const double k = g.EchellePage;
       g.YPage = 2 * m.Echelle;
       g.XPage = (largeurZone - 10600 * k) / 2;
-      g.XDorm = g.XPage + 10600 * k / 2 - (g.LargDessin + m.FXla) * m.Echelle / 2;
-      g.YDorm = g.YPage + 840 * k + (13230 * k - (g.HautDessin - m.HaImp) * m.Echelle) / 2;
-      g.YDorm -= debordSousZone(g.YDorm + g.HautDessin * m.Echelle, g.XDorm, g.YPage, g.XPage, k);
+      x0 = g.XPage + 10600 * k / 2 - (g.LargDessin + m.FXla) * m.Echelle / 2;
+      y0 = g.YPage + 840 * k + (13230 * k - (g.HautDessin - m.HaImp) * m.Echelle) / 2;
+      y0 -= debordSousZone(y0 + g.HautDessin * m.Echelle, x0, g.YPage, g.XPage, k);
     }
   }
 
@@ -319,6 +305,8 @@ void DefinitionDessin(Program& p) {
                        MessageStyle::Exclamation);
     m.EtatDessin = 1;
   }
+  g.vue = Vue{};
+  g.XDorm = g.YDorm = 0;
   if (m.EtatDessin == 1) return;
 
   if (m.Check_IMP == 0) m.HaImp = 0;
@@ -328,15 +316,18 @@ void DefinitionDessin(Program& p) {
     m.Echelle = e.Echelle;
     g.EchelleTitre = e.EchelleTitre;
   }
-  MISE_ECHELLE(p);
+  const double E = m.Echelle;
+  g.MoulGC = 10;
+  g.MoulFrise = 15;
   if (m.MOD_TIERCE == 0) m.FXla = 0;
   if (m.DesDormNon == 1) m.MD = m.TD = m.RecBatDorm = m.RecTOTD = m.JeuSousPorte = 0;
   if (m.DessinEcran == 0) {
     // The centre of the printed drawing zone; the transom is part of the centred elevation.
-    g.XDorm = 5600 - (g.LargDessin + m.FXla) / 2;
-    g.YDorm = 7955 - g.HautDessin / 2 + m.HaImp / 2;
-    g.YDorm -= debordSousZone(g.YDorm + g.HautDessin, g.XDorm, 500, 300, 1);
+    x0 = 5600 - (g.LargDessin * E + m.FXla * E) / 2;
+    y0 = 7955 - g.HautDessin * E / 2 + m.HaImp * E / 2;
+    y0 -= debordSousZone(y0 + g.HautDessin * E, x0, 500, 300, 1);
   }
-  if (m.DessinEcran == kEnMillimetres) g.XDorm = g.YDorm = 0;
+  if (m.DessinEcran == kEnMillimetres) x0 = y0 = 0;
+  g.vue = Vue{E, x0, y0};
   coordonnees(p);
 }

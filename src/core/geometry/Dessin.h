@@ -1,4 +1,4 @@
-// The drawing scale, the dimension check, the in-place scaling and every drawing coordinate.
+// The drawing scale, the dimension check, the view of the pass and every coordinate of the door.
 #pragma once
 
 #include <cstdint>
@@ -24,10 +24,9 @@ inline constexpr int16_t kEnMillimetres = 2;
 // when the lock is on the right (always so beside a side part), else "DP".
 const char* sensDessine(const DoorModel& m);
 
+// The scale of the pass and where it places the door (the view, `Geometry::vue`), the dimension
+// check, and the door's coordinates in millimetres: the model itself keeps its millimetres.
 void DefinitionDessin(Program& p);
-// Multiplies the pass's copy of the lengths by Echelle: twips on a page or a canvas, millimetres
-// still when nothing is drawn.
-void MISE_ECHELLE(Program& p);
 
 // The scale of the printed elevation and the denominator of its title, 1/10 reduced for tall doors,
 // and further for a drawing that does not fit its page at that scale.

@@ -6,22 +6,35 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "program/LigneDebit.h"
 
-// Drawing coordinates in twips, computed once per pass by DefinitionDessin.
+// How a pass places the door's millimetres on its page or its screen: the scale (twips per
+// millimetre) and where the frame's outer top-left corner falls. A pass at the door's own
+// millimetres has the scale 1 and the origin 0.
+struct Vue {
+  double echelle = 1, x0 = 0, y0 = 0;
+  double x(double mm) const { return x0 + mm * echelle; }
+  double y(double mm) const { return y0 + mm * echelle; }
+  double l(double mm) const { return mm * echelle; }
+};
+
+// The door's coordinates in millimetres from the frame's outer top-left corner (y downwards),
+// computed once per pass by DefinitionDessin, and the view that places them on the pass's surface.
 struct Geometry {
-  // Origin of the page frame and the page scale of the printed or reduced page.
+  Vue vue;
+  // Origin of the page frame and the page scale of the printed or reduced page, in twips.
   double XPage = 0, YPage = 0, EchellePage = 1;
   // Denominator printed after "ECHELLE 1/": 10, 11 or 12.5.
   double EchelleTitre = 10;
   // 1 when the glazing bars were drawn in the last pass.
   int16_t PBDessines = 0;
 
-  // Overall height and width as typed in Hautw and Largw: millimetres, then twips once scaled.
+  // Overall height and width as typed in Hautw and Largw.
   double HautDessin = 0, LargDessin = 0;
-  // Outer top-left corner of the frame.
+  // Outer top-left corner of the frame: the origin.
   double XDorm = 0, YDorm = 0;
   // Offsets of the moulding lines on grand-cadre members and in the frieze (10 and 15 mm).
   double MoulGC = 0, MoulFrise = 0;
@@ -124,9 +137,12 @@ struct Debits {
   std::string refus;
 };
 
-// Every number of the pass by name, for checks and dumps.
-template <class F>
-void forEachValue(const Geometry& g, F&& f) {
+// Every number of the pass by name, for checks and dumps (and, on a Geometry that is not const,
+// for changing them).
+template <class G, class F>
+  requires std::is_same_v<std::remove_const_t<G>, Geometry>
+void forEachValue(G& g, F&& f) {
+  f("echelle", g.vue.echelle), f("x0", g.vue.x0), f("y0", g.vue.y0);
   f("XPage", g.XPage), f("YPage", g.YPage), f("EchellePage", g.EchellePage), f("EchelleTitre", g.EchelleTitre);
   f("HautDessin", g.HautDessin), f("LargDessin", g.LargDessin), f("XDorm", g.XDorm), f("YDorm", g.YDorm);
   f("MoulGC", g.MoulGC), f("MoulFrise", g.MoulFrise);
@@ -148,8 +164,9 @@ void forEachValue(const Geometry& g, F&& f) {
   f("HautTRbas", g.HautTRbas), f("YJointTRbas", g.YJointTRbas);
 }
 
-template <class F>
-void forEachValue(const Arcs& a, F&& f) {
+template <class A, class F>
+  requires std::is_same_v<std::remove_const_t<A>, Arcs>
+void forEachValue(A& a, F&& f) {
   for (int i = 1; i <= 10; ++i) {
     f("Corde", a.Corde[i]), f("RayonArc", a.RayonArc[i]), f("FlecheArc", a.FlecheArc[i]);
     f("AngDeb", a.AngDeb[i]), f("AngFin", a.AngFin[i]);

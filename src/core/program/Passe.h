@@ -4,9 +4,10 @@
 
 #include "program/Program.h"
 
-// The pass scales the lengths, drops what the design does not draw (the side part's width of a
-// door without one) and fills in defaults; all of that belongs to the pass. What the pass found
-// out about the design stays: whether it was refused, the scale it drew at, where it drew.
+// The pass drops what the design does not draw (the side part's width of a door without one) and
+// fills in defaults; all of that belongs to the pass. Its lengths stay millimetres: the scale and
+// the place of the drawing are the pass's view (`Geometry::vue`). What the pass found out about
+// the design stays: whether it was refused, the scale it drew at, where it drew.
 class PasseDeDessin {
  public:
   explicit PasseDeDessin(Program& p) : p_(p), modele_(p.m) {}

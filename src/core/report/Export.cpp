@@ -108,11 +108,12 @@ int exportPage(const std::string& file, const ExportSettings& settings, DrawingS
     return 2;
   }
   if (door) {
-    door->twipsPerMm = p.m.Echelle;
-    door->frameBottomLeft = {p.geo.XDorm, p.geo.YDorm + p.geo.HautDessin};
+    const Vue& vue = p.geo.vue;
+    door->twipsPerMm = vue.echelle;
+    door->frameBottomLeft = {vue.x(0), vue.y(p.geo.HautDessin)};
     door->client = p.m.Client;
     door->company = p.m.Entreprise;
-    door->cadNotes = notesCao(p, door->frameBottomLeft, door->twipsPerMm);
+    door->cadNotes = notesCao(p);
   }
   if (std::string failure = page.printFailure(); !failure.empty()) {
     // The print command tells the user itself; the reason is written once.
