@@ -162,7 +162,7 @@ void tableau(Program& p, double px, double py, double gy) {
   // The rows, the total line below them and the notes of the curved pieces.
   std::vector<std::string> notes;
   for (const LigneDebit& l : d)
-    if (l.cintre.cintre) notes.push_back(texteCintre(l, s.locale.decimal));
+    if (l.cintre.decrit()) notes.push_back(texteCintre(l, s.locale.decimal));
   const size_t n = d.size() + (d.empty() ? 0 : 1) + notes.size();
   double pas = kHauteurLigne;
   size_t premiere = n;  // rows on the first page, total line included

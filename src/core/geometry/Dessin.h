@@ -24,6 +24,10 @@ inline constexpr int16_t kEnMillimetres = 2;
 // when the lock is on the right (always so beside a side part), else "DP".
 const char* sensDessine(const DoorModel& m);
 
+// Clear gap between `nombre` bars of width `largeur` across `portee`. A negative count typed in a
+// field means no bar; a huge one must not overflow the product.
+double espacement(double portee, double nombre, double largeur);
+
 void DefinitionDessin(Program& p);
 // Multiplies the pass's copy of the lengths by Echelle: twips on a page or a canvas, millimetres
 // still when nothing is drawn.
