@@ -89,7 +89,7 @@ class Remplissage {
     c.bouts = bouts;
     c.rayonInt = c.rayonExt = un(rayon);
     c.corde = un(largeur);
-    c.fleche = un(longue) - un(std::min(gauche, droite));
+    c.fleche = un(un(longue) - un(std::min(gauche, droite)));
     c.hauteurGauche = un(gauche), c.hauteurDroite = un(droite), c.symetriques = symetriques;
     return *this;
   }
@@ -177,8 +177,12 @@ class Debit {
         r.ligne("MONTANTS DORMANTS", 2, Hd + 34, MD, Nature::Bois, EP).fini(Hd).ar(Hd - TD).arfp(Hd - TD + FV);
       }
     }
-    if (m.MOD_TIERCE == 1)
+    if (m.MOD_TIERCE == 1 && dormant)
       r.ligne("PILETTE DORMANTE", 1, Hd + 34, FXpil, Nature::Bois, EP).fini(Hd).ar(Hd - TD).arfp(Hd - TD + FV);
+    else if (m.MOD_TIERCE == 1)
+      // With no frame head above it and no threshold below, it runs the door's whole height, as the
+      // elevation draws it, and has no tenon to shoulder.
+      r.ligne("PILETTE DORMANTE", 1, g.HautDessin + 34, FXpil, Nature::Bois, EP).fini(g.HautDessin);
     if (dormant) {
       if (cintre) {
         // The arched head is cut from a board that holds the curve: in as many segments as it has
@@ -756,25 +760,24 @@ std::string texteCintre(const LigneDebit& l, char decimal) {
   const auto n = [decimal](double v) { return formatNumber(v, decimal); };
   const auto& c = l.cintre;
   std::string t = l.repere + " : ";
-  // A row of mirror images gives the left piece.
-  const std::string paires =
-      !c.symetriques ? "" : l.nb > 2 ? " (PIECES GAUCHES ; LES AUTRES EN SYMETRIE)" : " (PIECE GAUCHE ; L'AUTRE EN SYMETRIE)";
+  // A row of mirror images gives the left piece of each pair; the note must fit the table's width.
+  const std::string paires = !c.symetriques ? "" : l.nb > 2 ? ", PAIRES SYMETRIQUES" : ", PAIRE SYMETRIQUE";
   if (c.bouts > 0) {
-    // A straight bar: how long it is at each edge where the arc cuts it.
+    // A straight bar: how long it is at its long point, and where that is, and at its short one.
     const double courte = std::min(c.hauteurGauche, c.hauteurDroite), longue = courte + c.fleche;
     const char* ou = c.bouts == 2                           ? " EN BAS"
                      : c.hauteurDroite > c.hauteurGauche ? " A DROITE"
                      : c.hauteurGauche > c.hauteurDroite ? " A GAUCHE"
                                                           : "";
-    t += std::string(c.bouts == 2 ? "DEUX BOUTS COUPES" : "BOUT COUPE") + " A L'ARC, RAYON " + n(c.rayonInt) +
-         ", LONGUE POINTE " + n(longue) + ou + ", COURTE POINTE " + n(courte);
-    return t + paires;
+    return t + (c.bouts == 2 ? "2 BOUTS" : "BOUT") + " A L'ARC R " + n(c.rayonInt) + ", POINTES " + n(longue) + ou +
+           " ET " + n(courte) + paires;
   }
+  // A light beside the axis stands higher on one side than on the other.
+  if (l.nature != Nature::Bois && c.hauteurGauche != c.hauteurDroite)
+    return t + "CINTRE, RAYON " + n(c.rayonExt) + ", COTE GAUCHE " + n(c.hauteurGauche) + ", COTE DROIT " +
+           n(c.hauteurDroite) + paires;
   if (l.nature == Nature::Bois)
     t += "CINTRE, RAYON INT. " + n(c.rayonInt) + ", RAYON EXT. " + n(c.rayonExt);
-  else if (c.hauteurGauche != c.hauteurDroite)
-    // A light beside the axis stands higher on one side than on the other.
-    t += "CINTRE, HAUTEUR GAUCHE " + n(c.hauteurGauche) + ", DROITE " + n(c.hauteurDroite) + ", RAYON " + n(c.rayonExt);
   else
     t += "CINTRE, NAISSANCE " + n(c.naissance) + ", RAYON " + n(c.rayonExt);
   return t + ", CORDE " + n(c.corde) + ", FLECHE " + n(c.fleche) + paires;
