@@ -706,6 +706,11 @@ TEST(CutList, PiecesUnderAnArchHaveTheirOwnShape) {
       {"plein-cintre-6", "demo11.des", {{16, "60,1,30,2,2"}}, "PETITS BOIS VERTICAUX", 0, 4, 421, 381, 0, 0, false},
       {"plein-cintre-6", "demo11.des", {{16, "60,1,30,2,2"}}, "PETITS BOIS VERTICAUX", 1, 2, 406, 366, 355, 366.2,
        true},
+      // Five rows of (1202 - 5 x 30) / 6 = 175.3: the first bar stands above the springing, 136.7 to
+      // 106.7 above the centre, both its ends cut: 2 x sqrt(312² - 106.7²) = 586.4 along its lower
+      // edge, 2 x sqrt(312² - 136.7²) = 560.9 along its upper one.
+      {"plein-cintre-h5", "demo11.des", {{16, "60,1,30,5,0"}}, "PETITS BOIS HORIZONTAUX", 1, 1, 626, 586, 586.4,
+       560.9, false},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(testing::Message() << c.nom << " " << c.designation << " " << c.rang);
@@ -732,7 +737,7 @@ TEST(CutList, PiecesUnderAnArchHaveTheirOwnShape) {
     // The note says it in words: each side of a light, a bar's long and short points, the pairs.
     const std::string note = texteCintre(l, '.');
     if (l.cintre.bouts > 0) {
-      EXPECT_NE(note.find("BOUT A L'ARC"), std::string::npos) << note;
+      EXPECT_NE(note.find(" A L'ARC R "), std::string::npos) << note;
       EXPECT_NE(note.find(" ET " + formatNumber(std::min(c.gauche, c.droite))), std::string::npos) << note;
     } else if (c.gauche != c.droite) {
       EXPECT_NE(note.find("COTE GAUCHE " + formatNumber(c.gauche) + ", COTE DROIT " + formatNumber(c.droite)),
@@ -994,7 +999,9 @@ TEST(SectionSketches, MarksAndFiguresStandClearOfTheStrokes) {
       if (marque(op) && op.text == repere && op.a.y > k.YCH - 200 && op.a.y < k.yi + 200) lettre = &op;
     ASSERT_NE(lettre, nullptr);
     const auto [g, d] = boite(b.feuille, *lettre);
-    const double x0 = xDessineCoupeH(k, k.XPilCH), x1 = xDessineCoupeH(k, k.XPilCH + 10 * b.p.m.Echelle);
+    // The pilette's outline: its 10 mm stem and its 20 mm glass rebate, which stands out of it.
+    const double E = b.p.m.Echelle;
+    const double x0 = xDessineCoupeH(k, k.XPilCH - 10 * E), x1 = xDessineCoupeH(k, k.XPilCH + 20 * E);
     EXPECT_TRUE(d < x0 || g > x1) << g << "-" << d << " on the pilette " << x0 << "-" << x1;
   }
   TempDir dir("vantora-reperes");

@@ -46,8 +46,8 @@ constexpr double kGauche = 2700, kDroite = 10500;
 
 // How far above the table its line of species and hand begins.
 constexpr double kAuDessusDuTableau = 260;
-// The least room between a piece's mark and a stroke it stands beside (twips).
-constexpr double kJeuMarque = 20;
+// The least room between a piece's mark and a stroke it stands beside (twips), as for a figure.
+constexpr double kJeuMarque = 30;
 
 // The sheet's table, on one page or two.
 class Tableau {
@@ -260,13 +260,15 @@ void reperesCoupes(Program& p) {
   marque("BATTANTS", X((c.XBatExtG + c.XBatIntG) / 2), milieuH);
   marque("BATTANTS", X((c.XBatExtD + c.XBatIntD) / 2), milieuH);
   if (m.CheckPilB == 1) {
-    // On the pilette, or beside it in the opening when it is too narrow to hold its letter.
+    // On the pilette, or beside it in the opening when it is too narrow to hold its letter: right
+    // of its outline, whose glass rebate may stand out of a pilette narrower than it.
     const FontSpec police{s.Font, s.FontSize, s.FontBold, s.FontItalic};
-    const double droite = X(c.XPilCH + m.PilB);
-    if (droite - X(c.XPilCH) >= s.textWidthTw(police, repere("PILETTE BASSE")) + 2 * kJeuMarque)
+    if (X(c.XPilCH + m.PilB) - X(c.XPilCH) >= s.textWidthTw(police, repere("PILETTE BASSE")) + 2 * kJeuMarque) {
       marque("PILETTE BASSE", X(c.XPilCH + m.PilB / 2), milieuH);
-    else
+    } else {
+      const double droite = X(std::max(c.XPilCH + m.PilB, c.XFeuilPil));
       marque("PILETTE BASSE", droite, milieuH, droite + kJeuMarque);
+    }
   }
   s.FontBold = false;
 }
