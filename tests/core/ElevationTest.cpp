@@ -375,14 +375,21 @@ std::vector<DrawOp> ajouts(const Ops& avec, const Ops& sans) {
   return out;
 }
 
+// The glass's bars stay under the arc that closes it, the top rail's or, in a grille grand cadre,
+// its curved head's inner arc (GCgrille under the outer one, whatever the straight members' width),
+// and each upright bar of the top row runs up to that arc, its two edges ending on it.
 TEST(ElevationGlazingBars, OnAnArchedDoorTheBarsStayUnderTheTopRailsArc) {
   struct Case {
-    const char *horiz, *verti;
-  } cases[] = {{"0", "2"}, {"1", "3"}, {"2", "4"}};
+    const char *modele, *horiz, *verti, *grille;
+    int arc;
+  } cases[] = {{"MOD_GJx", "0", "2", "60", 7},   {"MOD_GJx", "1", "3", "60", 7},   {"MOD_GJx", "2", "4", "60", 7},
+               {"OptionGC4", "2", "2", "60", 9}, {"OptionGC4", "2", "2", "50", 9}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.horiz) + " x " + c.verti);
+    SCOPED_TRACE(std::string(c.modele) + " " + c.horiz + " x " + c.verti + ", " + c.grille);
     const auto dessine = [&](Bench& b, int petitsBois) {
-      b.f.select("MOD_GJx");
+      b.f.select(c.modele);
+      b.f.setText("GCgrillew", c.grille);
+      b.f.setText("GCpleinw", "70");
       b.f.setText("NB_PB_Horizw", c.horiz);
       b.f.setText("NB_PB_Vertiw", c.verti);
       b.f.setCheck("MOD_CINTREw", 1);
@@ -394,13 +401,14 @@ TEST(ElevationGlazingBars, OnAnArchedDoorTheBarsStayUnderTheTopRailsArc) {
     dessine(sans, 0);
     dessine(avec, 1);
     const Arcs& a = avec.a();
-    const double r = a.RayonArc[7], cx = avec.g().XAxe, cy = a.YCentreCintre;
-    ASSERT_TRUE(a.drawable[7]);
+    const double r = a.RayonArc[c.arc], cx = avec.g().XAxe, cy = a.YCentreCintre;
+    ASSERT_TRUE(a.drawable[c.arc]);
     const std::vector<DrawOp> barres = ajouts(avec.ops(), sans.ops());
     // Bars off the centre line, where the arc comes down below the glass's top at the centre.
     ASSERT_TRUE(std::any_of(barres.begin(), barres.end(), [&](const DrawOp& op) {
       return op.kind == DrawOp::Segment && at(op.a.x, op.b.x) && std::fabs(op.a.x - cx) > 15 * avec.E();
     }));
+    int auCintre = 0;
     for (const DrawOp& op : barres) {
       ASSERT_TRUE(op.kind == DrawOp::Segment || op.kind == DrawOp::Rectangle) << op.kind;
       // Under the arc is a convex region: both ends of a stroke (every corner of a rectangle) in it
@@ -411,8 +419,10 @@ TEST(ElevationGlazingBars, OnAnArchedDoorTheBarsStayUnderTheTopRailsArc) {
         const double dx = q.x - cx;
         ASSERT_LT(std::fabs(dx), r);
         EXPECT_GE(q.y, cy - std::sqrt(r * r - dx * dx) - 0.5) << q.x << ", " << q.y;
+        auCintre += op.kind == DrawOp::Segment && at(op.a.x, op.b.x) && at(q.y, cy - std::sqrt(r * r - dx * dx));
       }
     }
+    EXPECT_EQ(auCintre, 2 * std::stoi(c.verti));
   }
 }
 

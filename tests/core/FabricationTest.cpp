@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -14,8 +15,11 @@
 
 #include "DoorBench.h"
 #include "Golden.h"
+#include "TempDir.h"
+#include "fabrication/Coupes.h"
 #include "fabrication/Debits.h"
 #include "fabrication/Fiche.h"
+#include "fabrication/PiecesCao.h"
 #include "profile_window/ProfileWindow.h"
 #include "commands/CustomerSheet.h"
 #include "program/Transfer.h"
@@ -564,21 +568,25 @@ TEST(CutList, ShippedDesignsListWhatTheirElevationDraws) {
   EXPECT_NEAR(demi->cintre.fleche, demi->cintre.corde / 2, 0.05);
 }
 
+// A shipped sheet with some of its lines replaced (numbered from 1), written as `sheet`.
+std::string variante(const char* base, const std::string& sheet, const std::map<int, std::string>& lignes) {
+  std::ifstream in(std::string(VANTORA_DATA_DIR) + "/" + base, std::ios::binary);
+  std::string texte((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (const auto& [n, valeur] : lignes) {
+    size_t debut = 0;
+    for (int i = 1; i < n; ++i) debut = texte.find('\n', debut) + 1;
+    texte.replace(debut, texte.find('\r', debut) - debut, valeur);
+  }
+  std::ofstream(sheet, std::ios::binary) << texte;
+  return sheet;
+}
+
 TEST(CutList, ArchedGrilleGrandCadreHasItsCurvedHead) {
   // demo02's door with some of its lines replaced (numbered from 1), written beside the others.
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vantora-gc-cintre";
   std::filesystem::create_directories(dir);
   const auto variante = [&dir](const char* nom, std::map<int, std::string> lignes) {
-    std::ifstream in(std::string(VANTORA_DATA_DIR) + "/demo02.des", std::ios::binary);
-    std::string texte((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    for (const auto& [n, valeur] : lignes) {
-      size_t debut = 0;
-      for (int i = 1; i < n; ++i) debut = texte.find('\n', debut) + 1;
-      texte.replace(debut, texte.find('\r', debut) - debut, valeur);
-    }
-    const std::string sheet = (dir / nom).string();
-    std::ofstream(sheet, std::ios::binary) << texte;
-    return sheet;
+    return ::variante("demo02.des", (dir / nom).string(), lignes);
   };
   // Line 11: the arch and its radius; line 17: the grand cadres without pilette.
   Livree d(variante("gc-cintre.des", {{11, "1,1050"}}));
@@ -594,7 +602,8 @@ TEST(CutList, ArchedGrilleGrandCadreHasItsCurvedHead) {
       // The moulding's side pieces run up to its arc, where the elevation's moulding line meets it.
       {"MOULURES VERT. GC HAUT", 2, 826, 10, 786},
       {"MOULURES HORIZ. GC HAUT", 1, 524, 10, 484},
-      {"MOULURE CINTREE GC HAUT", 1, 544, 49, 504},
+      // The bent one over the chord it is drawn on, between the side pieces: 464 + 2 x 10.
+      {"MOULURE CINTREE GC HAUT", 1, 524, 46, 484},
       // The pilette reaches the head's inner arc, whose crown stands GCgrille (60) below the outer
       // one where the straight members' inner edge stands GCplein (70): 792 + 10 at the crown, the
       // blank with its tenons. Its moulding runs as drawn, from 10 under the opening up to the
@@ -637,8 +646,10 @@ TEST(CutList, ArchedGrilleGrandCadreHasItsCurvedHead) {
   Livree arque(variante("gc-cintre-panneau.des", {{11, "1,1050"}, {17, "1,1"}}));
   panneau = arque.ligne("PANNEAUX GRAND CADRE HAUT");
   ASSERT_NE(panneau, nullptr);
+  // Under the arch it rises to the crown of the head's inner arc, GCgrille (60) under the outer
+  // one where the straight members stand GCplein (70): 10 higher than the straight panel.
   EXPECT_EQ((std::tuple<int, int, int>{panneau->nb, panneau->debit, panneau->larg}),
-            (std::tuple<int, int, int>{1, 832, 504}));
+            (std::tuple<int, int, int>{1, 842, 504}));
   EXPECT_TRUE(panneau->cintre.cintre);
   EXPECT_NEAR(panneau->cintre.rayonExt, tete->cintre.rayonInt + 20, 0.5);
   EXPECT_NEAR(panneau->debit - panneau->cintre.naissance, panneau->cintre.fleche, 1);
@@ -652,6 +663,112 @@ TEST(CutList, ArchedGrilleGrandCadreHasItsCurvedHead) {
     ASSERT_NE(l->ligne("PANNEAUX GRAND CADRE HAUT"), nullptr);
   }
   std::filesystem::remove_all(dir);
+}
+
+// Under an arch every light and every bar is described by its own shape, worked out by hand from
+// the arc's geometry. demo02 (grille grand cadre, glazing bars) made a segmental door 2400 x 1040 of
+// radius 1100: the top rail's inner arc has radius 1100 - 70 - 130 + 12 = 912, the grand cadre's
+// outer arc 912 + 15 = 927, its inner arc 927 - GCgrille, and its glass, 20 into the grooves,
+// 947 - GCgrille. demo11 is a semicircle of radius 312 over a 624 opening 1202 high to the crown.
+TEST(CutList, PiecesUnderAnArchHaveTheirOwnShape) {
+  TempDir dir("vantora-sous-cintre");
+  const std::map<int, std::string> gc = {{3, "2400,1040,0"}, {9, "0,0,0"}, {11, "1,1100"}, {16, "60,1,30,2,1"}};
+  auto gc50 = gc, gcPilette = gc;
+  gc50[10] = "50,70,80,90";
+  gcPilette[9] = "1,0,0";
+  struct Cas {
+    const char* nom;
+    const char* base;
+    std::map<int, std::string> lignes;
+    const char* designation;
+    int rang;  // among the rows of that designation, from 0
+    int nb, debit, fini;
+    double gauche, droite;
+    bool symetriques;
+  } cas[] = {
+      // The glass rises to the inner arc's crown, 60 under the outer one (not GCplein's 70): 1042,
+      // its springing at 1042 - (887 - sqrt(887² - 297²)) = 990.8 on both sides.
+      {"gc", "demo02.des", gc, kVitre, 0, 1, 1042, 0, 990.8, 990.8, false},
+      // A 50 member moves the crown up with the radius: 1052, 1052 - (897 - sqrt(897² - 297²)).
+      {"gc50", "demo02.des", gc50, kVitre, 0, 1, 1052, 0, 1001.4, 1001.4, false},
+      // Beside the pilette (45 each side of the axis) each light runs from 297 to 25 off the axis:
+      // 990.8 at the straight member, 1042 - (887 - sqrt(887² - 25²)) = 1041.6 at the pilette.
+      {"gc-pilette", "demo02.des", gcPilette, kVitre, 0, 2, 1042, 0, 990.8, 1041.6, true},
+      // The grille's top row: one bar on the axis, cut to the arc at its edges, 15 off it:
+      // 314 at the crown less 867 - sqrt(867² - 15²) = 0.13.
+      {"gc-petits-bois", "demo02.des", gc, "PETITS BOIS VERTICAUX", 1, 1, 354, 314, 313.9, 313.9, false},
+      // Two bars 188 apart in the 624 opening, 94 and 124 off the axis: 1202 - (312 - sqrt(312² - 94²))
+      // = 1187.5 at the long point and 1202 - (312 - sqrt(312² - 124²)) = 1176.3 at the short one.
+      {"plein-cintre-2", "demo11.des", {{16, "60,1,30,0,2"}}, "PETITS BOIS VERTICAUX", 0, 2, 1228, 1188, 1176.3,
+       1187.5, true},
+      // Three rows of (1202 - 2 x 30) / 3 = 380.7: the two lower rows' four bars keep it; the top
+      // row's run from the first horizontal bar up to the arc: 380.7 - 14.5 and 380.7 - 25.7.
+      {"plein-cintre-6", "demo11.des", {{16, "60,1,30,2,2"}}, "PETITS BOIS VERTICAUX", 0, 4, 421, 381, 0, 0, false},
+      {"plein-cintre-6", "demo11.des", {{16, "60,1,30,2,2"}}, "PETITS BOIS VERTICAUX", 1, 2, 406, 366, 355, 366.2,
+       true},
+      // Five rows of (1202 - 5 x 30) / 6 = 175.3: the first bar stands above the springing, 136.7 to
+      // 106.7 above the centre, both its ends cut: 2 x sqrt(312² - 106.7²) = 586.4 along its lower
+      // edge, 2 x sqrt(312² - 136.7²) = 560.9 along its upper one.
+      {"plein-cintre-h5", "demo11.des", {{16, "60,1,30,5,0"}}, "PETITS BOIS HORIZONTAUX", 1, 1, 626, 586, 586.4,
+       560.9, false},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(testing::Message() << c.nom << " " << c.designation << " " << c.rang);
+    Livree d(variante(c.base, dir / (std::string(c.nom) + ".des"), c.lignes));
+    std::vector<const LigneDebit*> rangs;
+    for (const LigneDebit& l : d.p.debits.lignes)
+      if (l.designation == c.designation) rangs.push_back(&l);
+    ASSERT_GT(rangs.size(), size_t(c.rang));
+    const LigneDebit& l = *rangs[size_t(c.rang)];
+    EXPECT_EQ((std::tuple<int, int, int>{l.nb, l.debit, l.fini}), (std::tuple<int, int, int>{c.nb, c.debit, c.fini}));
+    if (c.gauche == 0) {
+      EXPECT_FALSE(l.cintre.decrit());
+      continue;
+    }
+    ASSERT_TRUE(l.cintre.decrit());
+    EXPECT_NEAR(l.cintre.hauteurGauche, c.gauche, 0.05);
+    EXPECT_NEAR(l.cintre.hauteurDroite, c.droite, 0.05);
+    EXPECT_EQ(l.cintre.symetriques, c.symetriques);
+    // A filling's springing is its lower side; a bar is straight, cut at its end.
+    if (l.nature == LigneDebit::Nature::Vitrage) {
+      EXPECT_NEAR(l.cintre.naissance, std::min(c.gauche, c.droite), 0.05);
+    }
+    EXPECT_EQ(l.cintre.cintre, l.nature == LigneDebit::Nature::Vitrage);
+    // The note says it in words: each side of a light, a bar's long and short points, the pairs.
+    const std::string note = texteCintre(l, '.');
+    if (l.cintre.bouts > 0) {
+      EXPECT_NE(note.find(" A L'ARC R "), std::string::npos) << note;
+      EXPECT_NE(note.find(" ET " + formatNumber(std::min(c.gauche, c.droite))), std::string::npos) << note;
+    } else if (c.gauche != c.droite) {
+      EXPECT_NE(note.find("COTE GAUCHE " + formatNumber(c.gauche) + ", COTE DROIT " + formatNumber(c.droite)),
+                std::string::npos)
+          << note;
+    }
+    EXPECT_EQ(note.find("SYMETRIQUE") != std::string::npos, c.symetriques) << note;
+    if (l.nature != LigneDebit::Nature::Vitrage || c.gauche == c.droite) continue;
+    // The pieces file draws the left light's arc about the arch's centre: on the axis, 25 right of
+    // its right side (within what sides given to the tenth allow), with the glass's radius, from
+    // the top of one side to the top of the other.
+    for (const CadShape& arc : contourPiece(l, "VITRAGES")) {
+      if (arc.kind != CadShape::Arc) continue;
+      constexpr double kDeg = 3.14159265358979 / 180;
+      EXPECT_NEAR(arc.x1, l.larg + 25, 0.5);
+      EXPECT_NEAR(arc.radius, 887, 0.1);
+      EXPECT_NEAR(arc.x1 + arc.radius * std::cos(arc.a0 * kDeg), l.larg, 0.1);
+      EXPECT_NEAR(arc.y1 + arc.radius * std::sin(arc.a0 * kDeg), c.droite, 0.1);
+      EXPECT_NEAR(arc.x1 + arc.radius * std::cos(arc.a1 * kDeg), 0, 0.1);
+      EXPECT_NEAR(arc.y1 + arc.radius * std::sin(arc.a1 * kDeg), c.gauche, 0.1);
+    }
+  }
+
+  // The grand cadre's curved moulding is bent over the chord the elevation draws it on, between its
+  // straight pieces: the opening (1040 - 2 x (70 + 130 - 12) + 2 x 15 - 2 x 70 = 554) and 10 each side.
+  Livree d(variante("demo02.des", dir / "moulure.des", gc));
+  const LigneDebit* moulure = d.ligne("MOULURE CINTREE GC HAUT");
+  ASSERT_NE(moulure, nullptr);
+  EXPECT_EQ(moulure->fini, 574);
+  EXPECT_NEAR(moulure->cintre.corde, 574, 0.05);
+  EXPECT_EQ(d.ligne("MOULURES HORIZ. GC HAUT")->fini, 574);
 }
 
 TEST(CutList, EveryShippedListIsWholeAndAddsUp) {
@@ -830,6 +947,101 @@ TEST(SectionSketches, OutlinesCloseAndTheFrameHeightLinesCrossTheirDimension) {
       trouve |= op.kind == DrawOp::Segment && at(op.a.y, y) && at(op.b.y, y) && at(op.a.x, k.XCV - 20 * E) &&
                 at(op.b.x, k.XCV - 130 * E);
     EXPECT_TRUE(trouve) << y;
+  }
+}
+
+// A side part beside a door drawn without its frame: its mullion is listed as drawn, the door's
+// height with no frame head or threshold to tenon into, and the horizontal section draws it.
+TEST(SectionSketches, ASidePartWithoutFrameKeepsItsMullion) {
+  Fiche b;
+  b.exemple();
+  b.coche({"MOD_TIERCEw"});
+  b.f.select("DesDormNonw");
+  b.ouvre();
+  const auto& lignes = b.p.debits.lignes;
+  const auto pilette = std::find_if(lignes.begin(), lignes.end(), [](const LigneDebit& l) { return l.designation == kPD; });
+  ASSERT_NE(pilette, lignes.end());
+  EXPECT_EQ((std::tuple<int, int, int, int>{pilette->debit, pilette->fini, pilette->ar, pilette->arfp}),
+            (std::tuple<int, int, int, int>{2150 + 34, 2150, 0, 0}));
+  // Its outside face, 90 wide, on the section's outer line, and its width in the chain above.
+  const Coupes& k = b.p.coupes;
+  const double E = b.p.m.Echelle;
+  const Ops ops = croquis(b.feuille.ops);
+  bool face = false;
+  for (const DrawOp& op : ops)
+    face |= op.kind == DrawOp::Segment && op.pen.width == 2 && at(op.a.y, k.YCH) && at(op.b.y, k.YCH) &&
+            at(std::fabs(op.b.x - op.a.x), 90 * E);
+  EXPECT_TRUE(face);
+  const std::vector<std::string> figures = textes(ops);
+  EXPECT_NE(std::find(figures.begin(), figures.end(), " 90 "), figures.end());
+}
+
+// A piece's mark keeps clear of the strokes beside it: a pilette too narrow for its letter, the
+// threshold's upstand beside a mark of two letters (a long list: a side part with a transom); and
+// the section's figures keep clear of the frieze's outline.
+TEST(SectionSketches, MarksAndFiguresStandClearOfTheStrokes) {
+  const auto boite = [](const RecordingSurface& s, const DrawOp& op) {
+    return std::array<double, 2>{op.a.x, op.a.x + s.textWidthTw(op.font, op.text)};
+  };
+  {
+    Fiche b;
+    b.exemple();
+    b.coche({"CheckTOMw", "CheckPilBw"});
+    b.valeur("PilBw", "10");
+    b.ouvre();
+    const Coupes& k = b.p.coupes;
+    std::string repere;
+    for (const LigneDebit& l : b.p.debits.lignes)
+      if (l.designation == kPilB) repere = l.repere;
+    ASSERT_FALSE(repere.empty());
+    const DrawOp* lettre = nullptr;
+    for (const DrawOp& op : b.feuille.ops)
+      if (marque(op) && op.text == repere && op.a.y > k.YCH - 200 && op.a.y < k.yi + 200) lettre = &op;
+    ASSERT_NE(lettre, nullptr);
+    const auto [g, d] = boite(b.feuille, *lettre);
+    // The pilette's outline: its 10 mm stem and its 20 mm glass rebate, which stands out of it.
+    const double E = b.p.m.Echelle;
+    const double x0 = xDessineCoupeH(k, k.XPilCH - 10 * E), x1 = xDessineCoupeH(k, k.XPilCH + 20 * E);
+    EXPECT_TRUE(d < x0 || g > x1) << g << "-" << d << " on the pilette " << x0 << "-" << x1;
+  }
+  TempDir dir("vantora-reperes");
+  const struct {
+    const char* base;
+    std::map<int, std::string> lignes;
+  } portes[] = {{"demo12.des", {{18, "1,0,400,70,70,70,70"}}}, {"demo02.des", {}}};
+  for (const auto& porte : portes) {
+    SCOPED_TRACE(porte.base);
+    Livree d(variante(porte.base, dir / "porte.des", porte.lignes));
+    d.fp.printAnswers.push_back(true);
+    FicheImpression(d.p);
+    const RecordingSurface& page = d.fp.printerPage;
+    const Coupes& k = d.p.coupes;
+    const double E = d.p.m.Echelle;
+    const Ops ops = croquis(page.ops);
+    if (!porte.lignes.empty()) {
+      const std::string repere = d.ligne(kSeuil)->repere;
+      ASSERT_EQ(repere.size(), 2u);
+      bool vue = false;
+      for (const DrawOp& op : page.ops)
+        if (marque(op) && op.text == repere && op.a.y > k.YBasOuv - 300 && op.a.y < k.YSeuil + 300) {
+          vue = true;
+          EXPECT_GT(boite(page, op)[0], k.xi - 22 * E) << "on the threshold's upstand";
+        }
+      EXPECT_TRUE(vue);
+      continue;
+    }
+    // The frieze's outline stands outside the leaf in the vertical section.
+    const DrawOp* frise = nullptr;
+    for (const DrawOp& op : ops)
+      if (op.kind == DrawOp::Rectangle && at(op.b.x - op.a.x, 25 * E) && op.b.x < k.XCH) frise = &op;
+    ASSERT_NE(frise, nullptr);
+    for (const DrawOp& op : ops) {
+      if (op.kind != DrawOp::Text || op.a.x > k.XCH - 1) continue;
+      const auto [g, dr] = boite(page, op);
+      const double h = page.lineHeightTw(op.font);
+      const bool dessus = g < frise->b.x && dr > frise->a.x && op.a.y + 0.15 * h < frise->b.y && op.a.y + 0.8 * h > frise->a.y;
+      EXPECT_FALSE(dessus) << op.text << " over the frieze";
+    }
   }
 }
 

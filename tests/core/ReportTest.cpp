@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "report/Json.h"
@@ -130,6 +131,31 @@ TEST(Report, AnArchedDoorGivesItsRiseAndAStraightOneNull) {
   EXPECT_EQ(valueOf(arched.out, "Flechew").front(), '"');
   Outcome straight = report(kFixtures + "full.des");
   EXPECT_EQ(valueOf(straight.out, "Flechew"), "null");
+}
+
+TEST(Report, EveryCurvedRowGivesTheHeightsOfItsSides) {
+  Outcome arched = report(kFixtures + "arched.des");
+  ASSERT_EQ(arched.code, 0);
+  // A piece centred under the arch is as high on both sides; a glazing bar off the axis is not,
+  // and shares its row with its mirror image.
+  const std::regex cotes("\"hauteur_gauche\": ([0-9.]+), \"hauteur_droite\": ([0-9.]+)(, \"symetriques\": true)?");
+  size_t n = 0, paires = 0;
+  for (auto it = std::sregex_iterator(arched.out.begin(), arched.out.end(), cotes); it != std::sregex_iterator();
+       ++it, ++n) {
+    EXPECT_GT(std::stod((*it)[1].str()), 0);
+    if ((*it)[3].matched) {
+      ++paires;
+      EXPECT_NE((*it)[1].str(), (*it)[2].str());
+    } else {
+      EXPECT_EQ((*it)[1].str(), (*it)[2].str());
+    }
+  }
+  EXPECT_GT(paires, 0u);
+  size_t cintres = 0;
+  for (size_t at = arched.out.find("\"CINTRE\": {"); at != std::string::npos; at = arched.out.find("\"CINTRE\": {", at + 1))
+    ++cintres;
+  EXPECT_GT(cintres, 0u);
+  EXPECT_EQ(n, cintres);
 }
 
 TEST(Report, TheHandIsTheOneDrawn) {

@@ -111,9 +111,10 @@ class Trace {
   void mitresExt(const Etage& e);
   void etapeP(bool depuisCintre);
   void etapeQ();
-  void grille(double x0, double x1, double y0, double espH, double espV, bool sousCintre = false);
-  // A glazing bar between x1, x2 and y1 (top), y2, cut to the glass under the arched top rail.
-  void barreSousCintre(double x1, double y1, double x2, double y2);
+  void grille(double x0, double x1, double y0, double espH, double espV, int arc = 0);
+  // A glazing bar between x1, x2 and y1 (top), y2, cut to the glass under arc `arc` (the arched
+  // top rail's lower arc, or the grand cadre head's inner one).
+  void barreSousCintre(double x1, double y1, double x2, double y2, int arc);
 
   Program& p;
   DoorModel& m;
@@ -505,13 +506,13 @@ void Trace::panneauCentral() {
 }
 
 // A glazing-bar grid in the glass whose top-left corner is (x0, y0): horizontal bars across the
-// width, then the vertical pieces between them, row by row. Under an arched top rail the bars stop
-// at the rail's lower arc, which closes the glass.
-void Trace::grille(double x0, double x1, double y0, double espH, double espV, bool sousCintre) {
+// width, then the vertical pieces between them, row by row. Under the arch the bars stop at the arc
+// `arc` that closes the glass.
+void Trace::grille(double x0, double x1, double y0, double espH, double espV, int arc) {
   const double lpb = m.Larg_PB;
   const auto barre = [&](double xa, double ya, double xb, double yb) {
-    if (sousCintre)
-      barreSousCintre(xa, ya, xb, yb);
+    if (arc > 0)
+      barreSousCintre(xa, ya, xb, yb, arc);
     else
       cadre(xa, ya, xb, yb);
   };
@@ -528,8 +529,8 @@ void Trace::grille(double x0, double x1, double y0, double espH, double espV, bo
   }
 }
 
-void Trace::barreSousCintre(double x1, double y1, double x2, double y2) {
-  const double r = a.RayonArc[7], cx = g.XAxe, cy = a.YCentreCintre;
+void Trace::barreSousCintre(double x1, double y1, double x2, double y2, int arc) {
+  const double r = a.RayonArc[arc], cx = g.XAxe, cy = a.YCentreCintre;
   // The glass's top at x: the arc where it runs, the bar's own top elsewhere.
   const auto haut = [&](double x) {
     const double dx = x - cx;
@@ -542,7 +543,7 @@ void Trace::barreSousCintre(double x1, double y1, double x2, double y2) {
     if (y <= cy - r) return 0.0;
     return std::sqrt(r * r - (cy - y) * (cy - y));
   };
-  if (!a.drawable[7] || !(r > 0)) {
+  if (!a.drawable[arc] || !(r > 0)) {
     cadre(x1, y1, x2, y2);
     return;
   }
@@ -569,12 +570,16 @@ void Trace::petitsBois() {
     epais();
     if (petitsBoisOuvrant(m)) {
       g.PBDessines = 1;
-      grille(g.XBatG, g.XBatD, g.YTOH, g.EspPBH, g.EspPBV, m.MOD_CINTRE == 1);
+      grille(g.XBatG, g.XBatD, g.YTOH, g.EspPBH, g.EspPBV, m.MOD_CINTRE == 1 ? 7 : 0);
     }
   }
   if (petitsBoisGrandCadre(m)) {
     g.PBDessines = 1;
-    grille(g.XGCIntG, g.XGCIntD, g.YGCHautIntH, g.EspPBH_GC, g.EspPBV_GC);
+    // Under the arch the grille's glass rises to its curved head's inner arc.
+    if (m.MOD_CINTRE == 1)
+      grille(g.XGCIntG, g.XGCIntD, a.YCentreCintre - a.RayonArc[9], g.EspPBH_GC, g.EspPBV_GC, 9);
+    else
+      grille(g.XGCIntG, g.XGCIntD, g.YGCHautIntH, g.EspPBH_GC, g.EspPBV_GC);
   }
 }
 

@@ -342,9 +342,12 @@ void Croquis::coupeVerticale() {
              {xe + 13 * E, c.YTOMb - l.FV},
              {xe + 13 * E, c.YTOMb},
              {xe, c.YTOMb}});
-    if (m.CheckFrise == 1)
+    if (m.CheckFrise == 1) {
       s.Line(DrawingSurface::Given | DrawingSurface::Box, xe, v.y(g.YAxeTRmil) - l.Frise / 2, xe - 25 * E,
              v.y(g.YAxeTRmil) + l.Frise / 2);
+      // The figures keep clear of the frieze's outline as of every other stroke.
+      note(xe - 25 * E, v.y(g.YAxeTRmil) - l.Frise / 2, xe, v.y(g.YAxeTRmil) + l.Frise / 2);
+    }
   }
   if (dormant)
     contour({{xi - 22 * E, c.YBasOuv - 13 * E},
@@ -465,14 +468,15 @@ void Croquis::coupures(double xDroite) {
 void Croquis::coupeHorizontale() {
   const double XCH = c.XCH, YCH = c.YCH, L = v.l(g.LargDessin), ye = c.ye, yi = c.yi;
   s.DrawWidth = 2;
-  // Without a frame there is no jamb to draw.
-  if (l.MD > 0) {
+  // Without a frame there is no jamb to draw; a side part's mullion stands all the same.
+  if (l.MD > 0)
     contourH({{XCH, YCH},
               {XCH + l.MD, YCH},
               {XCH + l.MD, YCH + 13 * E},
               {XCH + l.MD - l.FV, YCH + 13 * E},
               {XCH + l.MD - l.FV, YCH + l.EP},
               {XCH, YCH + l.EP}});
+  if (l.MD > 0 || tierce()) {
     // With a side part the door's right jamb is the mullion between door and side part.
     const double droite = tierce() ? XCH + L - l.MD + l.FXpil : XCH + L;
     contourH({{XCH + L - l.MD, YCH},
@@ -552,8 +556,9 @@ void Croquis::cotesHorizontales() {
   for (double x : {c.XBatIntD, XCH + L - l.MD, XCH + L})
     if (x > chaine.back() + 0.5) chaine.push_back(x);
   if (tierce()) {
-    // Mullion, the side part's opening and its jamb, in place of the door's right jamb.
-    chaine.pop_back();
+    // Mullion, the side part's opening and its jamb, in place of the door's right jamb (without a
+    // frame the mullion starts where that jamb would end).
+    if (chaine.back() > XCH + L - l.MD + 0.5) chaine.pop_back();
     for (double x : {XCH + L - l.MD + l.FXpil, XCH + L - l.MD + l.FXla, XCH + L + l.FXla}) chaine.push_back(x);
   }
   for (size_t i = 1; i < chaine.size();)

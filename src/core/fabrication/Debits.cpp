@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "fabrication/Coupes.h"
 #include "geometry/Cintre.h"
@@ -47,6 +48,7 @@ class Remplissage {
     l.nature = nature;
     l.ep = ep > 0 ? roundHalfEven(std::round(ep * 1e6) / 1e6) : 0;
     d.lignes.push_back(l);
+    largeurBrute = larg;
     verifie(l.debit, debit, "longueur");
     verifie(l.larg, larg, "largeur");
     return *this;
@@ -56,11 +58,39 @@ class Remplissage {
   Remplissage& arfp(double v) { return colonne(&LigneDebit::arfp, v); }
   // The row is a curved piece: radii of its inner and outer edges (for a filling, the arc's
   // radius), the chord and rise of its arc, and for a filling its height at the springing line.
+  // A centred piece stands as high on both sides: a filling at its springing line, a member's outer
+  // corners above its blank's lower edge by the blank's width less the rise of its outer edge.
   Remplissage& cintre(double rayonInt, double rayonExt, double corde, double fleche, double naissance = 0) {
-    auto& c = d.lignes.back().cintre;
-    const auto un = [](double v) { return roundHalfEven(std::round(v * 1e6) / 1e5) / 10; };
+    LigneDebit& l = d.lignes.back();
+    auto& c = l.cintre;
     c = {true, un(rayonInt), un(rayonExt), un(corde), un(fleche), un(naissance)};
+    const double demi = std::min(corde / 2, rayonExt);
+    const double cote = l.nature == Nature::Bois
+                            ? largeurBrute - (rayonExt - std::sqrt(rayonExt * rayonExt - demi * demi))
+                            : naissance;
+    c.hauteurGauche = c.hauteurDroite = un(cote);
     if (naissance != 0) verifie(entier(naissance), naissance, "hauteur");
+    return *this;
+  }
+  // A filling under the arch beside the axis: its sides are its own, and its mirror image may
+  // share the row.
+  Remplissage& cotes(double gauche, double droite, bool symetriques) {
+    auto& c = d.lignes.back().cintre;
+    c.hauteurGauche = un(gauche), c.hauteurDroite = un(droite), c.symetriques = symetriques;
+    return *this;
+  }
+  // A straight bar with `bouts` ends cut to the arc of radius `rayon`, its sides `gauche` and
+  // `droite` long (the row gives the one left of the axis when its mirror image shares it), and
+  // `longue` at its long point: the rise of its cut is how far its short point stands below it.
+  Remplissage& bout(int bouts, double rayon, double largeur, double gauche, double droite, double longue,
+                    bool symetriques) {
+    auto& c = d.lignes.back().cintre;
+    c = {};
+    c.bouts = bouts;
+    c.rayonInt = c.rayonExt = un(rayon);
+    c.corde = un(largeur);
+    c.fleche = un(un(longue) - un(std::min(gauche, droite)));
+    c.hauteurGauche = un(gauche), c.hauteurDroite = un(droite), c.symetriques = symetriques;
     return *this;
   }
 
@@ -94,6 +124,8 @@ class Remplissage {
     return *this;
   }
   // A, B … Z, then AA, AB …
+  // To the tenth, as the notes print it.
+  static double un(double v) { return roundHalfEven(std::round(v * 1e6) / 1e5) / 10; }
   static std::string repere(size_t i) {
     std::string r;
     for (size_t n = i + 1; n > 0; n = (n - 1) / 26) r.insert(r.begin(), char('A' + (n - 1) % 26));
@@ -101,6 +133,8 @@ class Remplissage {
   }
 
   Debits& d;
+  // The last row's width as computed, before it is rounded to its cell.
+  double largeurBrute = 0;
 };
 
 // The smallest rectangle that holds a ring segment of outer radius `ext` and inner radius `inter`
@@ -143,8 +177,12 @@ class Debit {
         r.ligne("MONTANTS DORMANTS", 2, Hd + 34, MD, Nature::Bois, EP).fini(Hd).ar(Hd - TD).arfp(Hd - TD + FV);
       }
     }
-    if (m.MOD_TIERCE == 1)
+    if (m.MOD_TIERCE == 1 && dormant)
       r.ligne("PILETTE DORMANTE", 1, Hd + 34, FXpil, Nature::Bois, EP).fini(Hd).ar(Hd - TD).arfp(Hd - TD + FV);
+    else if (m.MOD_TIERCE == 1)
+      // With no frame head above it and no threshold below, it runs the door's whole height, as the
+      // elevation draws it, and has no tenon to shoulder.
+      r.ligne("PILETTE DORMANTE", 1, g.HautDessin + 34, FXpil, Nature::Bois, EP).fini(g.HautDessin);
     if (dormant) {
       if (cintre) {
         // The arched head is cut from a board that holds the curve: in as many segments as it has
@@ -231,10 +269,21 @@ class Debit {
       if (gcHautDessine && gcVitre && m.CheckPilH != 1) {
         // The grille's glass is the grand cadre's: its inner opening, beside the pilette if it has
         // one, into its grooves as its panels are; under the arch, shaped to its inner arc.
+        // Its height runs up to the crown of the curved head's inner arc, GCgrille below the outer
+        // one, where the straight members' inner edge stands GCplein below it.
         const bool deux = piletteGCHaut;
-        Remplissage& verre = r.ligne("VITRAGE ISOLANT A PLEIN", deux ? 2 : 1, Ph + 2 * FV,
-                                     (deux ? demiGC : largeurGC) + 2 * FV, Nature::Vitrage);
-        if (cintre) sousArc(verre, Ph + 2 * FV, a.RayonArc[9] + FV, largeurGC + 2 * FV);
+        const char* nom = "VITRAGE ISOLANT A PLEIN";
+        if (!cintre) {
+          r.ligne(nom, deux ? 2 : 1, Ph + 2 * FV, (deux ? demiGC : largeurGC) + 2 * FV, Nature::Vitrage);
+        } else if (!deux) {
+          const double haut = PhCintre + 2 * FV;
+          sousArc(r.ligne(nom, 1, haut, largeurGC + 2 * FV, Nature::Vitrage), haut, a.RayonArc[9] + FV,
+                  largeurGC + 2 * FV);
+        } else {
+          // Either side of the pilette, each light lower at the straight member than at the pilette.
+          lumieresSousArc(nom, Nature::Vitrage, g.XGCIntG - FV, g.XPilGCG + FV, g.YGCHautIntB + FV,
+                          a.RayonArc[9] + FV);
+        }
       } else if (sansVitrage && m.CheckPilH != 1 && !gcHautDessine) {
         const char* nom = "PANNEAUX HAUTS FINIS A PLEIN";
         const Nature n = Nature::Panneau;
@@ -296,12 +345,14 @@ class Debit {
         r.ligne("MOULURES VERT. GC HAUT", 2, hauteur + 40, moulure).fini(hauteur);
         r.ligne("MOULURES HORIZ. GC HAUT", cintre ? 1 : 2, longueurH + 40, moulure).fini(longueurH);
         if (cintre) {
-          // Bent along the inner arc of the curved member, where the elevation draws it.
-          const double ext = a.RayonArc[10], inter = a.RayonArc[9], corde = a.Corde[10];
+          // Bent along the inner arc of the curved member, where the elevation draws it: between
+          // the side pieces, MoulGC outside the straight members' inner edges.
+          const double ext = a.RayonArc[10], inter = a.RayonArc[9], corde = longueurH;
+          const double demi = std::min(corde / 2, ext);
           const Ebauche e = ebauche(ext, inter, corde);
           r.ligne("MOULURE CINTREE GC HAUT", 1, e.longueur + 40, e.largeur)
               .fini(e.longueur)
-              .cintre(inter, ext, corde, a.FlecheArc[10]);
+              .cintre(inter, ext, corde, ext - std::sqrt(ext * ext - demi * demi));
         }
       }
       // The pilette's moulding, one along each of its edges, runs from the moulding of the grand
@@ -368,8 +419,8 @@ class Debit {
         // A grille's grand cadre may hold one panel instead of its pilette; under the arch the panel
         // takes the shape of the grand cadre's inner arc, into its grooves.
         if (cintre) {
-          sousArc(r.ligne("PANNEAUX GRAND CADRE HAUT", 1, Ph + 2 * FV, largeurGC + 2 * FV, Nature::Panneau), Ph + 2 * FV,
-                  a.RayonArc[9] + FV, largeurGC + 2 * FV);
+          sousArc(r.ligne("PANNEAUX GRAND CADRE HAUT", 1, PhCintre + 2 * FV, largeurGC + 2 * FV, Nature::Panneau),
+                  PhCintre + 2 * FV, a.RayonArc[9] + FV, largeurGC + 2 * FV);
         } else {
           panneauxGC("PANNEAUX GRAND CADRE HAUT", Ph);
         }
@@ -417,18 +468,13 @@ class Debit {
       const double longueur = Ho + 2 * m.Rec_Barreaux;
       r.ligne("BARREAUX", 3, longueur + 40, m.Ep_barreaux).fini(longueur);
     }
-    {
-      const auto nombre = [](double n) { return int(roundHalfEven(std::clamp(n, 0.0, 200.0))); };
-      const int horiz = nombre(m.NB_PB_Horiz), rangs = nombre(m.NB_PB_Horiz + 1), verti = nombre(m.NB_PB_Verti);
-      const auto petitsBois = [&](double largeur, double espH) {
-        const double lpb = m.Larg_PB;
-        if (horiz > 0) r.ligne("PETITS BOIS HORIZONTAUX", horiz, largeur + 40, lpb).fini(largeur);
-        if (verti > 0 && rangs > 0) r.ligne("PETITS BOIS VERTICAUX", rangs * verti, espH + 40, lpb).fini(espH);
-      };
-      if (m.Check_PetitsBois == 1 && (m.MOD_1P1V == 1 || m.MOD_2P1V == 1 || m.MOD_GJ == 1) && !gcGrille)
-        petitsBois(J, g.EspPBH);
-      if (gcGrille && m.GCHGPil == 0 && m.Check_PetitsBois == 1) petitsBois((g.XGCIntD - g.XGCIntG), g.EspPBH_GC);
-    }
+    // The glazing bars: in the leaf's glass under its top rail's arc, in the grille's grand cadre
+    // under its head's inner arc.
+    if (m.Check_PetitsBois == 1 && (m.MOD_1P1V == 1 || m.MOD_2P1V == 1 || m.MOD_GJ == 1) && !gcGrille)
+      petitsBois(g.XBatG, g.XBatD, g.YTOH, g.EspPBH, g.EspPBV, 7);
+    if (gcGrille && m.GCHGPil == 0 && m.Check_PetitsBois == 1)
+      petitsBois(g.XGCIntG, g.XGCIntD, cintre ? a.YCentreCintre - a.RayonArc[9] : g.YGCHautIntH, g.EspPBH_GC,
+                 g.EspPBV_GC, 9);
   }
 
   // The glazing beads round every glazing unit.
@@ -518,6 +564,94 @@ class Debit {
     return std::pair{hauteur + fleche, rayon};
   }
 
+  // A grid of glazing bars as the elevation draws it: the horizontal bars across from x0 to x1, and
+  // rows espH high from y0, each with its upright pieces espV apart. Under the arch a bar that
+  // reaches arc `arc` is cut to it: listed at its long point, with its short one in its note, in a
+  // row of its own shared with its mirror image; the others keep the grid's lengths.
+  void petitsBois(double x0, double x1, double y0, double espH, double espV, int arc) {
+    const auto nombre = [](double n) { return int(roundHalfEven(std::clamp(n, 0.0, 200.0))); };
+    const int horiz = nombre(m.NB_PB_Horiz), rangs = nombre(m.NB_PB_Horiz + 1), verti = nombre(m.NB_PB_Verti);
+    const double lpb = m.Larg_PB, rayon = a.RayonArc[arc], cx = g.XAxe, cy = a.YCentreCintre;
+    const bool sousArc = cintre && a.drawable[arc] && rayon > 0;
+    // A bar cut to the arc: its two edges' lengths, as the left one of a pair gives them.
+    struct Coupee {
+      double gauche, droite, longue;
+      int bouts, nb;
+      bool aGauche, aDroite;
+    };
+    std::vector<Coupee> coupees[2];
+    int entieres[2] = {0, 0};
+    const auto ajoute = [&](int sens, double gauche, double droite, double longue, int bouts, bool aGauche) {
+      // Mirror images (and a bar centred on the axis, its own) share a row, given as the left one.
+      const double lg = aGauche ? gauche : droite, ld = aGauche ? droite : gauche;
+      for (Coupee& c : coupees[sens])
+        if (c.bouts == bouts && std::fabs(c.gauche - lg) < 0.05 && std::fabs(c.droite - ld) < 0.05) {
+          ++c.nb, c.aGauche = c.aGauche || aGauche, c.aDroite = c.aDroite || !aGauche;
+          return;
+        }
+      coupees[sens].push_back({lg, ld, longue, bouts, 1, aGauche, !aGauche});
+    };
+    // Where the glass's top is at x, for a bar whose top edge is at y: on the arc, or the bar's own.
+    const auto dessus = [&](double x, double y) {
+      const double dx = x - cx;
+      return std::fabs(dx) < rayon ? std::max(y, cy - std::sqrt(rayon * rayon - dx * dx)) : y;
+    };
+    // The glass's half-width at height y about the axis.
+    const auto demi = [&](double y) {
+      if (y >= cy) return rayon;
+      if (y <= cy - rayon) return 0.0;
+      return std::sqrt(rayon * rayon - (cy - y) * (cy - y));
+    };
+    for (int k = 1; k <= horiz; ++k) {
+      const double ya = y0 + k * espH + (k - 1) * lpb, yb = ya + lpb;
+      const double haut = std::min(x1, cx + demi(ya)) - std::max(x0, cx - demi(ya));
+      const double bas = std::min(x1, cx + demi(yb)) - std::max(x0, cx - demi(yb));
+      if (!sousArc || (haut >= x1 - x0 && bas >= x1 - x0))
+        ++entieres[0];
+      else if (bas >= 0.5)
+        ajoute(0, bas, std::max(0.0, haut), bas, 2, true);
+    }
+    for (int rang = 0; rang < rangs; ++rang) {
+      const double ya = y0 + rang * (espH + lpb), yb = ya + espH;
+      for (int c = 1; c <= verti; ++c) {
+        const double xa = x0 + c * espV + (c - 1) * lpb, xb = xa + lpb;
+        const double hg = sousArc ? dessus(xa, ya) : ya, hd = sousArc ? dessus(xb, ya) : ya;
+        // Its long point is where it comes nearest the axis: at the crown for a bar across it.
+        const double longue = yb - (sousArc ? dessus(std::min(std::max(cx, xa), xb), ya) : ya);
+        if (hg <= ya && hd <= ya)
+          ++entieres[1];
+        else if (longue >= 0.5)  // a sliver the arc leaves of a bar is not a piece to cut
+          ajoute(1, std::max(0.0, yb - hg), std::max(0.0, yb - hd), longue, 1, xa + xb < 2 * cx + 1e-9);
+      }
+    }
+    const char* noms[2] = {"PETITS BOIS HORIZONTAUX", "PETITS BOIS VERTICAUX"};
+    const double longueurs[2] = {x1 - x0, espH};
+    for (int sens = 0; sens < 2; ++sens) {
+      if (entieres[sens] > 0)
+        r.ligne(noms[sens], entieres[sens], longueurs[sens] + 40, lpb).fini(longueurs[sens]);
+      for (const Coupee& c : coupees[sens])
+        r.ligne(noms[sens], c.nb, c.longue + 40, lpb)
+            .fini(c.longue)
+            .bout(c.bouts, rayon, lpb, c.gauche, c.droite, c.longue, c.aGauche && c.aDroite);
+    }
+  }
+
+  // Two fillings under the arch either side of the axis, mirror images: the left one from `xg` to
+  // `xd` (its edges in their grooves), its foot at `pied`, its top on the circle of radius `rayon`
+  // about the arch's centre. Each side is as high as the circle where it crosses that side.
+  void lumieresSousArc(const char* nom, Nature n, double xg, double xd, double pied, double rayon) {
+    const auto cote = [&](double x) {
+      const double dx = std::min(std::fabs(x - g.XAxe), rayon);
+      return pied - (a.YCentreCintre - std::sqrt(rayon * rayon - dx * dx));
+    };
+    const double hg = cote(xg), hd = cote(xd);
+    // Its arc spans from one top corner to the other.
+    const double corde = std::hypot(xd - xg, hd - hg), demi = std::min(corde / 2, rayon);
+    r.ligne(nom, 2, std::max(hg, hd), xd - xg, n)
+        .cintre(rayon, rayon, corde, rayon - std::sqrt(rayon * rayon - demi * demi), std::min(hg, hd))
+        .cotes(hg, hd, true);
+  }
+
   // A glass or a panel under an arch, `hauteur` high to its crown, `corde` wide, its top an arc of
   // `rayon`: its rise and springing height are those of its own arc over its own width.
   static void sousArc(Remplissage& l, double hauteur, double rayon, double corde) {
@@ -548,6 +682,8 @@ class Debit {
   const double Gl = g.XGCExtD - g.XGCExtG;
   const double Pb = g.YGCBasIntB - g.YGCBasIntH;
   const double Ph = g.YGCHautIntB - g.YGCHautIntH;
+  // Under the arch, the upper grand cadre's opening runs up to the crown of its head's inner arc.
+  const double PhCintre = g.YGCHautIntB - (a.YCentreCintre - a.RayonArc[9]);
 
   const bool dormant = m.DesDormNon != 1;
   const bool cintre = m.MOD_CINTRE == 1;
@@ -620,15 +756,31 @@ std::string texteEssenceSens(const Program& p) {
 }
 
 std::string texteCintre(const LigneDebit& l, char decimal) {
-  if (!l.cintre.cintre) return {};
+  if (!l.cintre.decrit()) return {};
   const auto n = [decimal](double v) { return formatNumber(v, decimal); };
   const auto& c = l.cintre;
   std::string t = l.repere + " : ";
+  // A row of mirror images gives the left piece of each pair; the note must fit the table's width.
+  const std::string paires = !c.symetriques ? "" : l.nb > 2 ? ", PAIRES SYMETRIQUES" : ", PAIRE SYMETRIQUE";
+  if (c.bouts > 0) {
+    // A straight bar: how long it is at its long point, and where that is, and at its short one.
+    const double courte = std::min(c.hauteurGauche, c.hauteurDroite), longue = courte + c.fleche;
+    const char* ou = c.bouts == 2                           ? " EN BAS"
+                     : c.hauteurDroite > c.hauteurGauche ? " A DROITE"
+                     : c.hauteurGauche > c.hauteurDroite ? " A GAUCHE"
+                                                          : "";
+    return t + (c.bouts == 2 ? "2 BOUTS" : "BOUT") + " A L'ARC R " + n(c.rayonInt) + ", POINTES " + n(longue) + ou +
+           " ET " + n(courte) + paires;
+  }
+  // A light beside the axis stands higher on one side than on the other.
+  if (l.nature != Nature::Bois && c.hauteurGauche != c.hauteurDroite)
+    return t + "CINTRE, RAYON " + n(c.rayonExt) + ", COTE GAUCHE " + n(c.hauteurGauche) + ", COTE DROIT " +
+           n(c.hauteurDroite) + paires;
   if (l.nature == Nature::Bois)
     t += "CINTRE, RAYON INT. " + n(c.rayonInt) + ", RAYON EXT. " + n(c.rayonExt);
   else
     t += "CINTRE, NAISSANCE " + n(c.naissance) + ", RAYON " + n(c.rayonExt);
-  return t + ", CORDE " + n(c.corde) + ", FLECHE " + n(c.fleche);
+  return t + ", CORDE " + n(c.corde) + ", FLECHE " + n(c.fleche) + paires;
 }
 
 Debits piecesDeLaPorte(Program& p) {

@@ -38,8 +38,9 @@ std::string texteVolume(const LigneDebit& l, char decimal);
 // "TOTAL : BOIS 0,0579 m3 - VITRAGE 1,23 m2", the total line's words.
 std::string texteTotal(const TotalDebit& t, char decimal);
 // What a curved row's blank or shape must hold, after its mark: "B : CINTRE, RAYON INT. 1230,
-// RAYON EXT. 1300, CORDE 1000, FLECHE 102" (a filling gives its springing height and radius);
-// empty for a straight piece.
+// RAYON EXT. 1300, CORDE 1000, FLECHE 102" (a filling gives its springing height and radius, or
+// the heights of its two sides when they differ); for a bar cut to an arch, its long and short
+// points; whether the row's pieces are mirror images in pairs. Empty for a straight piece.
 std::string texteCintre(const LigneDebit& l, char decimal);
 // The species and the hand of the door, for the table's header: "ESSENCE : CHENE - SENS : DP".
 std::string texteEssenceSens(const Program& p);

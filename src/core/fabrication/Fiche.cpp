@@ -46,6 +46,8 @@ constexpr double kGauche = 2700, kDroite = 10500;
 
 // How far above the table its line of species and hand begins.
 constexpr double kAuDessusDuTableau = 260;
+// The least room between a piece's mark and a stroke it stands beside (twips), as for a figure.
+constexpr double kJeuMarque = 30;
 
 // The sheet's table, on one page or two.
 class Tableau {
@@ -162,7 +164,7 @@ void tableau(Program& p, double px, double py, double gy) {
   // The rows, the total line below them and the notes of the curved pieces.
   std::vector<std::string> notes;
   for (const LigneDebit& l : d)
-    if (l.cintre.cintre) notes.push_back(texteCintre(l, s.locale.decimal));
+    if (l.cintre.decrit()) notes.push_back(texteCintre(l, s.locale.decimal));
   const size_t n = d.size() + (d.empty() ? 0 : 1) + notes.size();
   double pas = kHauteurLigne;
   size_t premiere = n;  // rows on the first page, total line included
@@ -218,12 +220,14 @@ void reperesCoupes(Program& p) {
   s.FontSize = 7;
   s.FontBold = true;
   s.FontItalic = false;
-  // The mark centred on (x, y).
-  const auto marque = [&](const char* designation, double x, double y) {
+  // The mark centred on (x, y); moved right as far as it must for its left edge to stay right of
+  // `gauche` (a stroke it would otherwise touch).
+  const auto marque = [&](const char* designation, double x, double y, double gauche = -1e300) {
     const std::string r = repere(designation);
     if (r.empty()) return;
     const FontSpec police{s.Font, s.FontSize, s.FontBold, s.FontItalic};
-    s.CurrentX = x - s.textWidthTw(police, r) / 2;
+    const double w = s.textWidthTw(police, r);
+    s.CurrentX = std::max(x, gauche + w / 2) - w / 2;
     s.CurrentY = y - s.lineHeightTw(police) / 2;
     s.Print(r);
   };
@@ -246,8 +250,9 @@ void reperesCoupes(Program& p) {
     rail("TRAVERSE BASSE IMPOSTE", c.YCV - l.TBimp, l.TBimp);
   }
   // The threshold's mark in the gap under the leaf, right of its upstand: left of the threshold
-  // hangs the weather bar, below it may begin the title block.
-  marque("SEUIL", c.xi - 22 * E + 80, c.YBasOuv + 13 * E + 20);
+  // hangs the weather bar, below it may begin the title block. A mark of two letters keeps clear of
+  // the upstand.
+  marque("SEUIL", c.xi - 22 * E + 80, c.YBasOuv + 13 * E + 20, c.xi - 22 * E + kJeuMarque);
   // The horizontal section is drawn with its breaks: each mark goes where its piece is drawn.
   const auto X = [&c](double x) { return xDessineCoupeH(c, x); };
   // The jamb's mark outside it: its rebate leaves no room inside at a small scale.
@@ -256,7 +261,17 @@ void reperesCoupes(Program& p) {
     marque("PILETTE DORMANTE", X(c.XCH + v.l(g.LargDessin) - l.MD + l.FXpil / 2), c.YCH + l.EP / 2);
   marque("BATTANTS", X((c.XBatExtG + c.XBatIntG) / 2), milieuH);
   marque("BATTANTS", X((c.XBatExtD + c.XBatIntD) / 2), milieuH);
-  if (m.CheckPilB == 1) marque("PILETTE BASSE", X(c.XPilCH + l.PilB / 2), milieuH);
+  if (m.CheckPilB == 1) {
+    // On the pilette, or beside it in the opening when it is too narrow to hold its letter: right
+    // of its outline, whose glass rebate may stand out of a pilette narrower than it.
+    const FontSpec police{s.Font, s.FontSize, s.FontBold, s.FontItalic};
+    if (X(c.XPilCH + l.PilB) - X(c.XPilCH) >= s.textWidthTw(police, repere("PILETTE BASSE")) + 2 * kJeuMarque) {
+      marque("PILETTE BASSE", X(c.XPilCH + l.PilB / 2), milieuH);
+    } else {
+      const double droite = X(std::max(c.XPilCH + l.PilB, c.XFeuilPil));
+      marque("PILETTE BASSE", droite, milieuH, droite + kJeuMarque);
+    }
+  }
   s.FontBold = false;
 }
 

@@ -86,7 +86,7 @@ std::string listeDebitTexte(const std::vector<LigneDebit>& lignes, bool csv) {
     out += t[0] + " (VOLUME " + t[kColonnes - 1] + " dm3)\n";
     // The curved pieces under the table, by their marks.
     for (const LigneDebit& l : lignes)
-      if (l.cintre.cintre) out += texteCintre(l, '.') + "\n";
+      if (l.cintre.decrit()) out += texteCintre(l, '.') + "\n";
   }
   return out;
 }

@@ -97,6 +97,20 @@ std::vector<CadShape> contourPiece(const LigneDebit& l, const std::string& calqu
     return out;
   }
   if (longueur <= 0 || largeur <= 0) return out;
+  if (c.cintre && l.nature != LigneDebit::Nature::Bois && c.rayonInt > 0 && c.hauteurGauche != c.hauteurDroite &&
+      c.hauteurGauche > 0 && c.hauteurDroite > 0) {
+    // A light beside the arch's axis: its arc, about a centre off its middle, joins the tops of its
+    // two sides, each as high as its own.
+    const double hg = c.hauteurGauche, hd = c.hauteurDroite, corde = std::hypot(largeur, hd - hg);
+    const double r = std::max(c.rayonInt, corde / 2), recul = std::sqrt(r * r - corde * corde / 4);
+    const double cx = largeur / 2 + recul * (hd - hg) / corde, cy = (hg + hd) / 2 - recul * largeur / corde;
+    const double a0 = std::atan2(hd - cy, largeur - cx) * kDeg, a1 = std::atan2(hg - cy, -cx) * kDeg;
+    out.push_back(ligne(calque, 0, 0, largeur, 0));
+    out.push_back(ligne(calque, largeur, 0, largeur, hd));
+    out.push_back(arc(calque, cx, cy, r, a0, a1));
+    out.push_back(ligne(calque, 0, hg, 0, 0));
+    return out;
+  }
   const double r = c.cintre ? std::max(c.rayonInt, largeur / 2) : 0;
   if (c.cintre && l.nature != LigneDebit::Nature::Bois && c.rayonInt > 0) {
     // Width along x, height up to the crown; the arc meets the sides where its circle crosses them.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "geometry/Dessin.h"
 #include "program/Program.h"
 #include "platform/Platform.h"
 #include "util/Numbers.h"
@@ -161,6 +162,10 @@ void PorteCintre(Program& p) {
   a.YNaisBat = g.YDorm + m.Rayon - a.RayonArc[4] + a.FlecheArc[6];
   if (a.PleinCintre == 1) a.YNaisDorm = a.YNaisDormInt = a.YNaisBat = a.YCentreCintre;
   borne(a, 3, 10);
+  // The grille's rows of glazing bars share its opening up to the crown of its curved head's inner
+  // arc, which stands GCgrille below the outer one where the straight members stand GCplein.
+  if (m.GCHG == 1)
+    p.geo.EspPBH_GC = espacement(g.YGCHautIntB - (a.YCentreCintre - a.RayonArc[9]), m.NB_PB_Horiz, m.Larg_PB);
 }
 
 void DefinitionFrise(Program& p) {

@@ -80,15 +80,6 @@ std::string libelle(const Program& p, const std::string& field) {
   return text.empty() ? field : text;
 }
 
-// Clear gap between `nombre` bars of width `largeur` across `portee`. A negative count typed in a
-// field means no bar; a huge one must not overflow the product.
-double espacement(double portee, double nombre, double largeur) {
-  double n = nombre < 0 ? 0 : nombre;
-  double e = (portee - n * largeur) / (n + 1);
-  if (!isFinite(e)) e = portee / (n + 1) - largeur * (n / (n + 1));
-  return e;
-}
-
 // How far a drawing centred on its page, whose foot is at `pied` and left edge at `gauche`, must
 // rise so that its foot clears the line "Représentation non contractuelle" at the zone's bottom:
 // only a drawing that reaches under that line moves; the zone leaves room for it at every scale.
@@ -179,6 +170,13 @@ void coordonnees(Program& p) {
 }
 
 }  // namespace
+
+double espacement(double portee, double nombre, double largeur) {
+  double n = nombre < 0 ? 0 : nombre;
+  double e = (portee - n * largeur) / (n + 1);
+  if (!isFinite(e)) e = portee / (n + 1) - largeur * (n / (n + 1));
+  return e;
+}
 
 const char* sensDessine(const DoorModel& m) {
   if (m.FER_FX == 1) return "FX";

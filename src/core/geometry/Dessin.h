@@ -24,6 +24,10 @@ inline constexpr int16_t kEnMillimetres = 2;
 // when the lock is on the right (always so beside a side part), else "DP".
 const char* sensDessine(const DoorModel& m);
 
+// Clear gap between `nombre` bars of width `largeur` across `portee`. A negative count typed in a
+// field means no bar; a huge one must not overflow the product.
+double espacement(double portee, double nombre, double largeur);
+
 // The scale of the pass and where it places the door (the view, `Geometry::vue`), the dimension
 // check, and the door's coordinates in millimetres: the model itself keeps its millimetres.
 void DefinitionDessin(Program& p);

@@ -18,11 +18,23 @@ struct LigneDebit {
   double volume = 0;
   // A curved piece (arched head or top rail, glass or panel under an arch). For a member, DEBIT x
   // LARG is its blank; for glass and panels, DEBIT is the height at the crown and LARG the width.
+  // A straight bar whose end is cut to an arch is described the same way, without being curved.
   struct Cintre {
     bool cintre = false;
     double rayonInt = 0, rayonExt = 0;  // radii of the inner and outer edges (fillings: the arc's radius)
     double corde = 0, fleche = 0;       // chord and rise of the arc
     double naissance = 0;               // fillings: height at the springing line
+    // Heights of the piece's left and right sides from its bottom edge: equal for a piece centred
+    // under the arch, higher on the pilette's side for a light beside it. A member's are its outer
+    // corners above its blank's lower edge; a bar's, its two edges' lengths (across: lower, upper).
+    double hauteurGauche = 0, hauteurDroite = 0;
+    // The row's pieces go in pairs, the second the mirror image of the first (which the row gives).
+    bool symetriques = false;
+    // A straight bar (cut from a straight bar of timber) with one end, or both, cut to the arc of
+    // radius rayonInt: FINI is its long point, and `fleche` how far its short point stands below it.
+    int bouts = 0;
+    // Whether the row has a note under the list: a curved piece, or a bar cut to an arch.
+    bool decrit() const { return cintre || bouts > 0; }
     bool operator==(const Cintre&) const = default;
   } cintre;
 

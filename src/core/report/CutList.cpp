@@ -7,13 +7,19 @@ Json listeDebitJson(const std::vector<LigneDebit>& lignes) {
     Json ligne = {{"DESIGNATION", l.designation}, {"NB", l.nb},     {"DEBIT", l.debit}, {"LARG", l.larg},
                   {"FINI", l.fini},               {"AR", l.ar},     {"AR_FP", l.arfp},  {"EP", l.ep},
                   {"REPERE", l.repere},           {"VOLUME", l.volume}};
-    // A curved piece says what its blank or its shape must hold.
-    if (l.cintre.cintre)
+    // A curved piece says what its blank or its shape must hold, and a bar cut to an arch where
+    // the arc cuts it.
+    if (l.cintre.decrit()) {
       ligne["CINTRE"] = {{"rayon_int", l.cintre.rayonInt},
                          {"rayon_ext", l.cintre.rayonExt},
                          {"corde", l.cintre.corde},
                          {"fleche", l.cintre.fleche},
-                         {"naissance", l.cintre.naissance}};
+                         {"naissance", l.cintre.naissance},
+                         {"hauteur_gauche", l.cintre.hauteurGauche},
+                         {"hauteur_droite", l.cintre.hauteurDroite}};
+      if (l.cintre.symetriques) ligne["CINTRE"]["symetriques"] = true;
+      if (l.cintre.bouts > 0) ligne["CINTRE"]["bouts_coupes"] = l.cintre.bouts;
+    }
     out.push_back(std::move(ligne));
   }
   return out;
