@@ -70,13 +70,18 @@ std::string enteteSection(const SectionPlan& s) {
   t += "  " + dimensionsSection(s);
   if (!s.erreur.empty()) return t + " : " + s.erreur;
   t += " : " + std::to_string(s.barres.size()) + (s.barres.size() > 1 ? " barres" : " barre");
-  // The count is proven whenever it reaches the bound; the search proves the length as well.
-  if (s.exhaustif)
-    t += " (minimum prouvé)";
-  else if (s.optimal)
-    t += " (nombre minimum, borne " + std::to_string(s.borne) + ")";
+  // Whether the plan is proven the least for its objective, and otherwise the bound it is short of.
+  const char* quoi = s.objectif == Objectif::Prix       ? "moindre prix"
+                     : s.objectif == Objectif::Longueur ? "moindre longueur"
+                                                        : "nombre minimum";
+  if (s.optimal)
+    t += std::string(" (") + quoi + " prouvé" + (s.objectif == Objectif::Longueur ? "e" : "") + ")";
   else
-    t += " (borne " + std::to_string(s.borne) + ")";
+    t += std::string(" (") + quoi + " non prouvé" + (s.objectif == Objectif::Longueur ? "e" : "") + ", borne " +
+         (s.objectif == Objectif::Prix       ? formatRounded(s.borneObjectif, 2, ',') + " €"
+          : s.objectif == Objectif::Longueur ? formatRounded(s.borneObjectif / 1000, 3, ',') + " m"
+                                             : std::to_string(s.borne)) +
+         ")";
   t += ", " + formatRounded(s.lineaire, 2, ',') + " m, " + formatRounded(s.volume, 4, ',') + " m³, chute " +
        formatRounded(s.chutePourcent, 1, ',') + " %";
   if (s.cout) t += ", " + formatRounded(*s.cout, 2, ',') + " €";
@@ -194,8 +199,21 @@ std::vector<std::vector<Rang>> pages(const PlanDebit& plan, double hauteurPage, 
   return p;
 }
 
-// The width the printed pages are laid out for: A4's, whatever the printer's margins.
-constexpr double kLargeurA4 = 11906;
+// The width the printed pages are laid out for: A4's, whatever the printer's margins; its height on
+// a landscape page.
+constexpr double kLargeurA4 = 11906, kHauteurA4 = 16838;
+
+double largeurMise(double largeurTw, bool paysage) {
+  const double a4 = paysage ? kHauteurA4 : kLargeurA4;
+  return largeurTw > 0 ? std::min(largeurTw, a4) : a4;
+}
+
+double plusLongueBarre(const PlanDebit& plan) {
+  double l = 0;
+  for (const SectionPlan& sec : plan.sections)
+    for (const BarrePlan& b : sec.barres) l = std::max(l, b.longueur);
+  return l;
+}
 
 void texte(DrawingSurface& s, double x, double y, const std::string& t, double taille, bool gras) {
   s.Font = "Arial";
@@ -259,8 +277,25 @@ void dessineBarre(DrawingSurface& s, const PlanDebit& plan, const BarrePlan& b, 
 
 }  // namespace
 
-int pagesPlan(const PlanDebit& plan, double hauteurTw, double largeurTw) {
-  return static_cast<int>(pages(plan, hauteurTw, largeurTw > 0 ? std::min(largeurTw, kLargeurA4) : kLargeurA4).size());
+bool planEnPaysage(const PlanDebit& plan) {
+  const double plusLongue = plusLongueBarre(plan);
+  if (plusLongue <= 0) return false;
+  // A piece's box at the scale of each page, and whether its mark and length fit in it (as the
+  // drawing measures them, with the estimate's wide hand).
+  const auto tient = [&](const PiecePlan& p, double largeurPage) {
+    const double boite = p.longueur * (largeurPage - 2 * kMarge - kEtiquette) / plusLongue;
+    return 1.2 * largeurEstimee(repereEcrit(p) + "  " + formatRounded(p.longueur, 1, ','), 7, false) <= boite - 0.6 * kMm;
+  };
+  for (const SectionPlan& sec : plan.sections)
+    for (const auto* barres : {&sec.barres, &sec.chutesStock})
+      for (const BarrePlan& b : *barres)
+        for (const PiecePlan& p : b.pieces)
+          if (!tient(p, kLargeurA4) && tient(p, kHauteurA4)) return true;
+  return false;
+}
+
+int pagesPlan(const PlanDebit& plan, double hauteurTw, double largeurTw, bool paysage) {
+  return static_cast<int>(pages(plan, hauteurTw, largeurMise(largeurTw, paysage)).size());
 }
 
 void imprimePlan(const PlanDebit& plan, DrawingSurface& page, const EnTetePlan& entete) {
@@ -269,7 +304,7 @@ void imprimePlan(const PlanDebit& plan, DrawingSurface& page, const EnTetePlan& 
   // A PDF says what it is and whose it is, unless its maker named it already.
   if (page.documentSubject.empty()) page.documentSubject = "Plan de débit et commande de vitrages";
   if (page.documentAuthor.empty()) page.documentAuthor = entete.entreprise.empty() ? plan.entreprise : entete.entreprise;
-  const int n = pagesPlan(plan, page.canvasHeightTw());
+  const int n = pagesPlan(plan, page.canvasHeightTw(), 0, page.canvasWidthTw() > page.canvasHeightTw());
   for (int i = 0; i < n; ++i) {
     dessinePagePlan(plan, page, i, entete);
     page.EndDoc();
@@ -281,7 +316,9 @@ void imprimePlan(const PlanDebit& plan, DrawingSurface& page, const EnTetePlan& 
 void dessinePagePlan(const PlanDebit& plan, DrawingSurface& s, int page, const EnTetePlan& entete, double largeurTw) {
   s.setScaleMode(1);
   const double largeur = largeurTw > 0 ? largeurTw : s.canvasWidthTw(), hauteur = s.canvasHeightTw();
-  const std::vector<std::vector<Rang>> p = pages(plan, hauteur, largeurTw > 0 ? std::min(largeurTw, kLargeurA4) : kLargeurA4);
+  // A printed page laid out across its width when it is turned.
+  const bool paysage = largeurTw <= 0 && s.canvasWidthTw() > s.canvasHeightTw();
+  const std::vector<std::vector<Rang>> p = pages(plan, hauteur, largeurMise(largeurTw, paysage));
   if (page < 0 || page >= static_cast<int>(p.size())) return;
   s.role = "cartouche";
   // The frame, the title and the title block.
@@ -319,9 +356,7 @@ void dessinePagePlan(const PlanDebit& plan, DrawingSurface& s, int page, const E
   texte(s, xDate, yc + 8 * kMm, "Page " + std::to_string(page + 1) + " / " + std::to_string(p.size()), 9, true);
 
   // One scale for every bar of the plan, so that their lengths compare at a glance.
-  double plusLongue = 0;
-  for (const SectionPlan& sec : plan.sections)
-    for (const BarrePlan& b : sec.barres) plusLongue = std::max(plusLongue, b.longueur);
+  const double plusLongue = plusLongueBarre(plan);
   const double echelle = plusLongue > 0 ? (largeur - 2 * kMarge - kEtiquette) / plusLongue : 0;
 
   s.role.clear();
