@@ -153,7 +153,7 @@ grep -q "n'est pas un objectif connu" "$out/bad.err" || fail "objectif inconnu :
 pieces=$($py -c 'import json,sys; p=json.load(open(sys.argv[1])); print(sum(len(b["pieces"]) for s in p["sections"] for b in s["bars"]))' "$out/plan.json")
 pages=$(pdfinfo "$out/etiquettes.pdf" | sed -n 's/^Pages: *//p')
 [ "$pages" -eq $(((pieces + 23) / 24)) ] || fail "étiquettes : $pages pages pour $pieces pièces"
-marks=$(pdftotext "$out/etiquettes.pdf" - | grep -cE "^[12]-[A-Z]+$")
+marks=$(pdftotext -raw "$out/etiquettes.pdf" - | tr -d "\f" | grep -cE "^[12]-[A-Z]+ ")
 [ "$marks" -eq "$pieces" ] || fail "étiquettes : $marks repères pour $pieces pièces"
 "$vantora" cutplan "$data/demo01.des" --etiquettes "$out/etiquettes.png" > /dev/null 2>&1 && fail "étiquettes en PNG acceptées"
 

@@ -70,17 +70,15 @@ std::string enteteSection(const SectionPlan& s) {
   t += "  " + dimensionsSection(s);
   if (!s.erreur.empty()) return t + " : " + s.erreur;
   t += " : " + std::to_string(s.barres.size()) + (s.barres.size() > 1 ? " barres" : " barre");
-  // Whether the plan is proven the least for its objective, and otherwise the bound it is short of.
-  const char* quoi = s.objectif == Objectif::Prix       ? "moindre prix"
-                     : s.objectif == Objectif::Longueur ? "moindre longueur"
-                                                        : "nombre minimum";
+  // Whether the plan is proven the least for its objective (the plan's total names it), and
+  // otherwise the bound it is short of.
   if (s.optimal)
-    t += std::string(" (") + quoi + " prouvé" + (s.objectif == Objectif::Longueur ? "e" : "") + ")";
+    t += " (optimum prouvé)";
   else
-    t += std::string(" (") + quoi + " non prouvé" + (s.objectif == Objectif::Longueur ? "e" : "") + ", borne " +
+    t += " (non prouvé, borne " +
          (s.objectif == Objectif::Prix       ? formatRounded(s.borneObjectif, 2, ',') + " €"
           : s.objectif == Objectif::Longueur ? formatRounded(s.borneObjectif / 1000, 3, ',') + " m"
-                                             : std::to_string(s.borne)) +
+                                             : std::to_string(s.borne) + " barres") +
          ")";
   t += ", " + formatRounded(s.lineaire, 2, ',') + " m, " + formatRounded(s.volume, 4, ',') + " m³, chute " +
        formatRounded(s.chutePourcent, 1, ',') + " %";
@@ -96,7 +94,8 @@ std::vector<Rang> rangs(const PlanDebit& plan, double largeur) {
   const auto ajoute = [&](Rang::Sorte sorte, double hauteur, const SectionPlan* section, const std::string& t) {
     const double taille = sorte == Rang::Legende ? 7 : sorte == Rang::Texte ? 8 : 9;
     const bool gras = sorte == Rang::Section || sorte == Rang::TexteGras;
-    const double interligne = taille * 20 * 1.25;
+    // A heading is written a millimetre down its row: its next lines keep that room.
+    const double interligne = taille * 20 * 1.25 + (sorte == Rang::Section ? 1 * kMm : 0);
     bool premiere = true;
     for (const std::string& l : lignesDe(t, sorte == Rang::Legende || sorte == Rang::Texte ? texteMax - 4 * kMm : texteMax,
                                          taille, gras)) {
@@ -157,6 +156,14 @@ std::vector<Rang> rangs(const PlanDebit& plan, double largeur) {
                       " m³, chute " + formatRounded(plan.chutePourcent, 1, ',') + " %";
   if (!plan.vitrages.empty()) total += ", vitrage " + formatRounded(plan.surfaceVitrage, 3, ',') + " m²";
   ajoute(Rang::TexteGras, 6 * kMm, nullptr, total);
+  // What the plans make least, once for the whole plan.
+  std::string objectifs;
+  for (Objectif o : {Objectif::Prix, Objectif::Longueur, Objectif::Barres})
+    if (std::any_of(plan.sections.begin(), plan.sections.end(), [&](const SectionPlan& s) { return s.objectif == o; }))
+      objectifs += std::string(objectifs.empty() ? "" : ", ") +
+                   (o == Objectif::Prix ? "le moindre prix" : o == Objectif::Longueur ? "la moindre longueur achetée"
+                                                                                     : "le moins de barres");
+  if (!objectifs.empty()) ajoute(Rang::Texte, 5 * kMm, nullptr, "Objectif : " + objectifs + ".");
   std::string couts;
   if (plan.coutBois) couts += "bois " + formatRounded(*plan.coutBois, 2, ',') + " €";
   if (plan.coutVitrage)
