@@ -157,6 +157,15 @@ marks=$(pdftotext -raw "$out/etiquettes.pdf" - | tr -d "\f" | grep -cE "^[12]-[A
 [ "$marks" -eq "$pieces" ] || fail "étiquettes : $marks repères pour $pieces pièces"
 "$vantora" cutplan "$data/demo01.des" --etiquettes "$out/etiquettes.png" > /dev/null 2>&1 && fail "étiquettes en PNG acceptées"
 
+# The plan's window drawn offscreen, with the sheets given; several sheets only for the plan.
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
+"$vantora" --screenshot "$out/fenetre-plan.png" --plan-de-debit "$data/demo01.des" "$data/demo10.des" 2> "$out/ecran.err" \
+  || fail "capture du plan : $(cat "$out/ecran.err")"
+"$vantora" --screenshot "$out/fenetre.png" "$data/demo01.des" 2> "$out/ecran.err" || fail "capture : $(cat "$out/ecran.err")"
+head -c 4 "$out/fenetre-plan.png" | grep -q "PNG" || fail "la capture du plan n'est pas un PNG"
+cmp -s "$out/fenetre.png" "$out/fenetre-plan.png" && fail "la capture montre la fenêtre principale, pas le plan"
+"$vantora" --screenshot "$out/deux.png" "$data/demo01.des" "$data/demo10.des" 2> /dev/null && fail "deux fiches sans --plan-de-debit"
+
 # The dossier gains the plan's pages when asked, and only the dossier takes the option.
 "$vantora" export "$data/demo01.des" --dossier "$out/dossier.pdf" --avec-plan || fail "dossier avec plan"
 pages=$(pdfinfo "$out/dossier.pdf" | sed -n 's/^Pages: *//p')

@@ -344,9 +344,13 @@ void dessinePagePlan(const PlanDebit& plan, DrawingSurface& s, int page, const E
   const double yc = hauteur - kMarge / 2 - kCartouche;
   s.Line(DrawingSurface::Given | DrawingSurface::Box | DrawingSurface::Colour, kMarge / 2, yc, largeur - kMarge / 2,
          hauteur - kMarge / 2, kNoir);
-  texte(s, kMarge, yc + 2 * kMm, "VANTORA", 12, true);
-  texte(s, kMarge, yc + 8 * kMm, "Plan de débit et commande", 8, false);
   const double xDate = largeur - kMarge - 22 * kMm, xTexte = kMarge + 60 * kMm, room = xDate - xTexte - 2 * kMm;
+  // On a page too narrow for them beside the date (a small window), the program's name and the
+  // block's title give way to the date and the page's number.
+  if (xDate > kMarge + 2 * kMm + largeurEstimee("Plan de débit et commande", 8, false)) {
+    texte(s, kMarge, yc + 2 * kMm, "VANTORA", 12, true);
+    texte(s, kMarge, yc + 8 * kMm, "Plan de débit et commande", 8, false);
+  }
   texte(s, xTexte, yc + 2 * kMm, tient(entete.entreprise.empty() ? plan.entreprise : entete.entreprise, room, 10, true), 10,
         true);
   const std::vector<std::string> reglages =
