@@ -108,6 +108,14 @@ LC_ALL=fr_FR.UTF-8 "$vantora" cutplan "$data/demo01.des" --kerf 3.5 --csv=tableu
 head -c 3 "$out/tableur.csv" | od -An -tx1 | grep -q "ef bb bf" || fail "tableur sans BOM"
 sed -n 2p "$out/tableur.csv" | grep -q "^ESSENCE;EP;LARG;" || fail "tableur sans points-virgules"
 grep -q '"[0-9]*,5"' "$out/tableur.csv" || fail "tableur : virgules décimales non protégées"
+# The glass order for the glazier's spreadsheet, the same way.
+LC_ALL=fr_FR.UTF-8 "$vantora" cutplan "$data/demo01.des" "$data/demo10.des" --csv=tableur --vitrages > "$out/vitrages.csv" \
+  || fail "vitrages"
+head -c 3 "$out/vitrages.csv" | od -An -tx1 | grep -q "ef bb bf" || fail "vitrages sans BOM"
+sed -n 1p "$out/vitrages.csv" | grep -q "Commande de vitrages" || fail "vitrages : $(head -2 "$out/vitrages.csv")"
+sed -n 2p "$out/vitrages.csv" | grep -q "^FICHE;DESIGNATION;REPERE;NB;" || fail "vitrages sans points-virgules"
+grep -q '^"demo10.des";.*;"2-' "$out/vitrages.csv" || fail "vitrages : repères sans porte"
+"$vantora" cutplan "$data/demo01.des" --vitrages > /dev/null 2>&1 && fail "--vitrages sans --csv accepté"
 
 "$vantora" cutplan "$data/demo01.des" "$data/demo05.des" --pdf "$out/plan.pdf" > "$out/plan.out" || fail "PDF"
 head -c 5 "$out/plan.pdf" | grep -q "%PDF-" || fail "le PDF n'en est pas un"

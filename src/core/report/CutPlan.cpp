@@ -128,6 +128,7 @@ bool parseCutPlan(int argc, char** argv, int first, CutPlanCommand& c, std::stri
                        {"--prix", OptionRule::Value, "le fichier des prix"},
                        {"--objectif", OptionRule::Value, "longueur, barres ou prix"},
                        {"--etiquettes", OptionRule::Value, "le fichier PDF des étiquettes"},
+                       {"--vitrages"},
                        {"--json"},
                        {"--csv", OptionRule::OptionalValue, "la forme du CSV"},
                        {"--force"}},
@@ -171,6 +172,12 @@ bool parseCutPlan(int argc, char** argv, int first, CutPlanCommand& c, std::stri
     return true;
   };
   std::string texte, pourquoi;
+  // The glass order's table instead of the plan's, for the glazier.
+  c.vitrages = args.has("--vitrages");
+  if (c.vitrages && !args.has("--csv")) {
+    erreur = "--vitrages ne sert qu'avec --csv ou --csv=tableur.";
+    return false;
+  }
   if (args.has("--chutes")) {
     // The offcuts the workshop keeps, one a line: essence;ep;larg;longueur;nb.
     if (!lisFichier("--chutes", texte)) return false;
@@ -338,9 +345,10 @@ int runCutPlan(const CutPlanCommand& command, const std::string& programData, st
         EnTeteCsv e;
         for (const PortePlan& d : plan.portes) e.fiches += (e.fiches.empty() ? "" : ", ") + d.fiche;
         e.date = command.date.empty() ? dateDuJour() : command.date;
-        out << planTableur(plan, e, command.decimal ? command.decimal : virguleDuSysteme());
+        const char decimal = command.decimal ? command.decimal : virguleDuSysteme();
+        out << (command.vitrages ? vitragesTableur(plan, e, decimal) : planTableur(plan, e, decimal));
       } else {
-        out << planCsv(plan);
+        out << (command.vitrages ? vitragesCsv(plan) : planCsv(plan));
       }
       break;
     case CutPlanCommand::Format::Text:
