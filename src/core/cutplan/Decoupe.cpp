@@ -406,8 +406,10 @@ struct Motif {
 
 // The linear relaxation of the cutting-stock problem over item kinds (`tailles` distinct, `demandes`
 // their counts) and bar lengths: columns added while a knapsack finds, for some length, a pattern
-// of reduced cost below zero. Returns the relaxation's optimum, a lower bound on the cost of any
-// plan; `motifs` and `x` receive the columns and their values.
+// of reduced cost below zero. Returns a lower bound on the cost of any plan: the relaxation's
+// optimum, or short of it, when the columns stop coming before it is reached, the last duals scaled
+// down until no pattern breaks them (Farley's bound); `motifs` and `x` receive the columns and their
+// values.
 double generationColonnes(const std::vector<long>& tailles, const std::vector<int>& demandes, const BarresEnVente& barres,
                           std::vector<Motif>& motifs, std::vector<double>& x) {
   const int m = static_cast<int>(tailles.size());
@@ -440,26 +442,29 @@ double generationColonnes(const std::vector<long>& tailles, const std::vector<in
   glp_smcp parm;
   glp_init_smcp(&parm);
   parm.msg_lev = GLP_MSG_OFF;
-  double z = 0;
+  double borne = 0;
   for (int tour = 0; tour < 1000; ++tour) {
     if (glp_simplex(lp, &parm) != 0 || glp_get_status(lp) != GLP_OPT) break;
-    z = glp_get_obj_val(lp);
+    const double z = glp_get_obj_val(lp);
     std::vector<double> duales(m);
     for (int i = 0; i < m; ++i) duales[i] = glp_get_row_dual(lp, i + 1);
     const SacADos sac(tailles, demandes, duales, barres.capacites[plusLongue]);
     bool ajoute1 = false;
+    double rapport = 1;  // how far the best pattern of any length breaks the duals
     for (int k = 0; k <= plusLongue; ++k) {
-      const double cout = barres.couts[k];
-      if (sac.valeur(barres.capacites[k]) - cout <= 1e-9 * std::max(1.0, cout)) continue;
+      const double cout = barres.couts[k], valeur = sac.valeur(barres.capacites[k]);
+      if (cout > 0) rapport = std::max(rapport, valeur / cout);
+      if (valeur - cout <= 1e-9 * std::max(1.0, cout)) continue;
       ajoute({k, sac.motif(barres.capacites[k])});
       ajoute1 = true;
     }
+    borne = z / rapport;
     if (!ajoute1) break;
   }
   x.assign(motifs.size(), 0);
   for (size_t j = 0; j < motifs.size(); ++j) x[j] = glp_get_col_prim(lp, static_cast<int>(j) + 1);
   glp_delete_prob(lp);
-  return z;
+  return borne;
 }
 
 // Kinds (distinct sizes, largest first) and the items of each kind.

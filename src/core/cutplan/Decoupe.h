@@ -39,8 +39,9 @@ struct PieceRefusee {
 struct PlanCoupe {
   std::vector<BarreCoupee> barres;
   std::vector<PieceRefusee> refusees;  // the pieces left out; the others are planned
-  // The number of bars no plan can go below: the exhaustive search's optimum when it finished,
-  // otherwise the best of the quick bounds and of the linear-programming bound.
+  // The number of bars no plan can go below. Planning for the fewest bars: the exhaustive search's
+  // optimum when it finished, otherwise the best of the quick bounds and of the linear-programming
+  // bound; for another objective, the quick bound alone.
   int borne = 0;
   // The plan's value for its objective (bars, mm bought, or the price of the bars) and what no plan
   // can go below: the exhaustive search's optimum, or the linear-programming bound.
