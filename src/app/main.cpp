@@ -198,11 +198,12 @@ int cutPlanCommand(int& argc, char** argv, int first) {
   }
   PlanDebit plan;
   int code = checkedStandardOutput(runCutPlan(command, programDataFolder(argv[0]), std::cout, std::cerr, plan));
-  if (command.pdf.empty()) return code;
+  if (command.pdf.empty() && command.etiquettes.empty()) return code;
   std::string sheets;
   for (const std::string& s : command.sheets) sheets += (sheets.empty() ? "" : ", ") + std::filesystem::path(s).filename().string();
   if (command.sheets.size() > 6) sheets = std::to_string(command.sheets.size()) + " fiches";
-  return std::max(code, writeCutPlanPdf(argc, argv, plan, sheets, command.pdf, command.sheets, command.force));
+  return std::max(code, writeCutPlanPdf(argc, argv, plan, sheets, command.pdf, command.sheets, command.force,
+                                        command.etiquettes));
 }
 
 }  // namespace
@@ -243,18 +244,25 @@ int main(int argc, char** argv) {
   std::string error;
   if (!parseArguments(
           argc, argv, 1,
-          {{"--screenshot", OptionRule::Value, "le fichier PNG à écrire"}, {"--fiche-de-fabrication"}, {"--force"}},
+          {{"--screenshot", OptionRule::Value, "le fichier PNG à écrire"},
+           {"--fiche-de-fabrication"},
+           {"--plan-de-debit"},
+           {"--force"}},
           args, error)) {
     std::cerr << "vantora : " << error << "\n";
     if (error.rfind("option inconnue", 0) == 0) usage(std::cerr);
     return 2;
   }
-  if (args.operands.size() > 1) {
+  // The cutting plan takes several sheets: the first opened, the others added to its plan.
+  const bool cutPlan = args.has("--plan-de-debit");
+  if (args.operands.size() > 1 && !cutPlan) {
     std::cerr << "vantora : une seule fiche à la fois (" << args.operands[1] << " en trop).\n";
     return 2;
   }
   RunOptions options;
   if (!args.operands.empty()) options.sheet = args.operands[0];
+  options.cutPlan = cutPlan;
+  if (args.operands.size() > 1) options.planSheets.assign(args.operands.begin() + 1, args.operands.end());
   options.screenshot = args.value("--screenshot");
   options.fabricationSheet = args.has("--fiche-de-fabrication");
   options.force = args.has("--force");

@@ -18,6 +18,7 @@
 #include "commands/FileCommands.h"
 #include "commands/Redessin.h"
 #include "commands/Status.h"
+#include "cutplan_window/PlanWindow.h"
 #include "desktop/Vantora.h"
 #include "fabrication_window/Cotations.h"
 #include "program/Program.h"
@@ -47,7 +48,7 @@ void prepareOffscreenScreen(QTemporaryDir& dir) {
 
 int runDesktop(int& argc, char** argv, const RunOptions& options) {
   if (!options.screenshot.empty()) {
-    std::vector<std::string> inputs;
+    std::vector<std::string> inputs = options.planSheets;
     if (!options.sheet.empty()) inputs.push_back(options.sheet);
     std::string problem = outputProblem(options.screenshot, inputs);
     if (problem.empty() && !options.force && writeProtected(options.screenshot)) problem = kWriteProtected;
@@ -96,6 +97,11 @@ int runDesktop(int& argc, char** argv, const RunOptions& options) {
     AfficheCotations(program);
     if (program.COTATIONS) shown = platform.window(*program.COTATIONS);
   }
+  if (options.cutPlan && !program.quitting) {
+    AffichePlanDebit(program);
+    AjouteFichesPlan(program, options.planSheets);
+    if (program.planDebit) shown = platform.window(program.planDebit->PLAN);
+  }
 
   if (!options.screenshot.empty()) {
     // A window follows its drawing's length and lays out again after it: a few rounds of events
@@ -104,7 +110,7 @@ int runDesktop(int& argc, char** argv, const RunOptions& options) {
     QImage shot = windowPicture(shown);
     // Made in memory and written by us, so that a failed write never leaves a cut-off file.
     const QByteArray png = encodePng(shot);
-    std::vector<std::string> inputs;
+    std::vector<std::string> inputs = options.planSheets;
     if (!options.sheet.empty()) inputs.push_back(options.sheet);
     return writeOutput("vantora --screenshot", options.screenshot, png.toStdString(), inputs, options.force);
   }

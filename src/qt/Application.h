@@ -2,11 +2,15 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct RunOptions {
   std::string sheet;       // a sheet to open after start-up, as the Open command would
   std::string screenshot;  // write a PNG of the main window and exit
   bool fabricationSheet = false;  // open the fabrication sheet too; the screenshot shows it
+  // Open the cutting plan of `sheet` and of these sheets too; the screenshot shows it.
+  bool cutPlan = false;
+  std::vector<std::string> planSheets;
   bool force = false;             // the screenshot replaces a file protected from writing
 };
 

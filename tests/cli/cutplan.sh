@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The cutting plan as a user runs it: JSON that places every piece of the cut lists once, bad input
 # refused in French with status 2, a refused sheet named while the others are planned, a piece no
-# bar holds named while the rest is planned, each piece traced to its door, the PDF.
+# bar holds named while the rest is planned, each piece traced to its door, the objective and its
+# proof, prices, the PDF and the labels.
 set -u
 vantora=$1 data=$2 out=$3
 mkdir -p "$out"
@@ -107,6 +108,14 @@ LC_ALL=fr_FR.UTF-8 "$vantora" cutplan "$data/demo01.des" --kerf 3.5 --csv=tableu
 head -c 3 "$out/tableur.csv" | od -An -tx1 | grep -q "ef bb bf" || fail "tableur sans BOM"
 sed -n 2p "$out/tableur.csv" | grep -q "^ESSENCE;EP;LARG;" || fail "tableur sans points-virgules"
 grep -q '"[0-9]*,5"' "$out/tableur.csv" || fail "tableur : virgules décimales non protégées"
+# The glass order for the glazier's spreadsheet, the same way.
+LC_ALL=fr_FR.UTF-8 "$vantora" cutplan "$data/demo01.des" "$data/demo10.des" --csv=tableur --vitrages > "$out/vitrages.csv" \
+  || fail "vitrages"
+head -c 3 "$out/vitrages.csv" | od -An -tx1 | grep -q "ef bb bf" || fail "vitrages sans BOM"
+sed -n 1p "$out/vitrages.csv" | grep -q "Commande de vitrages" || fail "vitrages : $(head -2 "$out/vitrages.csv")"
+sed -n 2p "$out/vitrages.csv" | grep -q "^FICHE;DESIGNATION;REPERE;NB;" || fail "vitrages sans points-virgules"
+grep -q '^"demo10.des";.*;"2-' "$out/vitrages.csv" || fail "vitrages : repères sans porte"
+"$vantora" cutplan "$data/demo01.des" --vitrages > /dev/null 2>&1 && fail "--vitrages sans --csv accepté"
 
 "$vantora" cutplan "$data/demo01.des" "$data/demo05.des" --pdf "$out/plan.pdf" > "$out/plan.out" || fail "PDF"
 head -c 5 "$out/plan.pdf" | grep -q "%PDF-" || fail "le PDF n'en est pas un"
@@ -115,6 +124,55 @@ pdfinfo "$out/plan.pdf" | grep -q "^Subject: *Plan de débit" || fail "le PDF n'
 pdftotext "$out/plan.pdf" - | grep -q "Porte 2 : demo05.des" || fail "le PDF ne nomme pas les portes"
 "$vantora" cutplan "$data/demo01.des" --pdf "$data/demo01.des" > /dev/null 2>&1 && fail "la fiche lue écrasée par le PDF"
 head -c 1 "$data/demo01.des" | grep -q "%" && fail "la fiche lue a changé"
+
+# The objective: the least length by default, the fewest bars or the least price when asked; every
+# section says whether its plan is proven and gives its bound. Prices from a file show in the purchase.
+for objectif in "" barres longueur; do
+  "$vantora" cutplan "$data/demo01.des" "$data/demo10.des" ${objectif:+--objectif $objectif} --json > "$out/objectif.json" \
+    || fail "objectif « $objectif »"
+  $py - "$out/objectif.json" "${objectif:-longueur}" <<'PY' || fail "objectif « $objectif » : $(head -c 300 "$out/objectif.json")"
+import json, sys
+plan = json.load(open(sys.argv[1]))
+for s in plan["sections"]:
+    assert s["objective"] == sys.argv[2], s["objective"]
+    value = len(s["bars"]) if sys.argv[2] == "barres" else sum(b["length"] for b in s["bars"])
+    assert s["objective_value"] == value and s["objective_bound"] <= value, s
+    # Proven, the plan reaches its bound.
+    assert not s["optimal"] or s["objective_bound"] == value, s
+# A door's sections are proven.
+assert all(s["optimal"] for s in plan["sections"]), [s["objective_bound"] for s in plan["sections"] if not s["optimal"]]
+PY
+done
+printf 'essence;ep;larg;longueur;prix;unite\nChêne;;;;12,50;m\nChêne;68;130;6000;60;barre\n' > "$out/prix.csv"
+"$vantora" cutplan "$data/demo01.des" --prix "$out/prix.csv" > "$out/prix.txt" || fail "prix"
+grep -q "^  À acheter : 1 × 6000 à 60 €$" "$out/prix.txt" || fail "prix à la barre : $(cat "$out/prix.txt")"
+grep -q "^  Moindre prix : 60 €, optimum prouvé (borne 60 €)$" "$out/prix.txt" || fail "objectif du prix non dit"
+grep -q "à 25 € (12,5 €/m)" "$out/prix.txt" || fail "prix au mètre : $(cat "$out/prix.txt")"
+printf 'Chêne;68;130;6000;soixante;barre\n' > "$out/prix-mauvais.csv"
+"$vantora" cutplan "$data/demo01.des" --prix "$out/prix-mauvais.csv" > "$out/bad.txt" 2> "$out/bad.err" && fail "prix illisibles acceptés"
+grep -q "ligne 1 des prix" "$out/bad.err" || fail "prix illisibles : $(cat "$out/bad.err")"
+"$vantora" cutplan "$data/demo01.des" --objectif moins > /dev/null 2> "$out/bad.err" && fail "objectif inconnu accepté"
+grep -q "n'est pas un objectif connu" "$out/bad.err" || fail "objectif inconnu : $(cat "$out/bad.err")"
+
+# One label per piece placed on a bar, 24 to an A4 sheet, and nothing else on standard output.
+"$vantora" cutplan "$data/demo01.des" "$data/demo10.des" --etiquettes "$out/etiquettes.pdf" > "$out/etiquettes.out" \
+  || fail "étiquettes"
+[ -s "$out/etiquettes.out" ] && fail "--etiquettes écrit aussi le plan sur la sortie standard"
+pieces=$($py -c 'import json,sys; p=json.load(open(sys.argv[1])); print(sum(len(b["pieces"]) for s in p["sections"] for b in s["bars"]))' "$out/plan.json")
+pages=$(pdfinfo "$out/etiquettes.pdf" | sed -n 's/^Pages: *//p')
+[ "$pages" -eq $(((pieces + 23) / 24)) ] || fail "étiquettes : $pages pages pour $pieces pièces"
+marks=$(pdftotext -raw "$out/etiquettes.pdf" - | tr -d "\f" | grep -cE "^[12]-[A-Z]+ ")
+[ "$marks" -eq "$pieces" ] || fail "étiquettes : $marks repères pour $pieces pièces"
+"$vantora" cutplan "$data/demo01.des" --etiquettes "$out/etiquettes.png" > /dev/null 2>&1 && fail "étiquettes en PNG acceptées"
+
+# The plan's window drawn offscreen, with the sheets given; several sheets only for the plan.
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
+"$vantora" --screenshot "$out/fenetre-plan.png" --plan-de-debit "$data/demo01.des" "$data/demo10.des" 2> "$out/ecran.err" \
+  || fail "capture du plan : $(cat "$out/ecran.err")"
+"$vantora" --screenshot "$out/fenetre.png" "$data/demo01.des" 2> "$out/ecran.err" || fail "capture : $(cat "$out/ecran.err")"
+head -c 4 "$out/fenetre-plan.png" | grep -q "PNG" || fail "la capture du plan n'est pas un PNG"
+cmp -s "$out/fenetre.png" "$out/fenetre-plan.png" && fail "la capture montre la fenêtre principale, pas le plan"
+"$vantora" --screenshot "$out/deux.png" "$data/demo01.des" "$data/demo10.des" 2> /dev/null && fail "deux fiches sans --plan-de-debit"
 
 # The dossier gains the plan's pages when asked, and only the dossier takes the option.
 "$vantora" export "$data/demo01.des" --dossier "$out/dossier.pdf" --avec-plan || fail "dossier avec plan"

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <numeric>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -43,25 +44,33 @@ double longueurTotale(const PlanCoupe& p) {
   return t;
 }
 
-// Every way of splitting the pieces into bars, the shortest bar for each group: the least count,
-// then the least total length. Only for a handful of pieces.
-std::pair<int, double> exhaustif(const std::vector<double>& pieces, const ReglagesCoupe& r) {
-  std::vector<double> longueurs = r.longueurs;
-  std::sort(longueurs.begin(), longueurs.end());
-  std::pair<int, double> best{1 << 30, 0};
+// Every way of splitting the pieces into bars, each group on the bar that costs it the least for
+// the objective: the least cost, then its tie-break (as the planner counts them: bars, tenths of a
+// millimetre, cents). Only for a handful of pieces.
+std::pair<long long, long long> meilleurPour(const std::vector<double>& pieces, const ReglagesCoupe& r) {
+  std::pair<long long, long long> best{1LL << 60, 0};
   std::vector<int> groupe(pieces.size(), 0);
   std::function<void(size_t, int)> suite = [&](size_t i, int n) {
     if (i == pieces.size()) {
-      double total = 0;
+      std::pair<long long, long long> total{0, 0};
       for (int g = 0; g < n; ++g) {
         double charge = 2 * r.delignage + r.trait;
         for (size_t k = 0; k < pieces.size(); ++k)
           if (groupe[k] == g) charge += pieces[k] + r.trait;
-        auto it = std::find_if(longueurs.begin(), longueurs.end(), [&](double l) { return l >= charge - 1e-9; });
-        if (it == longueurs.end()) return;
-        total += *it;
+        std::optional<std::pair<long long, long long>> bar;
+        for (size_t k = 0; k < r.longueurs.size(); ++k) {
+          if (r.longueurs[k] < charge - 1e-9) continue;
+          const long long l = std::llround(r.longueurs[k] * 10);
+          const std::pair<long long, long long> c = r.objectif == Objectif::Barres     ? std::pair{1LL, l}
+                                                    : r.objectif == Objectif::Longueur ? std::pair{l, 1LL}
+                                                                                       : std::pair{std::llround(r.prix[k] * 100), l};
+          if (!bar || c < *bar) bar = c;
+        }
+        if (!bar) return;
+        total.first += bar->first;
+        total.second += bar->second;
       }
-      if (std::make_pair(n, total) < best) best = {n, total};
+      best = std::min(best, total);
       return;
     }
     for (int g = 0; g <= n; ++g) {
@@ -71,6 +80,13 @@ std::pair<int, double> exhaustif(const std::vector<double>& pieces, const Reglag
   };
   suite(0, 0);
   return best;
+}
+
+// The least count of bars, then the least total length (mm).
+std::pair<int, double> exhaustif(const std::vector<double>& pieces, ReglagesCoupe r) {
+  r.objectif = Objectif::Barres;
+  const auto [n, longueur] = meilleurPour(pieces, r);
+  return {static_cast<int>(n), longueur / 10.0};
 }
 
 }  // namespace
@@ -314,9 +330,163 @@ TEST(PlanDebit, LeastLengthAmongTheFewestBars) {
   FichePlan f{"P.des", "Chêne", {bois("TRAVERSES", 70, 96, 110, "T")}};
   ReglagesPlan reglages;
   reglages.longueurs = r.longueurs;
+  reglages.objectif = Objectif::Barres;
   const SectionPlan s = calculePlan({f}, reglages).sections.at(0);
   EXPECT_EQ(s.barres.size(), 2u);
   EXPECT_TRUE(s.optimal);
+}
+
+namespace {
+
+double valeurPour(const PlanCoupe& p, const ReglagesCoupe& r) {
+  double v = 0;
+  for (const BarreCoupee& b : p.barres) {
+    const size_t k = std::find(r.longueurs.begin(), r.longueurs.end(), b.longueur) - r.longueurs.begin();
+    v += r.objectif == Objectif::Barres ? 1 : r.objectif == Objectif::Longueur ? b.longueur : r.prix.at(k);
+  }
+  return v;
+}
+
+}  // namespace
+
+// The least length and the least price, on random small sections against every possible split:
+// the plan is the best one, its value is what it buys, and it says it is proven.
+TEST(PlanDebit, LeastLengthAndLeastPriceMatchExhaustiveSearch) {
+  std::mt19937 gen(41);
+  std::uniform_int_distribution<int> longueur(250, 2600), nombre(1, 7), kerf(2, 5);
+  const std::vector<std::vector<double>> stocks = {{2000, 2500, 3000, 3500, 4000}, {2400, 3000}, {2700, 5400}};
+  // Prices by the bar, by the metre, and a long bar cheaper than a short one (a supplier's offer).
+  const std::vector<std::vector<double>> prix = {{22, 26, 30, 36.5, 40}, {31.2, 39}, {40, 38}};
+  for (int essai = 0; essai < 120; ++essai) {
+    // Pieces of a few lengths repeated, as a door's, and some of their own.
+    const double repetees[] = {double(longueur(gen)), double(longueur(gen))};
+    std::vector<double> pieces(nombre(gen));
+    for (double& p : pieces) p = gen() % 3 ? repetees[gen() % 2] : longueur(gen);
+    ReglagesCoupe r{stocks[essai % stocks.size()], double(kerf(gen)), double(essai % 3 * 10)};
+    r.objectif = essai % 2 ? Objectif::Prix : Objectif::Longueur;
+    if (r.objectif == Objectif::Prix) r.prix = prix[essai % prix.size()];
+    const PlanCoupe p = planifieCoupe(pieces, r);
+    ASSERT_TRUE(p.erreur.empty()) << p.erreur;
+    EXPECT_TRUE(planValide(pieces, r, p));
+    const auto [principal, departage] = meilleurPour(pieces, r);
+    const double unite = r.objectif == Objectif::Prix ? 100 : 10;
+    EXPECT_NEAR(p.valeur, principal / unite, 1e-9) << "essai " << essai;
+    EXPECT_NEAR(valeurPour(p, r), p.valeur, 1e-9) << "essai " << essai;
+    EXPECT_TRUE(p.optimal) << "essai " << essai;
+    EXPECT_LE(p.borneObjectif, p.valeur + 1e-9);
+    if (p.exhaustif) {
+      long long second = 0;
+      for (const BarreCoupee& b : p.barres)
+        second += r.objectif == Objectif::Longueur ? 1 : std::llround(b.longueur * 10);
+      EXPECT_EQ(second, departage) << "essai " << essai;
+    }
+  }
+}
+
+// Sections whose optimum is known, each for the three objectives, up to a door's 60 pieces, all
+// proven. 96 mm pieces take 100 with the kerf: a 2500 bar holds 24, a 3500 34, a 4500 44, a 6000
+// 59. Twenty triples of 1000, 900 and 1044 fill a 3000 bar exactly (2956 with the kerfs), two of
+// them a 6000 bar; seven of them never fit one.
+TEST(PlanDebit, KnownOptimaForEachObjective) {
+  std::vector<double> triples;
+  for (int i = 0; i < 20; ++i) triples.insert(triples.end(), {1000, 900, 1044});
+  const struct {
+    std::vector<double> pieces;
+    std::vector<double> stock, prix;
+    Objectif objectif;
+    double valeur;
+    size_t barres;
+  } cas[] = {
+      {std::vector<double>(70, 96), {2500, 3500, 4500, 6000}, {}, Objectif::Barres, 2, 2},
+      {std::vector<double>(70, 96), {2500, 3500, 4500, 6000}, {}, Objectif::Longueur, 7500, 3},
+      // 24 € a 2500 bar, 29 a 3500, 37 a 4500, 45 a 6000: 4500 + 3500 cost 66, 3 × 2500 72.
+      {std::vector<double>(70, 96), {2500, 3500, 4500, 6000}, {24, 29, 37, 45}, Objectif::Prix, 66, 2},
+      {std::vector<double>(35, 96), {2500, 3500, 4500, 6000}, {}, Objectif::Longueur, 4500, 1},
+      {triples, {3000, 6000}, {}, Objectif::Barres, 10, 10},
+      // 60 m either way: ten 6000 bars rather than twenty 3000, the fewer bars breaking the tie.
+      {triples, {3000, 6000}, {}, Objectif::Longueur, 60000, 10},
+      {triples, {3000, 6000}, {14, 29}, Objectif::Prix, 280, 20},
+  };
+  for (const auto& c : cas) {
+    ReglagesCoupe r{c.stock, 4, 20, c.objectif, c.prix};
+    const PlanCoupe p = planifieCoupe(c.pieces, r);
+    EXPECT_TRUE(planValide(c.pieces, r, p));
+    EXPECT_EQ(p.valeur, c.valeur) << c.pieces.size() << " " << int(c.objectif);
+    EXPECT_EQ(p.barres.size(), c.barres) << c.pieces.size() << " " << int(c.objectif);
+    EXPECT_TRUE(p.optimal) << c.pieces.size() << " " << int(c.objectif);
+    EXPECT_EQ(p.borneObjectif, c.valeur) << c.pieces.size() << " " << int(c.objectif);
+  }
+}
+
+// The plan's default objective: the least price where every length of a section has its price
+// (by the bar or by the metre), the least length elsewhere; the purchase names the prices.
+TEST(PlanDebit, PricesChooseTheObjectiveAndShowInThePurchase) {
+  ReglagesPlan r;
+  r.longueurs = {2500, 3000, 5000, 6000};
+  std::string erreur;
+  ASSERT_TRUE(lirePrix("essence;ep;larg;longueur;prix;unite\n"
+                       "# le chêne au mètre, la barre de 6 m en promotion\n"
+                       "Chêne;;;;12,50;m\n"
+                       "Chêne;58;110;6000;60 €;barre\n"
+                       "Chêne;*;*;*;1450;m3\n"
+                       "VITRAGE;;;;95;m2\n",
+                       r, erreur))
+      << erreur;
+  EXPECT_EQ(r.prixBarres.size(), 2u);
+  EXPECT_EQ(r.prixBois.at("Chêne"), 1450);
+  EXPECT_EQ(r.prixVitrage, 95);
+  const std::optional<PrixLongueur> metre = prixDeBarre(r, "chêne", 58, 110, 3000);
+  ASSERT_TRUE(metre.has_value());
+  EXPECT_DOUBLE_EQ(metre->barre, 37.5);
+  EXPECT_EQ(metre->metre, 12.5);
+  EXPECT_EQ(prixDeBarre(r, "Chêne", 58, 110, 6000)->barre, 60);
+  EXPECT_FALSE(prixDeBarre(r, "Sapin", 58, 110, 6000).has_value());
+
+  // Stiles 2240 and rails 900: the least length is 5000 + 2500 (7500 mm, 93,75 €); at 60 € the
+  // 6000 bar takes both stiles and a rail, and with a 2500 bar for the other rails 8500 mm cost less.
+  const PlanDebit plan = calculePlan({porte("P1.des"), porte("P2.des", "Sapin")}, r);
+  ASSERT_EQ(plan.sections.size(), 2u);
+  const SectionPlan& chene = plan.sections[0];
+  EXPECT_EQ(chene.objectif, Objectif::Prix);
+  EXPECT_TRUE(chene.optimal);
+  EXPECT_EQ(chene.valeur, 91.25);
+  EXPECT_EQ(chene.achats, (std::vector<std::pair<double, int>>{{6000, 1}, {2500, 1}}));
+  EXPECT_EQ(chene.cout, 91.25);
+  EXPECT_EQ(achatsTexte(chene), "1 × 6000 à 60 €, 1 × 2500 à 31,25 € (12,5 €/m) : 91,25 €");
+  const SectionPlan& sapin = plan.sections[1];
+  EXPECT_EQ(sapin.objectif, Objectif::Longueur);
+  EXPECT_EQ(sapin.valeur, 7500);
+  EXPECT_EQ(achatsTexte(sapin), "1 × 5000, 1 × 2500");
+  EXPECT_NE(planTexte(plan).find("Moindre prix : 91,25 €, optimum prouvé (borne 91,25 €)"), std::string::npos);
+
+  // Asked for the least length, the oak buys 7500 mm at its metre price.
+  r.objectif = Objectif::Longueur;
+  const SectionPlan longueur = calculePlan({porte("P1.des")}, r).sections.at(0);
+  EXPECT_EQ(longueur.valeur, 7500);
+  EXPECT_EQ(achatsTexte(longueur), "1 × 5000 à 62,5 € (12,5 €/m), 1 × 2500 à 31,25 € (12,5 €/m) : 93,75 €");
+
+  const struct {
+    const char* texte;
+    const char* erreur;
+  } mauvais[] = {
+      {"Chêne;58;110;6000;soixante;barre\n", "ligne 1 des prix : « Chêne;58;110;6000;soixante;barre » ne se lit pas"},
+      {"Chêne;58;110;6000;60;planche\n", "ligne 1 des prix : « Chêne;58;110;6000;60;planche » : l'unité doit être"},
+      {"Chêne;58;110;6000;-3;barre\n", "ligne 1 des prix : « Chêne;58;110;6000;-3;barre » a un prix hors limites."},
+      {"Chêne;58;;;1450;m3\n", "ligne 1 des prix : « Chêne;58;;;1450;m3 » : un prix au m³ est celui d'une essence"},
+      {"Chêne;58;110\n", "ligne 1 des prix : « Chêne;58;110 » ne se lit pas"},
+  };
+  for (const auto& m : mauvais) {
+    ReglagesPlan lu;
+    EXPECT_FALSE(lirePrix(m.texte, lu, erreur)) << m.texte;
+    EXPECT_EQ(erreur.rfind(m.erreur, 0), 0u) << erreur;
+    EXPECT_TRUE(lu.prixBarres.empty());
+  }
+  // Kept in the settings and read back.
+  ScriptedPlatform platform("");
+  ecrireReglagesPlan(platform, r);
+  const ReglagesPlan relu = lireReglagesPlan(platform);
+  EXPECT_EQ(relu.prixBarres, r.prixBarres);
+  EXPECT_EQ(relu.objectif, Objectif::Longueur);
 }
 
 // The bounds on instances whose optimum is known: three items of 60 in bars of 100 need three

@@ -200,4 +200,22 @@ TEST(PlanDebitWindow, SheetsAddedAskedAboutRemovedAndPrinted) {
   EXPECT_EQ(b.fp.setting("planDebit/chutes"), "Chêne;58;110;2400;1\nChêne;58;110;1000;2\n");
   w.PLAN.click("CmdReglages");
   EXPECT_EQ(w.dialogue->text("TxtChutes"), "Chêne;58;110;2400;1 / Chêne;58;110;1000;2");
+
+  // Bar prices make the plan the cheapest; an objective asked for is kept, one unknown refused.
+  w.dialogue->setText("TxtPrixBarres", ";;;;10;m / ;;;6000;40;barre");
+  w.dialogue->setText("TxtObjectif", "moins cher");
+  w.dialogue->click("CmdOK");
+  EXPECT_EQ(b.fp.messages.back().text, "« moins cher » n'est pas un objectif : écrivez prix, longueur ou barres.");
+  w.dialogue->setText("TxtObjectif", "");
+  w.dialogue->click("CmdOK");
+  EXPECT_EQ(w.dialogue, nullptr);
+  ASSERT_EQ(w.reglages.prixBarres.size(), 2u);
+  for (const SectionPlan& s : w.plan.sections) EXPECT_EQ(s.objectif, Objectif::Prix) << s.larg;
+  EXPECT_EQ(b.fp.setting("planDebit/prixBarres"), "*;*;*;*;10;m\n*;*;*;6000;40;barre\n");
+  w.PLAN.click("CmdReglages");
+  EXPECT_EQ(w.dialogue->text("TxtPrixBarres"), ";;;;10;m / ;;;6000;40;barre");
+  w.dialogue->setText("TxtObjectif", "barres");
+  w.dialogue->click("CmdOK");
+  for (const SectionPlan& s : w.plan.sections) EXPECT_EQ(s.objectif, Objectif::Barres) << s.larg;
+  EXPECT_EQ(b.fp.setting("planDebit/objectif"), "barres");
 }

@@ -24,39 +24,86 @@ double mm(long u) { return u / 10.0; }
 // above kRecherchePetite pieces the searches of one plan share the caller's budget too, so that an
 // order of many middling sections stays quick.
 constexpr size_t kRechercheMax = 60, kRecherchePetite = 16;
+// The search for the least length or price tries twice as many: it stops as soon as it reaches the
+// relaxation's bound, which it usually does at once.
+constexpr size_t kRechercheCoutMax = 120;
 // Nodes the exhaustive search may visit before it gives up its proof.
 constexpr long kNoeudsMax = 100000;
 
+// What a bar, or a plan, costs for the objective: what the objective makes least, then its
+// tie-break. A bar costs (1, length) for the fewest bars, (length, 1) for the least length, (price,
+// length) for the least price; a plan the sum over its bars.
+struct Cout {
+  long long p = 0, s = 0;
+  Cout& operator+=(const Cout& o) {
+    p += o.p;
+    s += o.s;
+    return *this;
+  }
+  friend Cout operator+(Cout a, const Cout& b) { return a += b; }
+  friend Cout operator-(Cout a, const Cout& b) { return {a.p - b.p, a.s - b.s}; }
+  friend bool operator<(const Cout& a, const Cout& b) { return a.p != b.p ? a.p < b.p : a.s < b.s; }
+  friend bool operator==(const Cout& a, const Cout& b) = default;
+};
+
 struct Barres {
-  std::vector<long> longueurs;  // ascending, in units
+  // Ascending, in units; for the least price, a bar that a longer one costs no more than is left out.
+  std::vector<long> longueurs;
+  std::vector<Cout> couts;      // each length's cost for the objective
   long surcout = 0;             // 2 trims and a kerf: what a bar holds is its length less this
   long capacite(size_t k) const { return longueurs[k] - surcout; }
   long capaciteMax() const { return capacite(longueurs.size() - 1); }
-  // The shortest bar that holds `charge`; 0 for nothing to hold.
+  // The bar that holds `charge` at the least cost (the shortest that holds it: the longer ones cost
+  // more); -1 when none does.
+  int indice(long charge) const {
+    for (size_t k = 0; k < longueurs.size(); ++k)
+      if (capacite(k) >= charge) return static_cast<int>(k);
+    return -1;
+  }
+  // Its length; 0 for nothing to hold.
   long ajuste(long charge) const {
     if (charge <= 0) return 0;
-    for (size_t k = 0; k < longueurs.size(); ++k)
-      if (capacite(k) >= charge) return longueurs[k];
-    return -1;
+    const int k = indice(charge);
+    return k < 0 ? -1 : longueurs[k];
+  }
+  Cout cout(long charge) const {
+    if (charge <= 0) return {};
+    const int k = indice(charge);
+    return k < 0 ? Cout{std::numeric_limits<long long>::max() / 4, 0} : couts[k];
   }
 };
 
 // A packing: for each bin, the indices (into the sizes) of its items.
 using Rangement = std::vector<std::vector<int>>;
 
+long chargeDe(const std::vector<int>& bac, const std::vector<long>& tailles) {
+  long c = 0;
+  for (int i : bac) c += tailles[i];
+  return c;
+}
+
 long coutRangement(const Rangement& r, const std::vector<long>& tailles, const Barres& b) {
   long total = 0;
-  for (const auto& bac : r) {
-    long charge = 0;
-    for (int i : bac) charge += tailles[i];
-    total += b.ajuste(charge);
-  }
+  for (const auto& bac : r) total += b.ajuste(chargeDe(bac, tailles));
+  return total;
+}
+
+Cout coutObjectif(const Rangement& r, const std::vector<long>& tailles, const Barres& b) {
+  Cout total;
+  for (const auto& bac : r) total += b.cout(chargeDe(bac, tailles));
   return total;
 }
 
 bool meilleur(const Rangement& a, const Rangement& b, const std::vector<long>& tailles, const Barres& barres) {
-  if (a.size() != b.size()) return a.size() < b.size();
-  return coutRangement(a, tailles, barres) < coutRangement(b, tailles, barres);
+  return coutObjectif(a, tailles, barres) < coutObjectif(b, tailles, barres);
+}
+
+// The packing of `items` whose bins are `bacs` (item by item), its empty bins left out.
+Rangement rangementDe(const std::vector<int>& items, const std::vector<int>& bacs, size_t n) {
+  Rangement r(n);
+  for (size_t i = 0; i < items.size(); ++i) r[bacs[i]].push_back(items[i]);
+  r.erase(std::remove_if(r.begin(), r.end(), [](const auto& b) { return b.empty(); }), r.end());
+  return r;
 }
 
 // First fit decreasing in bars of the longest length.
@@ -100,12 +147,7 @@ class Recherche {
   }
   bool interrompue() const { return noeuds_ > kNoeudsMax; }
   long noeuds() const { return noeuds_; }
-  Rangement solution() const {
-    Rangement r(charges_.size());
-    for (size_t i = 0; i < items_.size(); ++i) r[meilleure_[i]].push_back(items_[i]);
-    r.erase(std::remove_if(r.begin(), r.end(), [](const auto& b) { return b.empty(); }), r.end());
-    return r;
-  }
+  Rangement solution() const { return rangementDe(items_, meilleure_, charges_.size()); }
 
  private:
   void descend(size_t i) {
@@ -176,101 +218,253 @@ Resultat rechercheExacte(const std::vector<int>& items, const std::vector<long>&
   return r;
 }
 
-// The most valuable pattern: a bounded knapsack over the item kinds, by dynamic programming on the
-// capacity divided by the greatest common divisor of the sizes.
-std::vector<int> sacADos(const std::vector<long>& tailles, const std::vector<int>& bornes,
-                         const std::vector<double>& valeurs, long capacite, double& valeur) {
-  long g = 0;
-  for (size_t i = 0; i < tailles.size(); ++i)
-    if (valeurs[i] > 0) g = std::gcd(g, tailles[i]);
-  std::vector<int> motif(tailles.size(), 0);
-  valeur = 0;
-  if (g == 0) return motif;
-  const long cap = capacite / g;
-  // Each kind split into 1, 2, 4… copies: a 0/1 knapsack.
+// Depth-first search for the least cost when the number of bars is free (the least length, the
+// least price): each item, largest first, goes into a bar already begun or into a new one, a bar's
+// cost being that of the cheapest length holding its load. A node is cut when its cost so far, plus
+// the least the items left can cost, cannot beat the best packing found. What does not fit the room
+// of the bars begun goes either into a bar begun made longer, at the least rate its length can step
+// up at and no further than the longest, or into new bars, at the least rate a bar's room is bought
+// at and a whole bar at a time. Stops as soon as a packing reaches `arret`, a bound no packing goes
+// below.
+class RechercheCout {
+ public:
+  RechercheCout(const std::vector<int>& items, const std::vector<long>& tailles, const Barres& barres, long budget)
+      : tailles_(tailles), barres_(barres), charges_(items.size(), 0), affectation_(items.size(), -1), budget_(budget) {
+    items_ = items;
+    std::stable_sort(items_.begin(), items_.end(), [&](int a, int b) { return tailles[a] > tailles[b]; });
+    reste_.assign(items_.size() + 1, 0);
+    for (size_t i = items_.size(); i-- > 0;) reste_[i] = reste_[i + 1] + tailles[items_[i]];
+    const size_t n = barres.longueurs.size();
+    tauxNeuve_ = std::numeric_limits<double>::max();
+    coutMin_ = std::numeric_limits<long long>::max();
+    tauxAllonge_.assign(n, 0);
+    for (size_t k = 0; k < n; ++k) {
+      tauxNeuve_ = std::min(tauxNeuve_, double(barres.couts[k].p) / barres.capacite(k));
+      coutMin_ = std::min(coutMin_, barres.couts[k].p);
+      double t = std::numeric_limits<double>::max();
+      for (size_t j = k + 1; j < n; ++j)
+        t = std::min(t, double(barres.couts[j].p - barres.couts[k].p) / (barres.capacite(j) - barres.capacite(k)));
+      tauxAllonge_[k] = std::max(0.0, t);
+    }
+  }
+
+  // Looks for a packing cheaper than `plafond`; true when one was found.
+  bool cherche(Cout plafond, long long arret) {
+    meilleur_ = plafond;
+    arret_ = arret;
+    descend(0);
+    return trouve_;
+  }
+  bool interrompue() const { return noeuds_ > budget_; }
+  // Stopped at a packing that reaches the bound: optimal, its tie-break unproven.
+  bool arretee() const { return arretee_; }
+  long noeuds() const { return noeuds_; }
+  Rangement solution() const { return rangementDe(items_, meilleure_, charges_.size()); }
+
+ private:
+  void descend(size_t i) {
+    if (++noeuds_ > budget_ || arretee_) return;
+    Cout engage;
+    long marge = 0;
+    allonges_.clear();
+    for (long c : charges_)
+      if (c > 0) {
+        const int k = barres_.indice(c);
+        engage += barres_.couts[k];
+        marge += barres_.capacite(k) - c;
+        if (k + 1 < static_cast<int>(barres_.longueurs.size()))
+          allonges_.push_back({tauxAllonge_[k], barres_.capaciteMax() - barres_.capacite(k)});
+      }
+    Cout minimum = engage;
+    if (reste_[i] > marge) minimum.p += coutDuReste(reste_[i] - marge);
+    if (!(minimum < meilleur_)) return;
+    if (i == items_.size()) {
+      meilleur_ = engage;
+      meilleure_ = affectation_;
+      trouve_ = true;
+      arretee_ = engage.p <= arret_;
+      return;
+    }
+    const long t = tailles_[items_[i]];
+    // Items of one size are interchangeable: each goes into the bar of the one before it or a later one.
+    const size_t premier = i > 0 && tailles_[items_[i - 1]] == t ? static_cast<size_t>(affectation_[i - 1]) : 0;
+    for (size_t j = premier; j < charges_.size(); ++j) {
+      if (charges_[j] + t > barres_.capaciteMax()) continue;
+      bool vu = false;
+      for (size_t k = premier; k < j && !vu; ++k) vu = charges_[k] == charges_[j];
+      if (vu) continue;
+      charges_[j] += t;
+      affectation_[i] = static_cast<int>(j);
+      descend(i + 1);
+      charges_[j] -= t;
+      if (noeuds_ > budget_ || arretee_) return;
+    }
+  }
+
+  // The least that `exces` more load can cost beyond the room of the bars begun (`allonges_`: how
+  // each can step up, at what rate and by how much).
+  long long coutDuReste(long exces) {
+    std::sort(allonges_.begin(), allonges_.end());
+    double fractionnaire = 0, reste = double(exces);
+    long allongeable = 0;
+    for (const auto& [taux, etendue] : allonges_) {
+      allongeable += etendue;
+      if (taux >= tauxNeuve_ || reste <= 0) continue;
+      const double pris = std::min(reste, double(etendue));
+      fractionnaire += taux * pris;
+      reste -= pris;
+    }
+    fractionnaire += tauxNeuve_ * std::max(0.0, reste);
+    const long neuves = std::max(0L, exces - allongeable);
+    const long long entieres = (neuves + barres_.capaciteMax() - 1) / barres_.capaciteMax() * coutMin_;
+    return std::max(static_cast<long long>(std::ceil(fractionnaire - 1e-6)), entieres);
+  }
+
+  const std::vector<long>& tailles_;
+  const Barres& barres_;
+  std::vector<int> items_;
+  std::vector<long> reste_, charges_;
+  std::vector<int> affectation_, meilleure_;
+  Cout meilleur_;
+  long long arret_ = 0, coutMin_ = 0;
+  double tauxNeuve_ = 0;
+  std::vector<double> tauxAllonge_;
+  std::vector<std::pair<double, long>> allonges_;
+  long noeuds_ = 0, budget_ = 0;
+  bool trouve_ = false, arretee_ = false;
+};
+
+// The most valuable patterns: a bounded knapsack over the item kinds, by dynamic programming on the
+// capacity divided by the greatest common divisor of the sizes. One table serves every capacity up
+// to the largest: the best load of each bar length is read from it.
+class SacADos {
+ public:
+  SacADos(const std::vector<long>& tailles, const std::vector<int>& bornes, const std::vector<double>& valeurs,
+          long capacite)
+      : tailles_(tailles) {
+    for (size_t i = 0; i < tailles.size(); ++i)
+      if (valeurs[i] > 0) g_ = std::gcd(g_, tailles[i]);
+    if (g_ == 0) return;
+    const long cap = capacite / g_;
+    // Each kind split into 1, 2, 4… copies: a 0/1 knapsack.
+    for (size_t i = 0; i < tailles.size(); ++i) {
+      if (valeurs[i] <= 0) continue;
+      int n = static_cast<int>(std::min<long>(bornes[i], capacite / tailles[i]));
+      for (int k = 1; n > 0; k *= 2) {
+        int c = std::min(k, n);
+        lots_.push_back({static_cast<int>(i), c});
+        n -= c;
+      }
+    }
+    best_.assign(cap + 1, 0);
+    pris_.assign(lots_.size(), std::vector<bool>(cap + 1, false));
+    for (size_t l = 0; l < lots_.size(); ++l) {
+      const long w = tailles[lots_[l].kind] / g_ * lots_[l].copies;
+      const double v = valeurs[lots_[l].kind] * lots_[l].copies;
+      for (long c = cap; c >= w; --c)
+        if (best_[c - w] + v > best_[c] + 1e-12) {
+          best_[c] = best_[c - w] + v;
+          pris_[l][c] = true;
+        }
+    }
+  }
+  double valeur(long capacite) const { return g_ == 0 ? 0 : best_[capacite / g_]; }
+  std::vector<int> motif(long capacite) const {
+    std::vector<int> m(tailles_.size(), 0);
+    if (g_ == 0) return m;
+    long c = capacite / g_;
+    for (size_t l = lots_.size(); l-- > 0;)
+      if (pris_[l][c]) {
+        m[lots_[l].kind] += lots_[l].copies;
+        c -= tailles_[lots_[l].kind] / g_ * lots_[l].copies;
+      }
+    return m;
+  }
+
+ private:
   struct Lot {
     int kind, copies;
   };
-  std::vector<Lot> lots;
-  for (size_t i = 0; i < tailles.size(); ++i) {
-    if (valeurs[i] <= 0) continue;
-    int n = static_cast<int>(std::min<long>(bornes[i], capacite / tailles[i]));
-    for (int k = 1; n > 0; k *= 2) {
-      int c = std::min(k, n);
-      lots.push_back({static_cast<int>(i), c});
-      n -= c;
-    }
-  }
-  std::vector<double> best(cap + 1, 0);
-  std::vector<std::vector<bool>> pris(lots.size(), std::vector<bool>(cap + 1, false));
-  for (size_t l = 0; l < lots.size(); ++l) {
-    const long w = tailles[lots[l].kind] / g * lots[l].copies;
-    const double v = valeurs[lots[l].kind] * lots[l].copies;
-    for (long c = cap; c >= w; --c)
-      if (best[c - w] + v > best[c] + 1e-12) {
-        best[c] = best[c - w] + v;
-        pris[l][c] = true;
-      }
-  }
-  valeur = best[cap];
-  long c = cap;
-  for (size_t l = lots.size(); l-- > 0;)
-    if (pris[l][c]) {
-      motif[lots[l].kind] += lots[l].copies;
-      c -= tailles[lots[l].kind] / g * lots[l].copies;
-    }
-  return motif;
-}
+  const std::vector<long>& tailles_;
+  long g_ = 0;
+  std::vector<Lot> lots_;
+  std::vector<double> best_;
+  std::vector<std::vector<bool>> pris_;
+};
+
+// The bars a pattern may be cut from: their capacities (ascending) and what each costs.
+struct BarresEnVente {
+  std::vector<long> capacites;
+  std::vector<double> couts;
+};
+
+// A pattern: the bar it is cut from and how many items of each kind it holds.
+struct Motif {
+  int barre = 0;
+  std::vector<int> nb;
+};
 
 // The linear relaxation of the cutting-stock problem over item kinds (`tailles` distinct, `demandes`
-// their counts): columns added while the knapsack finds a pattern of reduced cost below zero.
-// Returns the relaxation's optimum; `motifs` and `x` receive the columns and their values.
-double generationColonnes(const std::vector<long>& tailles, const std::vector<int>& demandes, long capacite,
-                          std::vector<std::vector<int>>& motifs, std::vector<double>& x) {
+// their counts) and bar lengths: columns added while a knapsack finds, for some length, a pattern
+// of reduced cost below zero. Returns a lower bound on the cost of any plan: the relaxation's
+// optimum, or short of it, when the columns stop coming before it is reached, the last duals scaled
+// down until no pattern breaks them (Farley's bound); `motifs` and `x` receive the columns and their
+// values.
+double generationColonnes(const std::vector<long>& tailles, const std::vector<int>& demandes, const BarresEnVente& barres,
+                          std::vector<Motif>& motifs, std::vector<double>& x) {
   const int m = static_cast<int>(tailles.size());
+  const int plusLongue = static_cast<int>(barres.capacites.size()) - 1;
   glp_prob* lp = glp_create_prob();
   glp_set_obj_dir(lp, GLP_MIN);
   glp_add_rows(lp, m);
   for (int i = 0; i < m; ++i) glp_set_row_bnds(lp, i + 1, GLP_LO, demandes[i], 0);
-  const auto ajoute = [&](const std::vector<int>& motif) {
+  const auto ajoute = [&](const Motif& motif) {
     const int j = glp_add_cols(lp, 1);
-    glp_set_obj_coef(lp, j, 1);
+    glp_set_obj_coef(lp, j, barres.couts[motif.barre]);
     glp_set_col_bnds(lp, j, GLP_LO, 0, 0);
     std::vector<int> ind{0};
     std::vector<double> val{0};
     for (int i = 0; i < m; ++i)
-      if (motif[i] > 0) {
+      if (motif.nb[i] > 0) {
         ind.push_back(i + 1);
-        val.push_back(motif[i]);
+        val.push_back(motif.nb[i]);
       }
     glp_set_mat_col(lp, j, static_cast<int>(ind.size()) - 1, ind.data(), val.data());
     motifs.push_back(motif);
   };
-  // A first basis: each kind alone, as many as a bar holds.
+  // A first basis: each kind alone on the longest bar, as many as it holds.
   motifs.clear();
   for (int i = 0; i < m; ++i) {
-    std::vector<int> motif(m, 0);
-    motif[i] = static_cast<int>(std::min<long>(demandes[i], capacite / tailles[i]));
+    Motif motif{plusLongue, std::vector<int>(m, 0)};
+    motif.nb[i] = static_cast<int>(std::min<long>(demandes[i], barres.capacites[plusLongue] / tailles[i]));
     ajoute(motif);
   }
   glp_smcp parm;
   glp_init_smcp(&parm);
   parm.msg_lev = GLP_MSG_OFF;
-  double z = 0;
+  double borne = 0;
   for (int tour = 0; tour < 1000; ++tour) {
     if (glp_simplex(lp, &parm) != 0 || glp_get_status(lp) != GLP_OPT) break;
-    z = glp_get_obj_val(lp);
+    const double z = glp_get_obj_val(lp);
     std::vector<double> duales(m);
     for (int i = 0; i < m; ++i) duales[i] = glp_get_row_dual(lp, i + 1);
-    double valeur = 0;
-    std::vector<int> motif = sacADos(tailles, demandes, duales, capacite, valeur);
-    if (valeur <= 1 + 1e-9) break;
-    ajoute(motif);
+    const SacADos sac(tailles, demandes, duales, barres.capacites[plusLongue]);
+    bool ajoute1 = false;
+    double rapport = 1;  // how far the best pattern of any length breaks the duals
+    for (int k = 0; k <= plusLongue; ++k) {
+      const double cout = barres.couts[k], valeur = sac.valeur(barres.capacites[k]);
+      if (cout > 0) rapport = std::max(rapport, valeur / cout);
+      if (valeur - cout <= 1e-9 * std::max(1.0, cout)) continue;
+      ajoute({k, sac.motif(barres.capacites[k])});
+      ajoute1 = true;
+    }
+    borne = z / rapport;
+    if (!ajoute1) break;
   }
   x.assign(motifs.size(), 0);
   for (size_t j = 0; j < motifs.size(); ++j) x[j] = glp_get_col_prim(lp, static_cast<int>(j) + 1);
   glp_delete_prob(lp);
-  return z;
+  return borne;
 }
 
 // Kinds (distinct sizes, largest first) and the items of each kind.
@@ -290,12 +484,36 @@ Sortes sortes(const std::vector<int>& items, const std::vector<long>& tailles) {
   return s;
 }
 
+// The bars the relaxation prices: for the fewest bars, the longest alone at 1 a bar (a shorter one
+// is only a way of wasting less of it); otherwise every length at its cost.
+BarresEnVente sortesDeBarres(const Barres& barres, Objectif objectif) {
+  BarresEnVente b;
+  if (objectif == Objectif::Barres) return {{barres.capaciteMax()}, {1}};
+  for (size_t k = 0; k < barres.longueurs.size(); ++k) {
+    b.capacites.push_back(barres.capacite(k));
+    b.couts.push_back(double(barres.couts[k].p));
+  }
+  return b;
+}
+
+// The relaxation's bound as the objective counts it: rounded up to what the plan's values step by
+// (a whole bar; the lengths' or the prices' common divisor).
+long long borneArrondie(double z, const Barres& barres) {
+  long long g = 0;
+  for (const Cout& c : barres.couts) g = std::gcd(g, c.p);
+  if (g <= 0) return 0;
+  return static_cast<long long>(std::ceil(z / double(g) - 1e-6)) * g;
+}
+
+Rangement resoutPetit(const std::vector<int>& items, const std::vector<long>& tailles, const Barres& barres,
+                      Objectif objectif);
+
 // An order's packing: the relaxation's patterns taken as many whole times as it uses them, the
 // demand left planned again the same way, the last few items by search. `pl` receives the bound
 // of the first relaxation.
 Rangement arrondiResiduel(const std::vector<int>& items, const std::vector<long>& tailles, const Barres& barres,
-                          int& pl) {
-  const long cap = barres.capaciteMax();
+                          Objectif objectif, double& pl) {
+  const BarresEnVente types = sortesDeBarres(barres, objectif);
   Sortes s = sortes(items, tailles);
   std::vector<int> demandes;
   for (const auto& v : s.items) demandes.push_back(static_cast<int>(v.size()));
@@ -304,15 +522,15 @@ Rangement arrondiResiduel(const std::vector<int>& items, const std::vector<long>
   for (int tour = 0; tour < 20; ++tour) {
     const int restant = std::accumulate(demandes.begin(), demandes.end(), 0);
     if (restant == 0 || (tour > 0 && restant <= 12)) break;
-    std::vector<std::vector<int>> motifs;
+    std::vector<Motif> motifs;
     std::vector<double> x;
-    const double z = generationColonnes(s.tailles, demandes, cap, motifs, x);
-    if (tour == 0) pl = static_cast<int>(std::ceil(z - 1e-6));
+    const double z = generationColonnes(s.tailles, demandes, types, motifs, x);
+    if (tour == 0) pl = z;
     bool progres = false;
-    const auto prend = [&](const std::vector<int>& motif) {
+    const auto prend = [&](const Motif& motif) {
       std::vector<int> bac;
-      for (size_t k = 0; k < motif.size(); ++k)
-        for (int c = 0; c < motif[k] && demandes[k] > 0; ++c) {
+      for (size_t k = 0; k < motif.nb.size(); ++k)
+        for (int c = 0; c < motif.nb[k] && demandes[k] > 0; ++c) {
           bac.push_back(s.items[k][--demandes[k]]);
           progres = true;
         }
@@ -331,34 +549,25 @@ Rangement arrondiResiduel(const std::vector<int>& items, const std::vector<long>
   for (size_t k = 0; k < s.items.size(); ++k)
     for (int c = 0; c < demandes[k]; ++c) reste.push_back(s.items[k][c]);
   if (!reste.empty()) {
-    Rangement fin = premierAjustement(reste, tailles, cap);
-    if (reste.size() <= 12) {
-      std::vector<long> t;
-      for (int i : reste) t.push_back(tailles[i]);
-      fin = rechercheExacte(reste, tailles, barres, borneL2(t, cap), fin).rangement;
-    }
+    Rangement fin = reste.size() <= 12 ? resoutPetit(reste, tailles, barres, objectif)
+                                       : premierAjustement(reste, tailles, barres.capaciteMax());
     r.insert(r.end(), fin.begin(), fin.end());
   }
   return r;
 }
 
-// Two bars' pieces shared again between them so that the two bars bought are as short as can be:
-// a subset sum over their pieces (in units of the sizes' common divisor) tries every split. Pairs
-// already at the least length their load allows are passed over; the work is bounded, so that an
-// order of hundreds of bars stays quick.
+// Two bars' pieces shared again between them so that the two bars bought cost as little as can be
+// (one of them may go): a subset sum over their pieces (in units of the sizes' common divisor) tries
+// every split. Pairs already at the least cost their load allows are passed over; the work is
+// bounded, so that an order of hundreds of bars stays quick.
 void repartitParPaires(Rangement& r, const std::vector<long>& tailles, const Barres& barres) {
-  const auto charge = [&](const std::vector<int>& bac) {
-    long c = 0;
-    for (int i : bac) c += tailles[i];
-    return c;
-  };
-  // The least length two bars can have for a load `total`.
+  // The least cost of one or two bars holding a load `total`.
   const auto plancher = [&](long total) {
-    long best = std::numeric_limits<long>::max();
+    Cout best = barres.cout(total);
     for (size_t a = 0; a < barres.longueurs.size(); ++a)
       for (size_t b = a; b < barres.longueurs.size(); ++b)
-        if (barres.capacite(a) + barres.capacite(b) >= total)
-          best = std::min(best, barres.longueurs[a] + barres.longueurs[b]);
+        if (barres.capacite(a) + barres.capacite(b) >= total && barres.couts[a] + barres.couts[b] < best)
+          best = barres.couts[a] + barres.couts[b];
     return best;
   };
   long budget = 40'000'000;
@@ -366,9 +575,10 @@ void repartitParPaires(Rangement& r, const std::vector<long>& tailles, const Bar
     change = false;
     for (size_t a = 0; a < r.size() && budget > 0; ++a)
       for (size_t b = a + 1; b < r.size() && budget > 0; ++b) {
-        const long ca = charge(r[a]), cb = charge(r[b]);
-        const long actuel = barres.ajuste(ca) + barres.ajuste(cb);
-        if (actuel <= plancher(ca + cb)) continue;
+        const long ca = chargeDe(r[a], tailles), cb = chargeDe(r[b], tailles);
+        if (ca + cb == 0) continue;
+        const Cout actuel = barres.cout(ca) + barres.cout(cb);
+        if (!(plancher(ca + cb) < actuel)) continue;
         std::vector<int> ensemble = r[a];
         ensemble.insert(ensemble.end(), r[b].begin(), r[b].end());
         long g = 0;
@@ -387,12 +597,13 @@ void repartitParPaires(Rangement& r, const std::vector<long>& tailles, const Bar
               depuis[s] = s - t;
             }
         }
-        long meilleurCout = actuel, meilleureSomme = -1;
-        for (long s = 0; s <= cap; ++s) {
-          if (par[s] < 0 || total - s > cap || total - s < 0) continue;
-          const long cout = barres.ajuste(s * g) + barres.ajuste((total - s) * g);
-          if (barres.ajuste(s * g) < 0 || barres.ajuste((total - s) * g) < 0) continue;
-          if (s > 0 && s < total && cout < meilleurCout) {
+        Cout meilleurCout = actuel;
+        long meilleureSomme = -1;
+        for (long s = 0; s <= cap && s <= total; ++s) {
+          if (par[s] < 0 || total - s > cap) continue;
+          if (barres.indice(s * g) < 0 || barres.indice((total - s) * g) < 0) continue;
+          const Cout cout = barres.cout(s * g) + barres.cout((total - s) * g);
+          if (cout < meilleurCout) {
             meilleurCout = cout;
             meilleureSomme = s;
           }
@@ -406,6 +617,22 @@ void repartitParPaires(Rangement& r, const std::vector<long>& tailles, const Bar
         change = true;
       }
   }
+  r.erase(std::remove_if(r.begin(), r.end(), [](const auto& bac) { return bac.empty(); }), r.end());
+}
+
+// A few items (what rounding leaves): by search, within a small budget.
+Rangement resoutPetit(const std::vector<int>& items, const std::vector<long>& tailles, const Barres& barres,
+                      Objectif objectif) {
+  const long cap = barres.capaciteMax();
+  Rangement fin = premierAjustement(items, tailles, cap);
+  if (objectif == Objectif::Barres) {
+    std::vector<long> t;
+    for (int i : items) t.push_back(tailles[i]);
+    return rechercheExacte(items, tailles, barres, borneL2(t, cap), fin).rangement;
+  }
+  RechercheCout recherche(items, tailles, barres, kNoeudsMax);
+  if (recherche.cherche(coutObjectif(fin, tailles, barres), 0)) fin = recherche.solution();
+  return fin;
 }
 
 }  // namespace
@@ -442,9 +669,9 @@ int bornePL(const std::vector<long>& tailles, long capacite) {
   Sortes s = sortes(items, tailles);
   std::vector<int> demandes;
   for (const auto& v : s.items) demandes.push_back(static_cast<int>(v.size()));
-  std::vector<std::vector<int>> motifs;
+  std::vector<Motif> motifs;
   std::vector<double> x;
-  return static_cast<int>(std::ceil(generationColonnes(s.tailles, demandes, capacite, motifs, x) - 1e-6));
+  return static_cast<int>(std::ceil(generationColonnes(s.tailles, demandes, {{capacite}, {1}}, motifs, x) - 1e-6));
 }
 
 PlanCoupe planifieCoupe(const std::vector<double>& pieces, const ReglagesCoupe& reglages, long* noeuds) {
@@ -466,9 +693,14 @@ PlanCoupe planifieCoupe(const std::vector<double>& pieces, const ReglagesCoupe& 
     plan.erreur = "Aucune longueur de barre n'est donnée.";
     return plan;
   }
-  Barres barres;
-  barres.surcout = 2 * unites(reglages.delignage) + unites(reglages.trait);
-  for (double l : reglages.longueurs) {
+  if (reglages.objectif == Objectif::Prix && reglages.prix.size() != reglages.longueurs.size()) {
+    plan.erreur = "Il manque le prix d'une longueur de barre.";
+    return plan;
+  }
+  // Each length with its cost for the objective; a length given twice keeps its lower price.
+  std::vector<std::pair<long, Cout>> offre;
+  for (size_t k = 0; k < reglages.longueurs.size(); ++k) {
+    const double l = reglages.longueurs[k];
     if (!(l > 0)) {
       plan.erreur = "Une longueur de barre doit être positive (" + nombre(l) + " mm).";
       return plan;
@@ -477,10 +709,33 @@ PlanCoupe planifieCoupe(const std::vector<double>& pieces, const ReglagesCoupe& 
       plan.erreur = "Une barre de " + nombre(l) + " mm est plus longue que " + nombre(kBarreMax) + " mm : elle n'est pas prise.";
       return plan;
     }
-    barres.longueurs.push_back(unites(l));
+    const long u = unites(l);
+    Cout c{1, u};
+    if (reglages.objectif == Objectif::Longueur) c = {u, 1};
+    if (reglages.objectif == Objectif::Prix) {
+      const double prix = reglages.prix[k];
+      if (!(prix >= 0) || !(prix < 1e9)) {
+        plan.erreur = "Le prix d'une barre de " + nombre(l) + " mm n'est pas un prix (" + nombre(prix) + ").";
+        return plan;
+      }
+      c = {std::llround(prix * 100), u};  // in cents
+    }
+    offre.push_back({u, c});
   }
-  std::sort(barres.longueurs.begin(), barres.longueurs.end());
-  barres.longueurs.erase(std::unique(barres.longueurs.begin(), barres.longueurs.end()), barres.longueurs.end());
+  std::sort(offre.begin(), offre.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first < b.first : a.second < b.second;
+  });
+  Barres barres;
+  barres.surcout = 2 * unites(reglages.delignage) + unites(reglages.trait);
+  for (size_t k = 0; k < offre.size(); ++k) {
+    if (k > 0 && offre[k].first == offre[k - 1].first) continue;
+    // A bar that a longer one costs less than is never worth buying.
+    bool domine = false;
+    for (size_t j = k + 1; j < offre.size() && !domine; ++j) domine = offre[j].second.p < offre[k].second.p;
+    if (domine) continue;
+    barres.longueurs.push_back(offre[k].first);
+    barres.couts.push_back(offre[k].second);
+  }
 
   // A piece no bar holds is left out, named by the caller; the others are planned all the same.
   std::vector<long> tailles(pieces.size(), 0);
@@ -506,7 +761,7 @@ PlanCoupe planifieCoupe(const std::vector<double>& pieces, const ReglagesCoupe& 
     items.push_back(piece);
   }
   if (items.empty()) {
-    plan.optimal = true;
+    plan.optimal = plan.exhaustif = true;
     return plan;
   }
 
@@ -515,26 +770,57 @@ PlanCoupe planifieCoupe(const std::vector<double>& pieces, const ReglagesCoupe& 
   for (int i : items) placees.push_back(tailles[i]);
   plan.borne = borneL2(placees, cap);
   Rangement r = premierAjustement(items, tailles, cap);
-  bool optimal = false;
   const bool petite = items.size() <= kRecherchePetite;
-  if (items.size() <= kRechercheMax && (petite || !noeuds || *noeuds > 0)) {
-    Resultat e = rechercheExacte(items, tailles, barres, plan.borne, r);
-    r = std::move(e.rangement);
-    optimal = e.optimal;
-    if (!petite && noeuds) *noeuds -= e.noeuds;
-  }
-  if (!optimal) {
-    int pl = 0;
-    Rangement g = arrondiResiduel(items, tailles, barres, pl);
-    plan.borne = std::max(plan.borne, pl);
-    if (meilleur(g, r, tailles, barres)) r = std::move(g);
-    // The count is kept; the bars are shortened where two of them share their pieces better.
-    repartitParPaires(r, tailles, barres);
+  const size_t plafondRecherche = reglages.objectif == Objectif::Barres ? kRechercheMax : kRechercheCoutMax;
+  const bool cherche = items.size() <= plafondRecherche && (petite || !noeuds || *noeuds > 0);
+  if (reglages.objectif == Objectif::Barres) {
+    bool optimal = false;
+    if (cherche) {
+      Resultat e = rechercheExacte(items, tailles, barres, plan.borne, r);
+      r = std::move(e.rangement);
+      optimal = e.optimal;
+      if (!petite && noeuds) *noeuds -= e.noeuds;
+    }
+    if (!optimal) {
+      double pl = 0;
+      Rangement g = arrondiResiduel(items, tailles, barres, Objectif::Barres, pl);
+      plan.borne = std::max(plan.borne, static_cast<int>(std::ceil(pl - 1e-6)));
+      if (meilleur(g, r, tailles, barres)) r = std::move(g);
+      // The bars are shortened where two of them share their pieces better.
+      repartitParPaires(r, tailles, barres);
+    } else {
+      // The search went through every packing with fewer bars: the count found is the bound.
+      plan.borne = static_cast<int>(r.size());
+    }
+    plan.exhaustif = optimal;
+    plan.valeur = static_cast<double>(r.size());
+    plan.borneObjectif = plan.borne;
+    plan.optimal = optimal || static_cast<int>(r.size()) == plan.borne;
   } else {
-    // The search went through every packing with fewer bars: the count found is the bound.
-    plan.borne = static_cast<int>(r.size());
+    // The least length or price. The relaxation's bound first, over every length at its cost; the
+    // first plan from the bars shared two by two, then the search (a door's section), or the
+    // rounded relaxation (an order's), or both when the search gives up.
+    double z = 0;
+    Rangement g = arrondiResiduel(items, tailles, barres, reglages.objectif, z);
+    const long long borne = borneArrondie(z, barres);
+    repartitParPaires(r, tailles, barres);
+    repartitParPaires(g, tailles, barres);
+    if (meilleur(g, r, tailles, barres)) r = std::move(g);
+    Cout c = coutObjectif(r, tailles, barres);
+    bool exhaustif = false;
+    if (cherche && c.p > borne) {
+      RechercheCout recherche(items, tailles, barres, kNoeudsMax);
+      if (recherche.cherche(c, borne)) r = recherche.solution();
+      exhaustif = !recherche.interrompue() && !recherche.arretee();
+      if (!petite && noeuds) *noeuds -= recherche.noeuds();
+      c = coutObjectif(r, tailles, barres);
+    }
+    const double unite = reglages.objectif == Objectif::Prix ? 100 : 10;  // cents, tenths of a mm
+    plan.valeur = double(c.p) / unite;
+    plan.borneObjectif = double(exhaustif ? c.p : std::min(borne, c.p)) / unite;
+    plan.optimal = exhaustif || c.p <= borne;
+    plan.exhaustif = exhaustif;
   }
-  plan.optimal = optimal;
 
   for (auto& bac : r) {
     // Longest first: the long pieces are cut while the bar is easiest to handle.

@@ -1,4 +1,4 @@
-// Cutting pieces of one section from bars of stock lengths: the fewest bars, then the least length.
+// Cutting pieces of one section from bars of stock lengths, for the least cost, length or bar count.
 #pragma once
 
 #include <string>
@@ -8,10 +8,17 @@
 // with the length.
 constexpr double kBarreMax = 20000;
 
+// What a plan makes least, first: the money paid for the bars, the length of bar bought, or the
+// number of bars. The length breaks a tie of price or of bar count, the bar count a tie of length.
+enum class Objectif { Prix, Longueur, Barres };
+
 struct ReglagesCoupe {
   std::vector<double> longueurs;  // stock lengths on sale, mm
   double trait = 4;               // saw kerf, mm
   double delignage = 20;          // end trim taken off each end of a bar, mm
+  Objectif objectif = Objectif::Barres;
+  // With Objectif::Prix: the price of one bar of each length, in the order of `longueurs`.
+  std::vector<double> prix{};
 };
 
 // One bar bought: its length, the indices of its pieces in cutting order (longest first), and what
@@ -32,11 +39,18 @@ struct PieceRefusee {
 struct PlanCoupe {
   std::vector<BarreCoupee> barres;
   std::vector<PieceRefusee> refusees;  // the pieces left out; the others are planned
-  // The number of bars no plan can go below: the exhaustive search's optimum when it finished,
-  // otherwise the best of the quick bounds and of the linear-programming bound.
+  // The number of bars no plan can go below. Planning for the fewest bars: the exhaustive search's
+  // optimum when it finished, otherwise the best of the quick bounds and of the linear-programming
+  // bound; for another objective, the quick bound alone.
   int borne = 0;
-  // The exhaustive search finished: the count, and the total length for that count, are the least.
+  // The plan's value for its objective (bars, mm bought, or the price of the bars) and what no plan
+  // can go below: the exhaustive search's optimum, or the linear-programming bound.
+  double valeur = 0, borneObjectif = 0;
+  // Proven the least for the objective: the search finished, or the value reaches the bound.
   bool optimal = false;
+  // The search finished: the tie-break (the length for a count or a price, the count for a length)
+  // is the least too.
+  bool exhaustif = false;
   std::string erreur;  // why there is no plan at all (a setting out of range)
 };
 
@@ -44,7 +58,8 @@ struct PlanCoupe {
 // least the trim. Hence the pieces of a bar of length L fit when Σ(p + kerf) ≤ L − 2·trim − kerf.
 // A piece no bar holds is left out (`refusees`) and the others are planned. `noeuds`, when given, is
 // what the exhaustive searches of sections above a door's size may still visit, shared by the
-// sections of one plan: spent, such sections go to column generation at once.
+// sections of one plan: spent, such sections go to column generation at once. Planned for the
+// objective of `reglages`; Objectif::Prix needs a price for every length.
 PlanCoupe planifieCoupe(const std::vector<double>& pieces, const ReglagesCoupe& reglages, long* noeuds = nullptr);
 
 // The pieces among `candidats` (indices into `pieces`) that fill an offcut of `longueur` the most,

@@ -70,13 +70,16 @@ std::string enteteSection(const SectionPlan& s) {
   t += "  " + dimensionsSection(s);
   if (!s.erreur.empty()) return t + " : " + s.erreur;
   t += " : " + std::to_string(s.barres.size()) + (s.barres.size() > 1 ? " barres" : " barre");
-  // The count is proven whenever it reaches the bound; the search proves the length as well.
-  if (s.exhaustif)
-    t += " (minimum prouvé)";
-  else if (s.optimal)
-    t += " (nombre minimum, borne " + std::to_string(s.borne) + ")";
+  // Whether the plan is proven the least for its objective (the plan's total names it), and
+  // otherwise the bound it is short of.
+  if (s.optimal)
+    t += " (optimum prouvé)";
   else
-    t += " (borne " + std::to_string(s.borne) + ")";
+    t += " (non prouvé, borne " +
+         (s.objectif == Objectif::Prix       ? formatRounded(s.borneObjectif, 2, ',') + " €"
+          : s.objectif == Objectif::Longueur ? formatRounded(s.borneObjectif / 1000, 3, ',') + " m"
+                                             : std::to_string(s.borne) + " barres") +
+         ")";
   t += ", " + formatRounded(s.lineaire, 2, ',') + " m, " + formatRounded(s.volume, 4, ',') + " m³, chute " +
        formatRounded(s.chutePourcent, 1, ',') + " %";
   if (s.cout) t += ", " + formatRounded(*s.cout, 2, ',') + " €";
@@ -91,7 +94,8 @@ std::vector<Rang> rangs(const PlanDebit& plan, double largeur) {
   const auto ajoute = [&](Rang::Sorte sorte, double hauteur, const SectionPlan* section, const std::string& t) {
     const double taille = sorte == Rang::Legende ? 7 : sorte == Rang::Texte ? 8 : 9;
     const bool gras = sorte == Rang::Section || sorte == Rang::TexteGras;
-    const double interligne = taille * 20 * 1.25;
+    // A heading is written a millimetre down its row: its next lines keep that room.
+    const double interligne = taille * 20 * 1.25 + (sorte == Rang::Section ? 1 * kMm : 0);
     bool premiere = true;
     for (const std::string& l : lignesDe(t, sorte == Rang::Legende || sorte == Rang::Texte ? texteMax - 4 * kMm : texteMax,
                                          taille, gras)) {
@@ -152,6 +156,14 @@ std::vector<Rang> rangs(const PlanDebit& plan, double largeur) {
                       " m³, chute " + formatRounded(plan.chutePourcent, 1, ',') + " %";
   if (!plan.vitrages.empty()) total += ", vitrage " + formatRounded(plan.surfaceVitrage, 3, ',') + " m²";
   ajoute(Rang::TexteGras, 6 * kMm, nullptr, total);
+  // What the plans make least, once for the whole plan.
+  std::string objectifs;
+  for (Objectif o : {Objectif::Prix, Objectif::Longueur, Objectif::Barres})
+    if (std::any_of(plan.sections.begin(), plan.sections.end(), [&](const SectionPlan& s) { return s.objectif == o; }))
+      objectifs += std::string(objectifs.empty() ? "" : ", ") +
+                   (o == Objectif::Prix ? "le moindre prix" : o == Objectif::Longueur ? "la moindre longueur achetée"
+                                                                                     : "le moins de barres");
+  if (!objectifs.empty()) ajoute(Rang::Texte, 5 * kMm, nullptr, "Objectif : " + objectifs + ".");
   std::string couts;
   if (plan.coutBois) couts += "bois " + formatRounded(*plan.coutBois, 2, ',') + " €";
   if (plan.coutVitrage)
@@ -194,8 +206,21 @@ std::vector<std::vector<Rang>> pages(const PlanDebit& plan, double hauteurPage, 
   return p;
 }
 
-// The width the printed pages are laid out for: A4's, whatever the printer's margins.
-constexpr double kLargeurA4 = 11906;
+// The width the printed pages are laid out for: A4's, whatever the printer's margins; its height on
+// a landscape page.
+constexpr double kLargeurA4 = 11906, kHauteurA4 = 16838;
+
+double largeurMise(double largeurTw, bool paysage) {
+  const double a4 = paysage ? kHauteurA4 : kLargeurA4;
+  return largeurTw > 0 ? std::min(largeurTw, a4) : a4;
+}
+
+double plusLongueBarre(const PlanDebit& plan) {
+  double l = 0;
+  for (const SectionPlan& sec : plan.sections)
+    for (const BarrePlan& b : sec.barres) l = std::max(l, b.longueur);
+  return l;
+}
 
 void texte(DrawingSurface& s, double x, double y, const std::string& t, double taille, bool gras) {
   s.Font = "Arial";
@@ -259,8 +284,25 @@ void dessineBarre(DrawingSurface& s, const PlanDebit& plan, const BarrePlan& b, 
 
 }  // namespace
 
-int pagesPlan(const PlanDebit& plan, double hauteurTw, double largeurTw) {
-  return static_cast<int>(pages(plan, hauteurTw, largeurTw > 0 ? std::min(largeurTw, kLargeurA4) : kLargeurA4).size());
+bool planEnPaysage(const PlanDebit& plan) {
+  const double plusLongue = plusLongueBarre(plan);
+  if (plusLongue <= 0) return false;
+  // A piece's box at the scale of each page, and whether its mark and length fit in it (as the
+  // drawing measures them, with the estimate's wide hand).
+  const auto tient = [&](const PiecePlan& p, double largeurPage) {
+    const double boite = p.longueur * (largeurPage - 2 * kMarge - kEtiquette) / plusLongue;
+    return 1.2 * largeurEstimee(repereEcrit(p) + "  " + formatRounded(p.longueur, 1, ','), 7, false) <= boite - 0.6 * kMm;
+  };
+  for (const SectionPlan& sec : plan.sections)
+    for (const auto* barres : {&sec.barres, &sec.chutesStock})
+      for (const BarrePlan& b : *barres)
+        for (const PiecePlan& p : b.pieces)
+          if (!tient(p, kLargeurA4) && tient(p, kHauteurA4)) return true;
+  return false;
+}
+
+int pagesPlan(const PlanDebit& plan, double hauteurTw, double largeurTw, bool paysage) {
+  return static_cast<int>(pages(plan, hauteurTw, largeurMise(largeurTw, paysage)).size());
 }
 
 void imprimePlan(const PlanDebit& plan, DrawingSurface& page, const EnTetePlan& entete) {
@@ -269,7 +311,7 @@ void imprimePlan(const PlanDebit& plan, DrawingSurface& page, const EnTetePlan& 
   // A PDF says what it is and whose it is, unless its maker named it already.
   if (page.documentSubject.empty()) page.documentSubject = "Plan de débit et commande de vitrages";
   if (page.documentAuthor.empty()) page.documentAuthor = entete.entreprise.empty() ? plan.entreprise : entete.entreprise;
-  const int n = pagesPlan(plan, page.canvasHeightTw());
+  const int n = pagesPlan(plan, page.canvasHeightTw(), 0, page.canvasWidthTw() > page.canvasHeightTw());
   for (int i = 0; i < n; ++i) {
     dessinePagePlan(plan, page, i, entete);
     page.EndDoc();
@@ -281,7 +323,9 @@ void imprimePlan(const PlanDebit& plan, DrawingSurface& page, const EnTetePlan& 
 void dessinePagePlan(const PlanDebit& plan, DrawingSurface& s, int page, const EnTetePlan& entete, double largeurTw) {
   s.setScaleMode(1);
   const double largeur = largeurTw > 0 ? largeurTw : s.canvasWidthTw(), hauteur = s.canvasHeightTw();
-  const std::vector<std::vector<Rang>> p = pages(plan, hauteur, largeurTw > 0 ? std::min(largeurTw, kLargeurA4) : kLargeurA4);
+  // A printed page laid out across its width when it is turned.
+  const bool paysage = largeurTw <= 0 && s.canvasWidthTw() > s.canvasHeightTw();
+  const std::vector<std::vector<Rang>> p = pages(plan, hauteur, largeurMise(largeurTw, paysage));
   if (page < 0 || page >= static_cast<int>(p.size())) return;
   s.role = "cartouche";
   // The frame, the title and the title block.
@@ -300,9 +344,13 @@ void dessinePagePlan(const PlanDebit& plan, DrawingSurface& s, int page, const E
   const double yc = hauteur - kMarge / 2 - kCartouche;
   s.Line(DrawingSurface::Given | DrawingSurface::Box | DrawingSurface::Colour, kMarge / 2, yc, largeur - kMarge / 2,
          hauteur - kMarge / 2, kNoir);
-  texte(s, kMarge, yc + 2 * kMm, "VANTORA", 12, true);
-  texte(s, kMarge, yc + 8 * kMm, "Plan de débit et commande", 8, false);
   const double xDate = largeur - kMarge - 22 * kMm, xTexte = kMarge + 60 * kMm, room = xDate - xTexte - 2 * kMm;
+  // On a page too narrow for them beside the date (a small window), the program's name and the
+  // block's title give way to the date and the page's number.
+  if (xDate > kMarge + 2 * kMm + largeurEstimee("Plan de débit et commande", 8, false)) {
+    texte(s, kMarge, yc + 2 * kMm, "VANTORA", 12, true);
+    texte(s, kMarge, yc + 8 * kMm, "Plan de débit et commande", 8, false);
+  }
   texte(s, xTexte, yc + 2 * kMm, tient(entete.entreprise.empty() ? plan.entreprise : entete.entreprise, room, 10, true), 10,
         true);
   const std::vector<std::string> reglages =
@@ -319,9 +367,7 @@ void dessinePagePlan(const PlanDebit& plan, DrawingSurface& s, int page, const E
   texte(s, xDate, yc + 8 * kMm, "Page " + std::to_string(page + 1) + " / " + std::to_string(p.size()), 9, true);
 
   // One scale for every bar of the plan, so that their lengths compare at a glance.
-  double plusLongue = 0;
-  for (const SectionPlan& sec : plan.sections)
-    for (const BarrePlan& b : sec.barres) plusLongue = std::max(plusLongue, b.longueur);
+  const double plusLongue = plusLongueBarre(plan);
   const double echelle = plusLongue > 0 ? (largeur - 2 * kMarge - kEtiquette) / plusLongue : 0;
 
   s.role.clear();

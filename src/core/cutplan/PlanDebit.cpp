@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <numeric>
 #include <sstream>
@@ -24,32 +25,49 @@ constexpr const char* kPrixBois = "planDebit/prixBois";
 constexpr const char* kPrixVitrage = "planDebit/prixVitrage";
 constexpr const char* kPrixPanneau = "planDebit/prixPanneau";
 constexpr const char* kChutes = "planDebit/chutes";
+constexpr const char* kPrixBarres = "planDebit/prixBarres";
+constexpr const char* kObjectif = "planDebit/objectif";
 
 void lireNombre(Platform& platform, const char* cle, double& valeur) {
   if (auto v = parseNumber(platform.setting(cle))) valeur = *v;
 }
 
-}  // namespace
-
-bool lireChutes(const std::string& texte, std::vector<ReglagesPlan::Chute>& chutes, std::string& erreur) {
-  std::vector<ReglagesPlan::Chute> lues;
+// A list's lines, each with its number, its end of line and the file's byte-order mark taken off;
+// blank lines are passed over.
+std::vector<std::pair<int, std::string>> lignesDe(const std::string& texte) {
+  std::vector<std::pair<int, std::string>> lignes;
   std::stringstream in(texte);
   int numero = 0;
   for (std::string ligne; std::getline(in, ligne);) {
     ++numero;
     if (!ligne.empty() && ligne.back() == '\r') ligne.pop_back();
     if (numero == 1 && ligne.rfind("\xEF\xBB\xBF", 0) == 0) ligne.erase(0, 3);
-    if (ligne.find_first_not_of(" \t") == std::string::npos) continue;
-    std::vector<std::string> champs;
-    std::string champ;
-    for (char c : ligne + ';')
-      if (c == ';' || c == ',' || c == '\t') {
-        const size_t a = champ.find_first_not_of(' '), b = champ.find_last_not_of(' ');
-        champs.push_back(a == std::string::npos ? std::string() : champ.substr(a, b - a + 1));
-        champ.clear();
-      } else {
-        champ += c;
-      }
+    if (ligne.find_first_not_of(" \t") != std::string::npos) lignes.push_back({numero, ligne});
+  }
+  return lignes;
+}
+
+// A line's fields between any of `separateurs`, without the spaces around them.
+std::vector<std::string> champsDe(const std::string& ligne, const char* separateurs) {
+  std::vector<std::string> champs;
+  std::string champ;
+  for (char c : ligne + separateurs[0])
+    if (std::strchr(separateurs, c)) {
+      const size_t a = champ.find_first_not_of(' '), b = champ.find_last_not_of(' ');
+      champs.push_back(a == std::string::npos ? std::string() : champ.substr(a, b - a + 1));
+      champ.clear();
+    } else {
+      champ += c;
+    }
+  return champs;
+}
+
+}  // namespace
+
+bool lireChutes(const std::string& texte, std::vector<ReglagesPlan::Chute>& chutes, std::string& erreur) {
+  std::vector<ReglagesPlan::Chute> lues;
+  for (const auto& [numero, ligne] : lignesDe(texte)) {
+    const std::vector<std::string> champs = champsDe(ligne, ";,\t");
     ReglagesPlan::Chute c;
     const auto ep = champs.size() >= 4 ? parseNumber(champs[1]) : std::nullopt;
     const auto larg = champs.size() >= 4 ? parseNumber(champs[2]) : std::nullopt;
@@ -115,6 +133,9 @@ ReglagesPlan lireReglagesPlan(Platform& platform) {
   if (auto v = parseNumber(platform.setting(kPrixPanneau)); v && *v >= 0) r.prixPanneau = *v;
   std::string erreur;
   lireChutes(platform.setting(kChutes), r.chutes, erreur);
+  ReglagesPlan prix;
+  if (lirePrix(platform.setting(kPrixBarres), prix, erreur)) r.prixBarres = prix.prixBarres;
+  r.objectif = lireObjectif(platform.setting(kObjectif));
   return r;
 }
 
@@ -132,6 +153,8 @@ void ecrireReglagesPlan(Platform& platform, const ReglagesPlan& r) {
   platform.setSetting(kPrixVitrage, r.prixVitrage ? formatNumber(*r.prixVitrage) : "");
   platform.setSetting(kPrixPanneau, r.prixPanneau ? formatNumber(*r.prixPanneau) : "");
   platform.setSetting(kChutes, ecritChutes(r.chutes));
+  platform.setSetting(kPrixBarres, ecritPrixBarres(r.prixBarres));
+  platform.setSetting(kObjectif, r.objectif ? nomObjectif(*r.objectif) : "");
 }
 
 std::string verifieReglagesPlan(const ReglagesPlan& r) {
@@ -158,7 +181,116 @@ std::string verifieReglagesPlan(const ReglagesPlan& r) {
              " mm : elle n'est pas prise.";
   for (const auto& [essence, p] : r.prixBois)
     if (!(p >= 0)) return "Le prix du " + essence + " ne peut pas être négatif.";
+  for (const ReglagesPlan::PrixBarre& p : r.prixBarres)
+    if (!(p.prix >= 0) || !(p.prix < 1e9)) return "Le prix d'une barre ne peut pas être négatif.";
   return {};
+}
+
+const char* nomObjectif(Objectif o) {
+  switch (o) {
+    case Objectif::Prix: return "prix";
+    case Objectif::Longueur: return "longueur";
+    case Objectif::Barres: return "barres";
+  }
+  return "longueur";
+}
+
+std::optional<Objectif> lireObjectif(const std::string& nom) {
+  for (Objectif o : {Objectif::Prix, Objectif::Longueur, Objectif::Barres})
+    if (nom == nomObjectif(o)) return o;
+  return std::nullopt;
+}
+
+namespace {
+
+std::string enMinuscules(std::string t) {
+  for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return t;
+}
+
+// A price list's number: a decimal comma or point, blanks and a euro sign around it allowed.
+std::optional<double> nombrePrix(std::string t) {
+  if (const size_t e = t.find("€"); e != std::string::npos) t.erase(e, std::string("€").size());
+  std::replace(t.begin(), t.end(), ',', '.');
+  return parseNumber(t);
+}
+
+}  // namespace
+
+bool lirePrix(const std::string& texte, ReglagesPlan& r, std::string& erreur) {
+  ReglagesPlan lu = r;
+  for (const auto& [numero, ligne] : lignesDe(texte)) {
+    if (ligne[ligne.find_first_not_of(" \t")] == '#') continue;
+    const std::vector<std::string> champs = champsDe(ligne, ";\t");
+    const auto mauvaise = [&](const std::string& pourquoi) {
+      erreur = "ligne " + std::to_string(numero) + " des prix : « " + ligne + " » " + pourquoi;
+      return false;
+    };
+    const auto quelconque = [](const std::string& c) { return c.empty() || c == "*"; };
+    const std::string unite = champs.size() == 6 ? enMinuscules(champs[5]) : std::string();
+    const std::optional<double> prix = champs.size() == 6 ? nombrePrix(champs[4]) : std::nullopt;
+    if (!prix) {
+      // A first line of titles says what the columns are.
+      if (numero == 1 && ligne.find_first_of("0123456789") == std::string::npos) continue;
+      return mauvaise("ne se lit pas comme essence;épaisseur;largeur;longueur;prix;unité.");
+    }
+    if (!(*prix >= 0) || !(*prix < 1e9)) return mauvaise("a un prix hors limites.");
+    std::optional<double> tailles[3];
+    for (int k = 0; k < 3; ++k) {
+      if (quelconque(champs[k + 1])) continue;
+      tailles[k] = nombrePrix(champs[k + 1]);
+      if (!tailles[k] || !(*tailles[k] > 0) || !(*tailles[k] <= kBarreMax))
+        return mauvaise("a une épaisseur, une largeur ou une longueur qui ne se lit pas.");
+    }
+    const std::string essence = quelconque(champs[0]) ? std::string() : champs[0];
+    if (unite == "barre" || unite == "m") {
+      lu.prixBarres.push_back({essence, tailles[0], tailles[1], tailles[2], *prix, unite == "m"});
+    } else if (unite == "m3" || unite == "m³") {
+      if (essence.empty() || tailles[0] || tailles[1] || tailles[2])
+        return mauvaise(": un prix au m³ est celui d'une essence, sans section ni longueur.");
+      lu.prixBois[essence] = *prix;
+    } else if (unite == "m2" || unite == "m²") {
+      const std::string quoi = enMinuscules(essence);
+      if (quoi == "vitrage")
+        lu.prixVitrage = *prix;
+      else if (quoi == "panneau" || quoi == "panneaux")
+        lu.prixPanneau = *prix;
+      else
+        return mauvaise(": un prix au m² est celui du VITRAGE ou des PANNEAUX.");
+    } else {
+      return mauvaise(": l'unité doit être barre, m, m3 ou m2.");
+    }
+  }
+  r = std::move(lu);
+  return true;
+}
+
+std::string ecritPrixBarres(const std::vector<ReglagesPlan::PrixBarre>& prix) {
+  std::string t;
+  const auto taille = [](const std::optional<double>& v) { return v ? formatNumber(*v) : std::string("*"); };
+  for (const ReglagesPlan::PrixBarre& p : prix)
+    t += (p.essence.empty() ? std::string("*") : p.essence) + ";" + taille(p.ep) + ";" + taille(p.larg) + ";" +
+         taille(p.longueur) + ";" + formatNumber(p.prix) + ";" + (p.parMetre ? "m" : "barre") + "\n";
+  return t;
+}
+
+std::optional<PrixLongueur> prixDeBarre(const ReglagesPlan& r, const std::string& essence, double ep, double larg,
+                                        double longueur) {
+  const ReglagesPlan::PrixBarre* choisi = nullptr;
+  int precision = -1;
+  for (const ReglagesPlan::PrixBarre& p : r.prixBarres) {
+    if (!p.essence.empty() && enMinuscules(p.essence) != enMinuscules(essence)) continue;
+    if ((p.ep && *p.ep != ep) || (p.larg && *p.larg != larg) || (p.longueur && *p.longueur != longueur)) continue;
+    // The most precise line; of two as precise, the later one.
+    const int n = !p.essence.empty() + p.ep.has_value() + p.larg.has_value() + p.longueur.has_value();
+    if (n >= precision) {
+      precision = n;
+      choisi = &p;
+    }
+  }
+  if (!choisi) return std::nullopt;
+  if (choisi->parMetre) return PrixLongueur{choisi->prix * longueur / 1000, choisi->prix};
+  return PrixLongueur{choisi->prix, std::nullopt};
 }
 
 FichePlan fichePlan(Program& p, const std::string& nom, std::string* refus) {
@@ -259,7 +391,7 @@ PlanDebit calculePlan(const std::vector<FichePlan>& fiches, const ReglagesPlan& 
 
   // The sections in the order the workshop sorts its timber: species, thickness, width.
   std::sort(ordre.begin(), ordre.end());
-  const ReglagesCoupe coupe{reglages.longueurs, reglages.trait, reglages.delignage};
+  const ReglagesCoupe coupe{reglages.longueurs, reglages.trait, reglages.delignage, Objectif::Longueur};
   double achete = 0, perdu = 0;
   bool prixBoisPartout = true;
   int numero = 1;  // the bars' and offcuts' numbers, through the whole plan
@@ -298,7 +430,23 @@ PlanDebit calculePlan(const std::vector<FichePlan>& fiches, const ReglagesPlan& 
       ps.push_back(toutes[i]);
       longueurs.push_back(toutes[i].longueur);
     }
-    PlanCoupe c = planifieCoupe(longueurs, coupe, &noeuds);
+    // The bars' prices of the section; its plan is made for the least price when every length has
+    // one, unless another objective was asked.
+    ReglagesCoupe coupeSection = coupe;
+    bool toutesPrix = true;
+    for (double l : reglages.longueurs) {
+      std::optional<PrixLongueur> p = prixDeBarre(reglages, s.essence, s.ep, s.larg, l);
+      if (p) {
+        s.prix[l] = *p;
+        coupeSection.prix.push_back(p->barre);
+      } else {
+        toutesPrix = false;
+      }
+    }
+    s.objectif = reglages.objectif.value_or(toutesPrix ? Objectif::Prix : Objectif::Longueur);
+    if (s.objectif == Objectif::Prix && !toutesPrix) s.objectif = Objectif::Longueur;
+    coupeSection.objectif = s.objectif;
+    PlanCoupe c = planifieCoupe(longueurs, coupeSection, &noeuds);
     if (!c.erreur.empty()) {
       s.erreur = c.erreur;
       plan.erreurs.push_back(c.erreur);
@@ -313,8 +461,11 @@ PlanDebit calculePlan(const std::vector<FichePlan>& fiches, const ReglagesPlan& 
       plan.erreurs.push_back(std::move(t));
     }
     s.borne = c.borne;
-    s.exhaustif = c.optimal;
-    s.optimal = c.optimal || static_cast<int>(c.barres.size()) == c.borne;
+    s.valeur = c.valeur;
+    s.borneObjectif = c.borneObjectif;
+    s.optimal = c.optimal;
+    s.exhaustif = c.exhaustif;
+    s.longueurOptimale = s.objectif == Objectif::Longueur ? c.optimal : c.exhaustif;
     double total = 0;
     for (const BarreCoupee& b : c.barres) {
       BarrePlan bp{numero++, b.longueur, {}, b.chute};
@@ -340,7 +491,17 @@ PlanDebit calculePlan(const std::vector<FichePlan>& fiches, const ReglagesPlan& 
     s.volume = total * s.epBrut * s.largBrut / 1e9;
     const double perte = total - s.longueurPieces - s.chutesGardees;
     s.chutePourcent = total > 0 ? 100 * perte / total : 0;
-    if (auto it = reglages.prixBois.find(s.essence); it != reglages.prixBois.end())
+    // The bars' own prices where every bar bought has one, else the species' price by volume.
+    double prixBarres = 0;
+    bool barresPrix = !s.achats.empty();
+    for (const auto& [longueur, nb] : s.achats)
+      if (auto it = s.prix.find(longueur); it != s.prix.end())
+        prixBarres += nb * it->second.barre;
+      else
+        barresPrix = false;
+    if (barresPrix)
+      s.cout = prixBarres;
+    else if (auto it = reglages.prixBois.find(s.essence); it != reglages.prixBois.end())
       s.cout = s.volume * it->second;
     else
       prixBoisPartout = false;
@@ -483,9 +644,38 @@ std::string longueursTexte(const std::vector<double>& longueurs) {
 
 std::string achatsTexte(const SectionPlan& s) {
   std::string t;
-  for (const auto& [longueur, nb] : s.achats)
+  double total = 0;
+  bool prixPartout = true;
+  for (const auto& [longueur, nb] : s.achats) {
     t += (t.empty() ? "" : ", ") + std::to_string(nb) + " × " + formatRounded(longueur, 1, ',');
+    const auto prix = s.prix.find(longueur);
+    if (prix == s.prix.end()) {
+      prixPartout = false;
+      continue;
+    }
+    t += " à " + formatRounded(prix->second.barre, 2, ',') + " €";
+    if (prix->second.metre) t += " (" + formatRounded(*prix->second.metre, 2, ',') + " €/m)";
+    total += nb * prix->second.barre;
+  }
+  if (prixPartout && s.achats.size() > 1) t += " : " + formatRounded(total, 2, ',') + " €";
   return t;
+}
+
+std::string objectifTexte(const SectionPlan& s) {
+  const auto valeur = [&](double v) {
+    switch (s.objectif) {
+      case Objectif::Prix: return formatRounded(v, 2, ',') + " €";
+      case Objectif::Longueur: return formatRounded(v / 1000, 3, ',') + " m";
+      case Objectif::Barres: break;
+    }
+    return formatRounded(v, 0, ',') + (v > 1 ? " barres" : " barre");
+  };
+  const char* quoi = s.objectif == Objectif::Prix       ? "Moindre prix"
+                     : s.objectif == Objectif::Longueur ? "Moindre longueur achetée"
+                                                        : "Moins de barres";
+  std::string t = std::string(quoi) + " : " + valeur(s.valeur);
+  if (s.optimal) return t + ", optimum prouvé (borne " + valeur(s.borneObjectif) + ")";
+  return t + ", non prouvé (borne " + valeur(s.borneObjectif) + ")";
 }
 
 std::string porteTexte(const PortePlan& d) {
@@ -504,11 +694,10 @@ std::string planTexte(const PlanDebit& plan) {
       out += " : " + s.erreur + "\n";
       continue;
     }
-    out += " : " + std::to_string(s.barres.size()) + " barre(s), borne " + std::to_string(s.borne) +
-           (s.exhaustif ? " (optimum prouvé)" : s.optimal ? " (nombre minimum)" : "") + ", " + formatRounded(s.lineaire, 2, ',') + " m, " +
+    out += " : " + std::to_string(s.barres.size()) + " barre(s), " + formatRounded(s.lineaire, 2, ',') + " m, " +
            formatRounded(s.volume, 4, ',') + " m³, chute " + formatRounded(s.chutePourcent, 1, ',') + " %";
     if (s.cout) out += ", " + formatRounded(*s.cout, 2, ',') + " €";
-    out += "\n";
+    out += "\n  " + objectifTexte(s) + "\n";
     for (const BarrePlan& b : s.barres) {
       out += "  " + formatRounded(b.longueur, 1, ',') + " :";
       for (const PiecePlan& p : b.pieces)

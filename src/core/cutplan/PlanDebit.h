@@ -29,6 +29,19 @@ struct ReglagesPlan {
     bool operator==(const Chute&) const = default;
   };
   std::vector<Chute> chutes;
+  // The price of the bars: per bar or per metre of bar, for a species, a section and a length, or
+  // for all of them where a field is left out. The most precise line that fits a bar is its price.
+  struct PrixBarre {
+    std::string essence;                       // empty: every species
+    std::optional<double> ep, larg, longueur;  // none: every one
+    double prix = 0;
+    bool parMetre = false;  // per metre of bar, else per bar
+    bool operator==(const PrixBarre&) const = default;
+  };
+  std::vector<PrixBarre> prixBarres;
+  // What the plan makes least; none: the price where every length of a section has one, else the
+  // length bought.
+  std::optional<Objectif> objectif;
 };
 
 // Offcuts in stock written one a line, "essence;ep;larg;longueur;nb" (commas also separate, a
@@ -37,6 +50,27 @@ struct ReglagesPlan {
 bool lireChutes(const std::string& texte, std::vector<ReglagesPlan::Chute>& chutes, std::string& erreur);
 // The same, as the settings keep them.
 std::string ecritChutes(const std::vector<ReglagesPlan::Chute>& chutes);
+
+// A list of prices, one a line "essence;ep;larg;longueur;prix;unité" (';' or a tab between the
+// fields, a decimal comma or point): the unit "barre" or "m" prices the bars of a length, a section
+// or a species, an empty field or "*" standing for any; "m3" prices a species' timber by volume;
+// "m2" with VITRAGE or PANNEAU for the species prices the glass or the panels. A first line of
+// titles and lines beginning with '#' are passed over. False with the French reason, naming the
+// line, when one does not read; the prices read are added to those of `r`.
+bool lirePrix(const std::string& texte, ReglagesPlan& r, std::string& erreur);
+// The bar prices as lirePrix reads them back.
+std::string ecritPrixBarres(const std::vector<ReglagesPlan::PrixBarre>& prix);
+// The objective as the command line and the plan name it: "prix", "longueur", "barres".
+const char* nomObjectif(Objectif o);
+std::optional<Objectif> lireObjectif(const std::string& nom);
+// The price of one bar of `longueur` of the section, and the price per metre it was given by;
+// none when no line fits.
+struct PrixLongueur {
+  double barre = 0;
+  std::optional<double> metre;
+};
+std::optional<PrixLongueur> prixDeBarre(const ReglagesPlan& r, const std::string& essence, double ep, double larg,
+                                        double longueur);
 
 // The settings the user keeps; the defaults where a value was never written or does not read.
 ReglagesPlan lireReglagesPlan(Platform& platform);
@@ -95,16 +129,22 @@ struct SectionPlan {
   double epBrut = 0, largBrut = 0;    // what is bought: with the planing allowance
   std::vector<BarrePlan> barres;
   std::vector<std::pair<double, int>> achats;  // the bars to buy: each length and how many, longest first
+  std::map<double, PrixLongueur> prix;         // the price of a bar of each length on sale, where known
   std::vector<BarrePlan> chutesStock;  // offcuts from the stock cut first, numbered after the bars
   std::vector<double> aGarder;         // what is left long enough to keep, to put in stock, longest first
-  int borne = 0;                      // the bound the bar count was proven against
-  bool optimal = false;               // the fewest bars, proven: the count reaches the bound
-  bool exhaustif = false;             // the exhaustive search finished: the length is the least too
+  int borne = 0;                      // no plan of the section buys fewer bars
+  Objectif objectif = Objectif::Longueur;  // what the section's plan makes least
+  // Its value for the objective (bars, mm bought, €) and what no plan can go below.
+  double valeur = 0, borneObjectif = 0;
+  bool optimal = false;               // proven the least for the objective
+  bool exhaustif = false;             // the exhaustive search finished: the tie-break is the least too
+  bool longueurOptimale = false;      // the length bought is proven the least (among the fewest bars or
+                                      // the cheapest plans, for those objectives)
   double lineaire = 0;                // m of bars bought
   double volume = 0;                  // m³ bought (rough section)
   double longueurPieces = 0, chutesGardees = 0;  // mm
   double chutePourcent = 0;           // waste: bought less pieces and kept offcuts, % of bought
-  std::optional<double> cout;         // with a price for the species
+  std::optional<double> cout;         // with the bars' prices, or a price for the species by volume
   std::string erreur;                 // why this section has no plan
   std::vector<std::string> horsPlan;  // the pieces no bar holds, each named in French
 };
@@ -153,8 +193,13 @@ std::string planTableur(const PlanDebit& plan, const EnTeteCsv& entete, char dec
 std::string vitragesTableur(const PlanDebit& plan, const EnTeteCsv& entete, char decimal);
 // Lengths as the plan lists them: "952, 1188".
 std::string longueursTexte(const std::vector<double>& longueurs);
-// What a section buys: "2 × 6000, 1 × 2500".
+// What a section buys: "2 × 6000, 1 × 2500", each length with its price where known and the total
+// of several when every one has its price ("1 × 3000 à 13,50 € (4,50 €/m), 1 × 2500 à 11,25 € (4,50
+// €/m) : 24,75 €").
 std::string achatsTexte(const SectionPlan& s);
+// What the section's plan makes least, its value and whether it is proven: "Moindre longueur achetée
+// : 8,5 m, optimum prouvé (borne 8,5 m)".
+std::string objectifTexte(const SectionPlan& s);
 // A door as the plan's legend names it: "Porte 2 : porte.des, DUPONT, 3 portes".
 std::string porteTexte(const PortePlan& d);
 // The plan as a text table for the terminal.

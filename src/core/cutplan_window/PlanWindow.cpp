@@ -147,6 +147,8 @@ constexpr Champ kChamps[] = {
     {"TxtPrixVitrage", "Prix du vitrage (€/m², vide : aucun) :"},
     {"TxtPrixPanneau", "Prix des panneaux (€/m², vide : aucun) :"},
     {"TxtChutes", "Chutes en stock (essence;ép.;larg.;long.;nb / …) :"},
+    {"TxtPrixBarres", "Prix des barres (ess.;ép.;larg.;long.;prix;barre|m / …) :"},
+    {"TxtObjectif", "Objectif (prix, longueur, barres ; vide : auto) :"},
 };
 
 void remplitDialogue(Program& p, Form& d, const ReglagesPlan& r) {
@@ -167,6 +169,15 @@ void remplitDialogue(Program& p, Form& d, const ReglagesPlan& r) {
   if (!chutes.empty()) chutes.pop_back();
   for (size_t i = 0; (i = chutes.find('\n', i)) != std::string::npos;) chutes.replace(i, 1, " / ");
   d.setText("TxtChutes", chutes);
+  // The bar prices as a price list's lines, one after the other, a decimal mark of the user's.
+  std::string barres;
+  for (const ReglagesPlan::PrixBarre& b : r.prixBarres) {
+    const auto taille = [&](const std::optional<double>& v) { return v ? nombre(p, *v) : std::string(); };
+    barres += (barres.empty() ? "" : " / ") + b.essence + ";" + taille(b.ep) + ";" + taille(b.larg) + ";" +
+              taille(b.longueur) + ";" + nombre(p, b.prix) + ";" + (b.parMetre ? "m" : "barre");
+  }
+  d.setText("TxtPrixBarres", barres);
+  d.setText("TxtObjectif", r.objectif ? nomObjectif(*r.objectif) : "");
 }
 
 std::vector<std::string> morceaux(const std::string& texte, char separateur) {
@@ -237,6 +248,20 @@ bool litDialogue(Program& p, const Form& d, ReglagesPlan& r, std::string& erreur
   std::replace(chutes.begin(), chutes.end(), '/', '\n');
   if (!lireChutes(chutes, r.chutes, erreur)) {
     erreur[0] = 'L';  // the sentence begins with the line it names
+    return false;
+  }
+  std::string prix = d.text("TxtPrixBarres");
+  std::replace(prix.begin(), prix.end(), '/', '\n');
+  ReglagesPlan lus;
+  if (!lirePrix(prix, lus, erreur)) {
+    erreur[0] = 'L';
+    return false;
+  }
+  r.prixBarres = lus.prixBarres;
+  const std::string objectif = morceaux(d.text("TxtObjectif"), ';').empty() ? "" : morceaux(d.text("TxtObjectif"), ';')[0];
+  r.objectif = lireObjectif(objectif);
+  if (!objectif.empty() && !r.objectif) {
+    erreur = "« " + objectif + " » n'est pas un objectif : écrivez prix, longueur ou barres.";
     return false;
   }
   erreur = verifieReglagesPlan(r);
@@ -377,6 +402,11 @@ void AjouteFichePlan(Program& p) {
   std::vector<std::string> chemins = choix->paths;
   if (chemins.empty()) chemins.push_back(choix->path);
   p.platform.setSetting(kDossier, std::filesystem::path(chemins.front()).parent_path().string());
+  AjouteFichesPlan(p, chemins);
+}
+
+void AjouteFichesPlan(Program& p, const std::vector<std::string>& chemins) {
+  if (!p.planDebit) return;
   PlanDebitFenetre& w = *p.planDebit;
   std::string refusees;
   for (const std::string& chemin : chemins) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "cutplan/DessinPlan.h"
@@ -35,6 +36,8 @@ void FermePlanDebit(Program& p);
 // "Ajouter des fiches…": the sheets chosen in the open dialog (several at once, from the folder
 // last used), planned with the others; a sheet already in the plan asks whether it is one more door.
 void AjouteFichePlan(Program& p);
+// The sheets of `chemins` added as the dialog's choice is (one already in the plan asked about).
+void AjouteFichesPlan(Program& p, const std::vector<std::string>& chemins);
 // "Retirer la fiche": one door fewer of the sheet chosen in the list, the sheet gone with its last.
 void RetireFichePlan(Program& p);
 // "Réglages…": the settings dialog; "OK" checks, keeps and applies them.

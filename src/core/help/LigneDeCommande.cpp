@@ -98,6 +98,9 @@ const std::vector<CommandeLigne>& commandesLigne() {
        "dessine la fenêtre principale hors écran, l'enregistre en PNG et s'arrête."},
       {"", "fiche-de-fabrication", "vantora --fiche-de-fabrication [FICHE.des]",
        "ouvre aussi la fiche de fabrication ; avec --screenshot, c'est sa fenêtre qui est dessinée."},
+      {"", "plan-de-debit", "vantora --plan-de-debit A.des [B.des …]",
+       "ouvre la première fiche et le plan de débit des fiches ensemble ; avec --screenshot, c'est sa fenêtre "
+       "qui est dessinée."},
       {"report", "report", "vantora report FICHE.des",
        "affiche en JSON les valeurs de la fiche et le résultat du dessin (accepté ou refusé, et pourquoi)."},
       {"cutlist", "cutlist", "vantora cutlist FICHE.des [--csv | --csv=tableur]",
@@ -106,12 +109,15 @@ const std::vector<CommandeLigne>& commandesLigne() {
        "les fenêtres exportent, pour un tableur, séparé selon la langue du système."},
       {"cutplan", "cutplan",
        "vantora cutplan A.des [B.des:3 …] [--stock 2400,3000,4000] [--kerf 4] [--trim 20] [--allowance 5] "
-       "[--json | --csv | --csv=tableur] [--pdf SORTIE.pdf]",
+       "[--chutes STOCK.csv] [--prix PRIX.csv] [--objectif longueur|barres|prix] "
+       "[--json | --csv | --csv=tableur [--vitrages]] [--pdf SORTIE.pdf] [--etiquettes ETIQUETTES.pdf]",
        "le plan de débit des fiches ensemble (B.des:3 : trois portes faites sur la même fiche) : les barres à "
        "acheter par section (longueurs en vente --stock, trait de scie --kerf, éboutage --trim, surépaisseur de "
-       "rabotage --allowance, en mm), chaque pièce repérée par le numéro de sa porte (1-A), et la commande de "
-       "vitrages ; en JSON avec --json, en CSV avec --csv (--csv=tableur pour un tableur, dans la langue du "
-       "système), imprimé en PDF avec --pdf."},
+       "rabotage --allowance, en mm), les chutes en stock coupées d'abord (--chutes), chaque pièce repérée par le "
+       "numéro de sa porte (1-A), et la commande de vitrages ; le moindre prix quand les barres ont leur prix "
+       "(--prix), sinon la moindre longueur achetée (--objectif pour choisir) ; en JSON avec --json, en CSV avec "
+       "--csv (--csv=tableur pour un tableur, dans la langue du système ; la commande de vitrages avec --vitrages), "
+       "imprimé en PDF avec --pdf, une étiquette par pièce avec --etiquettes."},
       {"export", "export", "vantora export FICHE.des --elevation SORTIE.pdf|.svg|.png|.dxf",
        "écrit sans dialogue la page que la commande IMPRESSION imprime (A4 en PDF, SVG, ou PNG à 300 dpi), ou en "
        "DXF la porte en vraie grandeur (millimètres), avec ses cotes et son cartouche."},

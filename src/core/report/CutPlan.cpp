@@ -45,13 +45,29 @@ Json sectionJson(const SectionPlan& s) {
             {"larg_rough", s.largBrut}, {"bars", std::move(barres)}};
   o["bars_total"] = s.barres.size();
   Json achats = Json::array();
-  for (const auto& [longueur, nb] : s.achats) achats.push_back({{"length", longueur}, {"count", nb}});
+  for (const auto& [longueur, nb] : s.achats) {
+    Json a = {{"length", longueur}, {"count", nb}};
+    if (auto prix = s.prix.find(longueur); prix != s.prix.end()) {
+      a["bar_price"] = roundToDecimals(prix->second.barre, 2);
+      if (prix->second.metre) a["price_per_m"] = prix->second.metre.value();
+      a["cost"] = roundToDecimals(nb * prix->second.barre, 2);
+    }
+    achats.push_back(std::move(a));
+  }
   o["purchase"] = std::move(achats);
   if (!s.chutesStock.empty()) o["stock_offcuts_used"] = barresJson(s.chutesStock);
   o["offcuts_to_keep"] = s.aGarder;
   o["lower_bound"] = s.borne;
+  // What the plan makes least, its value and the bound no plan goes below, in bars, mm or €.
+  o["objective"] = nomObjectif(s.objectif);
+  const auto valeur = [&](double v) -> Json {
+    if (s.objectif == Objectif::Barres) return static_cast<int>(v);
+    return s.objectif == Objectif::Prix ? roundToDecimals(v, 2) : v;
+  };
+  o["objective_value"] = valeur(s.valeur);
+  o["objective_bound"] = valeur(s.borneObjectif);
   o["optimal"] = s.optimal;
-  o["length_optimal"] = s.exhaustif;
+  o["length_optimal"] = s.longueurOptimale;
   o["linear_m"] = roundToDecimals(s.lineaire, 3);
   o["volume_m3"] = roundToDecimals(s.volume, 6);
   o["waste_percent"] = roundToDecimals(s.chutePourcent, 2);
@@ -105,10 +121,14 @@ bool parseCutPlan(int argc, char** argv, int first, CutPlanCommand& c, std::stri
   if (!parseArguments(argc, argv, first,
                       {{"--stock", OptionRule::Value, "les longueurs de barre (2400,3000,4000)"},
                        {"--kerf", OptionRule::Value, "le trait de scie en mm"},
-                       {"--trim", OptionRule::Value, "le délignage en mm"},
+                       {"--trim", OptionRule::Value, "l'éboutage en mm"},
                        {"--allowance", OptionRule::Value, "la surépaisseur en mm"},
                        {"--pdf", OptionRule::Value, "le fichier PDF à écrire"},
                        {"--chutes", OptionRule::Value, "le fichier des chutes en stock"},
+                       {"--prix", OptionRule::Value, "le fichier des prix"},
+                       {"--objectif", OptionRule::Value, "longueur, barres ou prix"},
+                       {"--etiquettes", OptionRule::Value, "le fichier PDF des étiquettes"},
+                       {"--vitrages"},
                        {"--json"},
                        {"--csv", OptionRule::OptionalValue, "la forme du CSV"},
                        {"--force"}},
@@ -138,33 +158,72 @@ bool parseCutPlan(int argc, char** argv, int first, CutPlanCommand& c, std::stri
     }
     c.tableur = true;
   }
-  if (args.has("--chutes")) {
-    // The offcuts the workshop keeps, one a line: essence;ep;larg;longueur;nb.
-    const std::string fichier = args.value("--chutes");
+  // A small text file given with `option`, whole; false with the reason when it cannot be read.
+  const auto lisFichier = [&](const char* option, std::string& texte) {
+    const std::string fichier = args.value(option);
     std::ifstream in(fichier, std::ios::binary);
-    std::stringstream texte;
-    texte << in.rdbuf();
-    if (!in || texte.str().size() > (1 << 20)) {
-      erreur = "« " + fichier + " » ne peut pas être lu (--chutes).";
+    std::stringstream lu;
+    lu << in.rdbuf();
+    if (!in || lu.str().size() > (1 << 20)) {
+      erreur = "« " + fichier + " » ne peut pas être lu (" + option + ").";
       return false;
     }
-    std::string pourquoi;
-    if (!lireChutes(texte.str(), c.reglages.chutes, pourquoi)) {
-      erreur = fichier + " : " + pourquoi;
+    texte = lu.str();
+    return true;
+  };
+  std::string texte, pourquoi;
+  // The glass order's table instead of the plan's, for the glazier.
+  c.vitrages = args.has("--vitrages");
+  if (c.vitrages && !args.has("--csv")) {
+    erreur = "--vitrages ne sert qu'avec --csv ou --csv=tableur.";
+    return false;
+  }
+  if (args.has("--chutes")) {
+    // The offcuts the workshop keeps, one a line: essence;ep;larg;longueur;nb.
+    if (!lisFichier("--chutes", texte)) return false;
+    if (!lireChutes(texte, c.reglages.chutes, pourquoi)) {
+      erreur = args.value("--chutes") + " : " + pourquoi;
+      return false;
+    }
+  }
+  if (args.has("--prix")) {
+    // The prices, one a line: essence;ep;larg;longueur;prix;unité.
+    if (!lisFichier("--prix", texte)) return false;
+    if (!lirePrix(texte, c.reglages, pourquoi)) {
+      erreur = args.value("--prix") + " : " + pourquoi;
+      return false;
+    }
+  }
+  if (args.has("--objectif")) {
+    c.reglages.objectif = lireObjectif(args.value("--objectif"));
+    if (!c.reglages.objectif) {
+      erreur = "--objectif " + args.value("--objectif") + " n'est pas un objectif connu (longueur, barres ou prix).";
       return false;
     }
   }
   c.pdf = args.value("--pdf");
-  // The plan is printed as a PDF; a file named otherwise would not be what its name says.
-  if (args.has("--pdf") && (c.pdf.size() < 4 || !std::equal(c.pdf.end() - 4, c.pdf.end(), ".pdf", [](char a, char b) {
-                              return std::tolower(static_cast<unsigned char>(a)) == b;
-                            }))) {
+  c.etiquettes = args.value("--etiquettes");
+  // The plan and the labels are printed as PDF; a file named otherwise would not be what its name says.
+  const auto enPdf = [](const std::string& f) {
+    return f.size() >= 4 && std::equal(f.end() - 4, f.end(), ".pdf", [](char a, char b) {
+             return std::tolower(static_cast<unsigned char>(a)) == b;
+           });
+  };
+  if (args.has("--pdf") && !enPdf(c.pdf)) {
     erreur = "le plan s'écrit en PDF ; nommez le fichier .pdf (« " + c.pdf + " »).";
     return false;
   }
+  if (args.has("--etiquettes") && !enPdf(c.etiquettes)) {
+    erreur = "les étiquettes s'écrivent en PDF ; nommez le fichier .pdf (« " + c.etiquettes + " »).";
+    return false;
+  }
+  if (args.has("--pdf") && args.has("--etiquettes") && c.pdf == c.etiquettes) {
+    erreur = "le plan et les étiquettes ne peuvent pas aller dans le même fichier (« " + c.pdf + " »).";
+    return false;
+  }
   c.force = args.has("--force");
-  if (c.force && c.pdf.empty()) {
-    erreur = "--force ne sert qu'avec --pdf.";
+  if (c.force && c.pdf.empty() && c.etiquettes.empty()) {
+    erreur = "--force ne sert qu'avec --pdf ou --etiquettes.";
     return false;
   }
   c.sheets = args.operands;
@@ -286,14 +345,16 @@ int runCutPlan(const CutPlanCommand& command, const std::string& programData, st
         EnTeteCsv e;
         for (const PortePlan& d : plan.portes) e.fiches += (e.fiches.empty() ? "" : ", ") + d.fiche;
         e.date = command.date.empty() ? dateDuJour() : command.date;
-        out << planTableur(plan, e, command.decimal ? command.decimal : virguleDuSysteme());
+        const char decimal = command.decimal ? command.decimal : virguleDuSysteme();
+        out << (command.vitrages ? vitragesTableur(plan, e, decimal) : planTableur(plan, e, decimal));
       } else {
-        out << planCsv(plan);
+        out << (command.vitrages ? vitragesCsv(plan) : planCsv(plan));
       }
       break;
     case CutPlanCommand::Format::Text:
-      // With --pdf the plan goes to its file; the text table only when nothing else was asked.
-      if (command.pdf.empty()) out << planTexte(plan);
+      // With --pdf or --etiquettes the plan goes to its files; the text table only when nothing
+      // else was asked.
+      if (command.pdf.empty() && command.etiquettes.empty()) out << planTexte(plan);
       break;
   }
   return code;
