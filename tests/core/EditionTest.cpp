@@ -144,6 +144,17 @@ TEST(Undo, EditsOfTwoFieldsOrOneFieldTwiceAreSeparateSteps) {
   EXPECT_EQ(b.f.text("Clientw"), client);
 }
 
+// The program started on the user folder given, as after one that ended without a clean quit.
+struct NextStart {
+  CountingPlatform fp{VANTORA_DATA_DIR};
+  std::unique_ptr<Vantora> program;
+  explicit NextStart(const std::string& userData) {
+    fp.dirs.userData = userData;
+    program = std::make_unique<Vantora>(fp);
+    program->start();
+  }
+};
+
 // A door with unsaved changes, and folders of its own.
 struct Unsaved : Drawn {
   TempDir user, docs;
@@ -340,10 +351,9 @@ TEST(Unsaved, ARecoveredDesignGoesBackToItsOwnSheet) {
     b.fp.timers[0].second();
     ASSERT_TRUE(fs::exists(b.user / "recuperation.des"));
     // Then the program is killed: the next one finds the copy, and the sheet it belongs to.
-    CountingPlatform fp(VANTORA_DATA_DIR);
-    fp.dirs.userData = b.user.path.string();
-    Vantora p(fp);
-    p.start();
+    NextStart next(b.user.path.string());
+    CountingPlatform& fp = next.fp;
+    Vantora& p = *next.program;
     fp.answers.push_back(Answer::Yes);
     offerRecovery(p);
     EXPECT_EQ(p.DESSIN.text("Clientw"), "Dupont");
@@ -585,10 +595,9 @@ TEST(Unsaved, TheRecoveryCopyIsNeverReadOrWrittenThroughALinkOrFromAFifo) {
       fs::remove(recovery);
       fs::rename(fifo, recovery);
     }
-    CountingPlatform fp(VANTORA_DATA_DIR);
-    fp.dirs.userData = b.user.path.string();
-    Vantora p(fp);
-    p.start();
+    NextStart next(b.user.path.string());
+    CountingPlatform& fp = next.fp;
+    Vantora& p = *next.program;
     fp.answers.push_back(Answer::Yes);
     offerRecovery(p);
     EXPECT_TRUE(fp.questions.empty());
