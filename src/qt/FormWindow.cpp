@@ -236,12 +236,15 @@ QString oneLineCaption(const Control& c) {
 
 // A control laid out smaller than its text (a small screen shrinks the boxes, not the fonts) gets
 // a smaller font, down to one still read at arm's length, so that its text reads whole.
-void fitCaption(QWidget* w, const Control& c) {
+void fitCaption(QWidget* w, const Control& c, double twipsPerPixel) {
   const QString text = oneLineCaption(c);
   QFont font = qtFont(c.font);
   if (c.kind == ControlKind::TextBox) {
-    // A field pressed with its row on a short screen: its value keeps its whole height.
-    const int room = captionRoom(w, c).height();
+    // A field pressed with its row on a short screen: its value keeps its whole height. Measured
+    // on the height laid out, before its rounding to pixels, so that every field of a row and of
+    // the next has the same letters.
+    const int rounded = w->height();
+    const int room = captionRoom(w, c).height() - rounded + int(c.place.height / twipsPerPixel);
     while (font.pointSizeF() > kSmallestFont && QFontMetricsF(font).height() > room)
       font.setPointSizeF(std::max(kSmallestFont, font.pointSizeF() - 0.25));
   } else if (!text.isEmpty()) {
@@ -771,7 +774,7 @@ void FormWindow::applyPlace(QWidget* w, const Control& c) {
     const double ratio = box.height > 0 ? r.height / box.height : 1;
     static_cast<FrameWidget*>(w)->titleBand = int((first - box.top) * ratio / tpp_);
   }
-  fitCaption(w, c);
+  fitCaption(w, c, tpp_);
 }
 
 void FormWindow::applyValue(QWidget* w, const Control& c) {
@@ -839,11 +842,11 @@ void FormWindow::mirror(const Control& c, Change what) {
       if (auto* l = qobject_cast<QLabel*>(w)) l->setText(QString::fromStdString(c.caption));
       else if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(QString::fromStdString(c.caption));
       else w->update();
-      fitCaption(w, c);
+      fitCaption(w, c, tpp_);
       break;
     case Change::Font:
       w->setFont(qtFont(c.font));
-      fitCaption(w, c);
+      fitCaption(w, c, tpp_);
       break;
   }
 }
