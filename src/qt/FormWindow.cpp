@@ -15,9 +15,12 @@
 #include <QPainter>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QScreen>
 #include <QShortcut>
 #include <QBackingStore>
 #include <QSignalBlocker>
@@ -133,6 +136,11 @@ class FrameWidget : public QWidget {
     }
   }
 
+ public:
+  // The height above the first control inside the box, in pixels, where its title is written; 0
+  // when nothing lies in it.
+  int titleBand = 0;
+
  private:
   QColor back_, border_, fore_;
   QString caption_;
@@ -197,8 +205,15 @@ QRect captionRoom(const QWidget* w, const Control& c) {
   } else if (c.kind == ControlKind::Button) {
     r.adjust(3, 1, -3, -1);
   } else if (c.kind == ControlKind::Frame) {
-    // A box's title is written along its top, inside its border.
+    // A box's title is written along its top, inside its border, above what the box holds (its
+    // letters start three pixels down; a pixel is left for rounding).
     r.adjust(6, 2, -6, 0);
+    if (const auto* frame = dynamic_cast<const FrameWidget*>(w); frame && frame->titleBand > 0)
+      r.setHeight(std::min(r.height(), frame->titleBand - 5));
+  } else if (c.kind == ControlKind::TextBox) {
+    // Inside the field's one-pixel border, less the margin a line edit keeps around its text (a
+    // pixel above and below, two at the sides).
+    r.adjust(3, 2, -3, -2);
   }
   return r;
 }
@@ -221,10 +236,18 @@ QString oneLineCaption(const Control& c) {
 
 // A control laid out smaller than its text (a small screen shrinks the boxes, not the fonts) gets
 // a smaller font, down to one still read at arm's length, so that its text reads whole.
-void fitCaption(QWidget* w, const Control& c) {
+void fitCaption(QWidget* w, const Control& c, double twipsPerPixel) {
   const QString text = oneLineCaption(c);
   QFont font = qtFont(c.font);
-  if (!text.isEmpty()) {
+  if (c.kind == ControlKind::TextBox) {
+    // A field pressed with its row on a short screen: its value keeps its whole height. Measured
+    // on the height laid out, before its rounding to pixels, so that every field of a row and of
+    // the next has the same letters.
+    const int rounded = w->height();
+    const int room = captionRoom(w, c).height() - rounded + int(c.place.height / twipsPerPixel);
+    while (font.pointSizeF() > kSmallestFont && QFontMetricsF(font).height() > room)
+      font.setPointSizeF(std::max(kSmallestFont, font.pointSizeF() - 0.25));
+  } else if (!text.isEmpty()) {
     const QRect room = captionRoom(w, c);
     while (font.pointSizeF() > kSmallestFont) {
       const QFontMetricsF fm(font);
@@ -259,6 +282,7 @@ CanvasWidget::CanvasWidget(CanvasSurface& surface, QWidget* parent)
 void CanvasWidget::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   surface_.setShownPixels(size());
+  placeSheetBar();
   settle_->start();
 }
 
@@ -270,19 +294,28 @@ QTransform CanvasWidget::view() const {
   const int right = room ? room() : 0;
   if (right <= 0 || drawn.isEmpty()) return {};
   const double margin = 8;
+  if (scrollsDown_) {
+    // A sheet that shows whole at nearly its own size or larger does, as large as it fits; a longer
+    // one is as wide as its room, and its scroll bar reaches the rest. Never so large that a few
+    // lines of the table fill the screen.
+    const double wide = sheetWidth() / (drawn.right() + margin);
+    const double whole = (height() - margin) / (drawn.bottom() + margin);
+    const double k = std::clamp(whole >= kWholeSheetScale ? std::min(wide, whole) : wide, 0.25, 3.0);
+    return QTransform(k, 0, 0, k, 0, sheetBar_ ? -sheetBar_->value() : 0);
+  }
   double k = 1;
   if (drawn.right() + margin > right) k = std::min(k, (right - margin) / (drawn.right() + margin));
-  const int shown = shownHeight();
-  if (drawn.bottom() + margin > shown)
-    k = std::min(k, std::max(scrollsDown_ ? kLegibleScale : 0.0, (shown - margin) / (drawn.bottom() + margin)));
+  if (drawn.bottom() + margin > height()) k = std::min(k, (height() - margin) / (drawn.bottom() + margin));
   // Never so small that nothing reads: a window that small scrolls its drawing with a drag.
   k = std::max(k, 0.25);
   return QTransform::fromScale(k, k);
 }
 
-int CanvasWidget::shownHeight() const {
-  // Grown to hold a long drawing, the canvas is shown through its scroll area's viewport.
-  return scrollsDown_ && parentWidget() ? parentWidget()->height() : height();
+double CanvasWidget::sheetWidth() const {
+  // The scroll bar's place is kept whether it shows or not: a list growing past the window's
+  // height does not make the sheet narrower.
+  const int bar = sheetBar_ ? sheetBar_->sizeHint().width() : 0;
+  return (room ? room() : 0) - bar - 8;
 }
 
 void CanvasWidget::setControlsExtent(QSize least) {
@@ -293,15 +326,33 @@ void CanvasWidget::setControlsExtent(QSize least) {
 void CanvasWidget::scrollDownToDrawing() {
   scrollsDown_ = true;
   surface_.keepBelowBottom();
+  if (!sheetBar_) {
+    sheetBar_ = new QScrollBar(Qt::Vertical, this);
+    sheetBar_->setFocusPolicy(Qt::NoFocus);
+    sheetBar_->hide();
+    connect(sheetBar_, &QScrollBar::valueChanged, this, [this] { update(); });
+  }
+  placeSheetBar();
 }
 
 void CanvasWidget::followDrawing() {
-  QSize least = controlsExtent_;
-  if (scrollsDown_ && fitted_ && room) {
-    const QRect drawn = surface_.drawnPixels();
-    if (!drawn.isEmpty()) least.setHeight(std::max(least.height(), int(std::ceil((drawn.bottom() + 8) * view().m22()))));
-  }
-  if (minimumSize() != least) setMinimumSize(least);
+  if (minimumSize() != controlsExtent_) setMinimumSize(controlsExtent_);
+  placeSheetBar();
+}
+
+void CanvasWidget::placeSheetBar() {
+  if (!sheetBar_) return;
+  const int right = room ? room() : 0;
+  const QRect drawn = surface_.drawnPixels();
+  // A zoomed sheet is moved by a drag or the wheel instead.
+  const bool shown = fitted_ && right > 0 && !drawn.isEmpty();
+  const int length = shown ? int(std::ceil((drawn.bottom() + 8) * view().m22())) : 0;
+  const int extent = sheetBar_->sizeHint().width();
+  sheetBar_->setGeometry(std::max(0, right - extent), 0, extent, height());
+  sheetBar_->setRange(0, std::max(0, length - height()));
+  sheetBar_->setPageStep(std::max(1, height()));
+  sheetBar_->setSingleStep(std::max(1, height() / 20));
+  sheetBar_->setVisible(sheetBar_->maximum() > 0);
 }
 
 void CanvasWidget::updateCanvas(const QRect& part) {
@@ -336,6 +387,18 @@ void CanvasWidget::wheelEvent(QWheelEvent* e) {
   // As every viewer does: the wheel scrolls what the window cannot show whole, Ctrl and the wheel
   // zoom around the pointer.
   if (!(e->modifiers() & Qt::ControlModifier)) {
+    if (sheetBar_) {
+      // The sheet scrolls under the controls that stay in place; zoomed, it moves.
+      if (fitted_) {
+        QCoreApplication::sendEvent(sheetBar_, e);
+      } else {
+        const double lines = QApplication::wheelScrollLines() * sheetBar_->singleStep() / 120.0;
+        offset_ += QPointF(e->angleDelta()) * lines;
+        update();
+      }
+      e->accept();
+      return;
+    }
     // The canvas lies in its scroll area's viewport.
     auto* area = qobject_cast<QAbstractScrollArea*>(parentWidget() ? parentWidget()->parentWidget() : nullptr);
     if (area) QCoreApplication::sendEvent(area->verticalScrollBar(), e);
@@ -436,7 +499,12 @@ FormWindow::FormWindow(Form& form, QColor background, int widthPx, int heightPx,
 void FormWindow::makeDialog() {
   dialog_ = true;
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setFixedSize(size());
+  // A box taller or wider than a small screen (or one shown at twice the scale) would put its title
+  // bar out of reach: it takes what the screen has, with its frame, and scrolls the rest.
+  QSize size = this->size();
+  if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
+    size = size.boundedTo(s->availableGeometry().size() - QSize(kFrameAllowance, 2 * kFrameAllowance));
+  setFixedSize(size);
 }
 
 void FormWindow::setKeys(const std::string& defaultButton, const std::string& cancelButton) {
@@ -598,8 +666,9 @@ QWidget* FormWindow::makeWidget(Control& c, QWidget* parent) {
       e->setAlignment(qalign(c.align));
       e->setStyleSheet(QString("QLineEdit{background:%1;color:%2;border:1px solid rgb(90,90,90);padding:0px;}"
                                "QLineEdit:disabled{background:rgb(230,230,200);color:rgb(60,60,60);}"
-                               // The field being typed into stands out from its neighbours.
-                               "QLineEdit:focus{border:2px solid rgb(0,0,0);}")
+                               // The field being typed into stands out from its neighbours, with a
+                               // border no wider than theirs: a pressed row's box has no pixel to spare.
+                               "QLineEdit:focus{border:1px solid rgb(0,0,0);background:rgb(255,255,255);}")
                            .arg(css(c.back))
                            .arg(css(c.fore)));
       connect(e, &QLineEdit::textEdited, this, [this, name](const QString& t) { form_.setText(name, t.toStdString()); });
@@ -685,10 +754,27 @@ QWidget* FormWindow::makeWidget(Control& c, QWidget* parent) {
 
 void FormWindow::applyPlace(QWidget* w, const Control& c) {
   const Rect& r = c.place;
-  w->setGeometry(int(std::lround(r.left / tpp_)), int(std::lround(r.top / tpp_)),
-                 std::max(1, int(std::lround(r.width / tpp_))), std::max(1, int(std::lround(r.height / tpp_))));
+  // Edges rounded, not sizes: two controls side by side in twips stay side by side in pixels.
+  const int left = int(std::lround(r.left / tpp_)), top = int(std::lround(r.top / tpp_));
+  w->setGeometry(left, top, std::max(1, int(std::lround((r.left + r.width) / tpp_)) - left),
+                 std::max(1, int(std::lround((r.top + r.height) / tpp_)) - top));
   if (c.kind == ControlKind::ListBox) fitList(static_cast<QListWidget*>(w));
-  fitCaption(w, c);
+  if (c.kind == ControlKind::Frame && !c.caption.empty()) {
+    // A pressed layout brings a box's first row up under its title: the title keeps to the band
+    // above it, measured in the design, where every control of the box keeps its place.
+    const Rect& box = c.design;
+    double first = box.top + box.height;
+    for (const Control& o : form_.controls()) {
+      if (&o == &c || o.kind == ControlKind::Menu || o.kind == ControlKind::StatusLine) continue;
+      const Rect& d = o.design;
+      if (d.left >= box.left && d.top > box.top && d.left + d.width <= box.left + box.width &&
+          d.top < box.top + box.height)
+        first = std::min(first, d.top);
+    }
+    const double ratio = box.height > 0 ? r.height / box.height : 1;
+    static_cast<FrameWidget*>(w)->titleBand = int((first - box.top) * ratio / tpp_);
+  }
+  fitCaption(w, c, tpp_);
 }
 
 void FormWindow::applyValue(QWidget* w, const Control& c) {
@@ -756,11 +842,11 @@ void FormWindow::mirror(const Control& c, Change what) {
       if (auto* l = qobject_cast<QLabel*>(w)) l->setText(QString::fromStdString(c.caption));
       else if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(QString::fromStdString(c.caption));
       else w->update();
-      fitCaption(w, c);
+      fitCaption(w, c, tpp_);
       break;
     case Change::Font:
       w->setFont(qtFont(c.font));
-      fitCaption(w, c);
+      fitCaption(w, c, tpp_);
       break;
   }
 }

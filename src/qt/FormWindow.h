@@ -3,6 +3,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -33,10 +34,17 @@ class CanvasWidget : public QWidget {
   void updateCanvas(const QRect& part);
   // The size the controls laid out on the canvas need: the window scrolls rather than cut them off.
   void setControlsExtent(QSize least);
-  // A fitted drawing that runs on below the part shown is shrunk no further than reads well at
-  // arm's length; the rest is reached by scrolling down.
+  // A drawing read down its length, as a sheet in a viewer: fitted, it fills the width left of its
+  // room, and its own scroll bar, beside it, scrolls it down while the controls stay in place.
   void scrollDownToDrawing();
+  // The least scale at which such a sheet reads at arm's length; filling its room, it stays above
+  // it on the screens the program is made for.
   static constexpr double kLegibleScale = 0.7;
+  // The least scale at which a sheet is shown whole rather than as wide as its room: its figures
+  // then read nearly as large as the window's own.
+  static constexpr double kWholeSheetScale = 0.9;
+  // That scroll bar; null for a drawing fitted whole.
+  QScrollBar* sheetScrollBar() const { return sheetBar_; }
 
  protected:
   void paintEvent(QPaintEvent* e) override;
@@ -47,11 +55,13 @@ class CanvasWidget : public QWidget {
   void mouseReleaseEvent(QMouseEvent* e) override;
 
  private:
-  // The height of the part of the window the canvas is shown in.
-  int shownHeight() const;
-  // The least size: the controls', and in a fitted view of a window that scrolls down, the whole
-  // drawing's.
+  // The least size, the controls'; the sheet's scroll bar set to the drawing's length.
   void followDrawing();
+  // The sheet's scroll bar placed beside the drawing and reaching its end, shown only when there
+  // is something to scroll to.
+  void placeSheetBar();
+  // The widest the fitted sheet may be drawn, in pixels: its room, less the scroll bar and a margin.
+  double sheetWidth() const;
   CanvasSurface& surface_;
   QTimer* settle_;
   bool fitted_ = true;
@@ -60,6 +70,7 @@ class CanvasWidget : public QWidget {
   std::optional<QPointF> dragFrom_;
   QSize controlsExtent_;
   bool scrollsDown_ = false;
+  QScrollBar* sheetBar_ = nullptr;
   QTimer* follow_;
 };
 
@@ -119,7 +130,8 @@ class FormWindow : public QMainWindow {
 inline constexpr double kSmallestFont = 5.5;
 // What a window manager's frame may take around a window, in pixels (its title bar twice).
 inline constexpr int kFrameAllowance = 16;
-// Where a control's caption is written, in its own pixels: a box's or a circle's text after them.
+// Where a control's caption is written, in its own pixels: a box's or a circle's text after them;
+// for a field, where its value is.
 QRect captionRoom(const QWidget* w, const Control& c);
 
 // A window's picture as it was last painted for the screen: the image its backing store already

@@ -71,6 +71,10 @@ QByteArray finishedSvg(QByteArray svg, const std::string& title) {
 }  // namespace
 
 PageSurface::PageSurface(Format format, QString file) : format_(format), file_(std::move(file)) {
+  // A picture's level and plumb strokes and outlines are filled as the rectangles they cover, as on
+  // the window's canvas: the same pixels, without the stroker's span by span work (which the
+  // painter shares out among threads for every long edge of every band).
+  fillsSolidStrokes_ = format_ == Format::Png;
   // The printer's own layout of an A4 page, so that the picture shows the page as it prints.
   QPrinter layout(QPrinter::HighResolution);
   layout.setOutputFormat(QPrinter::PdfFormat);

@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
@@ -431,12 +433,14 @@ void QtPlatform::showWindow(Form& form, bool visible) {
       w->winId();
       w->windowHandle()->setTransientParent(owner->windowHandle());
     }
-    // Centred on the screen, outside frame included.
+    // Centred on the screen, outside frame included, its title bar never above the usable area
+    // (nor under a panel at the top), where it could no longer be taken to move the box.
     w->show();
     if (QScreen* s = w->screen() ? w->screen() : QGuiApplication::primaryScreen()) {
-      QRect screen = s->geometry();
-      QRect frame = w->frameGeometry();
-      w->move(screen.left() + (screen.width() - frame.width()) / 2, screen.top() + (screen.height() - frame.height()) / 2);
+      const QRect screen = s->geometry(), usable = s->availableGeometry();
+      const QRect frame = w->frameGeometry();
+      w->move(std::max(usable.left(), screen.left() + (screen.width() - frame.width()) / 2),
+              std::max(usable.top(), screen.top() + (screen.height() - frame.height()) / 2));
     }
     w->raise();
     w->activateWindow();

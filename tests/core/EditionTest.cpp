@@ -144,6 +144,17 @@ TEST(Undo, EditsOfTwoFieldsOrOneFieldTwiceAreSeparateSteps) {
   EXPECT_EQ(b.f.text("Clientw"), client);
 }
 
+// The program started on the user folder given, as after one that ended without a clean quit.
+struct NextStart {
+  CountingPlatform fp{VANTORA_DATA_DIR};
+  std::unique_ptr<Vantora> program;
+  explicit NextStart(const std::string& userData) {
+    fp.dirs.userData = userData;
+    program = std::make_unique<Vantora>(fp);
+    program->start();
+  }
+};
+
 // A door with unsaved changes, and folders of its own.
 struct Unsaved : Drawn {
   TempDir user, docs;
@@ -319,6 +330,44 @@ TEST(Unsaved, TheRecoveryFileIsWrittenOfferedBackAndRemoved) {
   b.f.click("Cmd_Quitter");
   b.fp.timers[0].second();
   EXPECT_FALSE(fs::exists(recovery));
+}
+
+// A design opened from a sheet and changed comes back under that sheet's name, and is saved to
+// that sheet, on a later start as it would have been before; a design of no sheet comes back untitled.
+TEST(Unsaved, ARecoveredDesignGoesBackToItsOwnSheet) {
+  const struct {
+    const char* what;
+    bool named;
+  } cases[] = {{"a customer's sheet", true}, {"a design of no sheet", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Unsaved b;
+    const fs::path sheet = b.docs / "Dumas.des";
+    if (c.named) {
+      fs::copy_file(kData + "/demo10.des", sheet);
+      ASSERT_TRUE(ouvrirChemin(b.p, sheet.string()));
+      b.type("Clientw", "Dupont");
+    }
+    b.fp.timers[0].second();
+    ASSERT_TRUE(fs::exists(b.user / "recuperation.des"));
+    // Then the program is killed: the next one finds the copy, and the sheet it belongs to.
+    NextStart next(b.user.path.string());
+    CountingPlatform& fp = next.fp;
+    Vantora& p = *next.program;
+    fp.answers.push_back(Answer::Yes);
+    offerRecovery(p);
+    EXPECT_EQ(p.DESSIN.text("Clientw"), "Dupont");
+    EXPECT_EQ(p.DESSIN.caption, c.named ? "VANTORA - Dumas.des *" : "VANTORA - Sans titre *");
+
+    fp.saveAnswers.push_back(FileChoice{b.docs / "Dupont.des", "Dupont.des"});
+    p.DESSIN.click("Mnu_Enregistrer");
+    EXPECT_EQ(fp.saveDialogs.size(), c.named ? 0u : 1u);
+    const fs::path written = c.named ? sheet : fs::path(b.docs / "Dupont.des");
+    EXPECT_NE(readFile(written).find("\"Dupont\""), std::string::npos);
+    EXPECT_FALSE(p.history.modified);
+    EXPECT_FALSE(fs::exists(b.user / "recuperation.des"));
+    EXPECT_FALSE(fs::exists(b.user / "recuperation.chemin"));
+  }
 }
 
 TEST(Dialogs, ASheetNamedFromTheStartingFolderGivesItsWholeFolderToTheNextDialog) {
@@ -546,10 +595,9 @@ TEST(Unsaved, TheRecoveryCopyIsNeverReadOrWrittenThroughALinkOrFromAFifo) {
       fs::remove(recovery);
       fs::rename(fifo, recovery);
     }
-    CountingPlatform fp(VANTORA_DATA_DIR);
-    fp.dirs.userData = b.user.path.string();
-    Vantora p(fp);
-    p.start();
+    NextStart next(b.user.path.string());
+    CountingPlatform& fp = next.fp;
+    Vantora& p = *next.program;
     fp.answers.push_back(Answer::Yes);
     offerRecovery(p);
     EXPECT_TRUE(fp.questions.empty());

@@ -13,7 +13,10 @@
 #include <QLineEdit>
 #include <QWheelEvent>
 #include <memory>
+#include <utility>
+#include <vector>
 
+#include "about/About.h"
 #include "cutplan_window/PlanWindow.h"
 #include "fabrication_window/Cotations.h"
 #include "commands/FileCommands.h"
@@ -77,9 +80,40 @@ QString shownCaption(const Control& c) {
   return QString::fromStdString(c.caption).remove('&');
 }
 
-// Every visible control of the form lies inside the window's canvas and shows its caption whole.
+// What a control stands on, rather than beside: a panel's background, a titled box.
+bool holdsOthers(const Control& c) { return c.kind == ControlKind::Shape || c.kind == ControlKind::Frame; }
+
+// Every visible control of the form lies inside the window's canvas and shows its caption whole;
+// no two of them lie over each other, and every field shows the whole height of its value (a
+// number its whole width too).
 void expectLaidOut(FormWindow& window, Form& form, const std::string& where) {
   const QRect canvas = window.canvasWidget()->rect();
+  std::vector<std::pair<std::string, QRect>> placed;
+  for (const Control& c : form.controls()) {
+    QWidget* w = window.widgetFor(c.name);
+    if (!w || !w->isVisible() || c.kind == ControlKind::StatusLine) continue;
+    // Of a titled box, the title's letters; nothing of a panel.
+    QRect box = w->geometry();
+    if (c.kind == ControlKind::Frame && !c.caption.empty()) {
+      const QFontMetricsF fm(w->font());
+      box = QRectF(box.x() + 6, box.y() + 3, fm.horizontalAdvance(QString::fromStdString(c.caption)), fm.height())
+                .toAlignedRect();
+    } else if (holdsOthers(c)) {
+      continue;
+    }
+    for (const auto& [other, at] : placed)
+      EXPECT_FALSE(at.intersects(box)) << where << ": " << c.name << " sur " << other << ", de " << at.bottom() + 1
+                                       << " à " << box.y() << " px vers le bas";
+    placed.emplace_back(c.name, box);
+    auto* field = qobject_cast<QLineEdit*>(w);
+    if (!field) continue;
+    const QFontMetricsF fm(field->font());
+    const QRect room = captionRoom(w, c);
+    EXPECT_LE(fm.height(), room.height() + 1) << where << ": " << c.name << " " << w->height() << " px";
+    bool number = false;
+    field->text().toDouble(&number);
+    if (number) EXPECT_LE(fm.horizontalAdvance(field->text()), room.width()) << where << ": " << c.name;
+  }
   for (const Control& c : form.controls()) {
     QWidget* w = window.widgetFor(c.name);
     if (!w || !w->isVisible() || c.kind == ControlKind::StatusLine) continue;
@@ -102,32 +136,58 @@ void expectLaidOut(FormWindow& window, Form& form, const std::string& where) {
   }
 }
 
+// The scroll area that holds a window's canvas reaches the whole of it: every control inside the
+// canvas is inside the visible area or a scroll away.
+void expectCanvasReachable(FormWindow& window, const std::string& where) {
+  auto* scroll = qobject_cast<QScrollArea*>(window.centralWidget());
+  ASSERT_NE(scroll, nullptr) << where;
+  const QSize canvas = window.canvasWidget()->size();
+  const QSize shown = scroll->viewport()->size();
+  EXPECT_GE(shown.width() + scroll->horizontalScrollBar()->maximum(), canvas.width()) << where;
+  EXPECT_GE(shown.height() + scroll->verticalScrollBar()->maximum(), canvas.height()) << where;
+}
+
+// Run at QT_SCALE_FACTOR=2 as well (ctest), where a desktop's screen is half as many pixels.
 TEST(ScreenSize, EveryControlInsideTheWindowAndEveryCaptionWhole) {
+  const double echelle = qApp->devicePixelRatio();
   struct Size {
     int width, height;
   } sizes[] = {{1920, 1080}, {1366, 768}, {1024, 600}, {800, 800}};
   for (const Size& s : sizes) {
-    const std::string where = std::to_string(s.width) + " x " + std::to_string(s.height);
-    On on(s.width, s.height);
+    // At twice the scale, a desktop's screen; a laptop's leaves less room than any window needs.
+    if (echelle > 1 && s.width < 1920) continue;
+    const int width = int(s.width / echelle), height = int(s.height / echelle);
+    const std::string where = std::to_string(s.width) + " x " + std::to_string(s.height) + " à l'échelle " +
+                              std::to_string(echelle);
+    On on(width, height);
     ScreenOf& platform = on.platform;
     Vantora& program = *on.program;
     FormWindow* main = on.main;
     // Never larger than the screen once it is not maximised either.
-    EXPECT_LE(main->width(), s.width) << where;
-    EXPECT_LE(main->height(), s.height - 40) << where;
-    maximiseOn(*main, s.width, s.height);
+    EXPECT_LE(main->width(), width) << where;
+    EXPECT_LE(main->height(), height - 40) << where;
+    maximiseOn(*main, width, height);
     program.start();
     QApplication::processEvents();
     expectLaidOut(*main, program.DESSIN, where);
     program.DESSIN.click("Cmd_Options");
     expectLaidOut(*main, program.DESSIN, where + ", options");
     program.DESSIN.click("Cmd_FermeOptions");
+    if (s.width == 1920) main->grab().save(QString(VANTORA_PICTURES_DIR) + "/principale-" + QString::number(echelle) + ".png");
+
+    ASSERT_NE(program.config, nullptr);
+    FormWindow* profile = platform.window(program.config->CONFIG);
+    ASSERT_NE(profile, nullptr);
+    platform.showWindow(program.config->CONFIG, true);
+    maximiseOn(*profile, width, height);
+    expectLaidOut(*profile, program.config->CONFIG, where + ", profils");
+    platform.showWindow(program.config->CONFIG, false);
 
     program.DESSIN.click("Cmd_Cotations");
     QApplication::processEvents();
     FormWindow* sheet = platform.window(*program.COTATIONS);
     ASSERT_NE(sheet, nullptr);
-    maximiseOn(*sheet, s.width, s.height);
+    maximiseOn(*sheet, width, height);
     expectLaidOut(*sheet, *program.COTATIONS, where + ", fiche");
     // The whole table shows beside the band of buttons, however narrow the screen.
     auto* canvas = static_cast<CanvasWidget*>(sheet->canvasWidget());
@@ -138,15 +198,23 @@ TEST(ScreenSize, EveryControlInsideTheWindowAndEveryCaptionWhole) {
   }
 }
 
-// The scroll area that holds a window's canvas reaches the whole of it: every control inside the
-// canvas is inside the visible area or a scroll away.
-void expectCanvasReachable(FormWindow& window, const std::string& where) {
-  auto* scroll = qobject_cast<QScrollArea*>(window.centralWidget());
-  ASSERT_NE(scroll, nullptr) << where;
-  const QSize canvas = window.canvasWidget()->size();
-  const QSize shown = scroll->viewport()->size();
-  EXPECT_GE(shown.width() + scroll->horizontalScrollBar()->maximum(), canvas.width()) << where;
-  EXPECT_GE(shown.height() + scroll->verticalScrollBar()->maximum(), canvas.height()) << where;
+// The about box never runs past its screen, whatever the scale: its title bar stays where the box
+// can be taken and moved, and what it cannot show is a scroll away. Run at QT_SCALE_FACTOR=2 as
+// well (ctest), where Qt's offscreen screen is 400 x 400.
+TEST(ScreenSize, TheAboutBoxFitsItsScreen) {
+  On on(1920, 1080);
+  on.program->start();
+  AfficheAPropos(*on.program);
+  ASSERT_NE(on.program->about, nullptr);
+  FormWindow* box = on.platform.window(on.program->about->frmAbout);
+  ASSERT_NE(box, nullptr);
+  for (int round = 0; round < 3; ++round) QApplication::processEvents();
+  const QRect usable = box->screen()->availableGeometry();
+  EXPECT_TRUE(usable.contains(box->frameGeometry()))
+      << box->frameGeometry().height() << " px dans " << usable.height() << " px";
+  expectCanvasReachable(*box, "à propos");
+  on.program->about->frmAbout.click("cmdOK");
+  QApplication::processEvents();
 }
 
 TEST(ScreenSize, AWindowMadeSmallerThanItsScreenKeepsEveryControlWithinReach) {
@@ -267,14 +335,16 @@ TEST(ScreenSize, TheDrawingZoomsAndRedessineFitsItAgain) {
 
 }  // namespace
 
-// A cut list longer than the window: the sheet is shrunk no further than reads well, and the
-// window scrolls down to the list's last rows; a list that fits shows no scroll bar.
+// A cut list longer than the window, as a viewer shows a page: the sheet fills the width beside the
+// band of buttons, and its own scroll bar, between the two, reaches the list's last rows; the wheel
+// scrolls it and Ctrl and the wheel zoom it, while the band stays where it is. A sheet that fits
+// shows whole, with no scroll bar.
 TEST(ScreenSize, ALongCutListScrollsDownItsWindow) {
   const struct {
     const char* sheet;
     int width, height;
     bool scrolls;
-  } cases[] = {{"long-list.des", 1366, 768, true}, {"long-list.des", 1920, 1080, false}, {"", 1920, 1080, false}};
+  } cases[] = {{"long-list.des", 1366, 768, true}, {"long-list.des", 1920, 1080, true}, {"", 1920, 1080, false}};
   for (const auto& c : cases) {
     const std::string where = std::string(*c.sheet ? c.sheet : "porte d'origine") + ", " + std::to_string(c.width) +
                               " x " + std::to_string(c.height);
@@ -294,22 +364,40 @@ TEST(ScreenSize, ALongCutListScrollsDownItsWindow) {
     auto* canvas = static_cast<CanvasWidget*>(sheet->canvasWidget());
     auto* area = qobject_cast<QScrollArea*>(sheet->centralWidget());
     ASSERT_NE(area, nullptr);
-    EXPECT_GE(canvas->view().m22(), CanvasWidget::kLegibleScale) << where;
-    // Every row is kept and shown, the total line at the bottom included: a scroll away at most.
+    QScrollBar* bar = canvas->sheetScrollBar();
+    ASSERT_NE(bar, nullptr);
+    QWidget* band = sheet->widgetFor("Shape2");
+    const QRect bandAt = band->geometry();
+    const double scale = canvas->view().m22();
+    EXPECT_GE(scale, CanvasWidget::kLegibleScale) << where;
+    // The window itself has nothing to scroll: the sheet does.
+    EXPECT_EQ(area->verticalScrollBar()->maximum(), 0) << where;
+    EXPECT_EQ(bar->isVisible(), c.scrolls) << where;
+    // A long sheet fills the width left of its scroll bar, and the bar stands against the band.
     const QRect drawn = canvas->view().mapRect(sheet->canvas().drawnPixels());
-    EXPECT_LE(drawn.bottom(), canvas->height()) << where;
-    EXPECT_EQ(area->verticalScrollBar()->maximum() > 0, c.scrolls) << where;
+    EXPECT_LE(drawn.right(), bar->x()) << where;
+    if (c.scrolls) EXPECT_GE(drawn.right(), bar->x() - 40) << where;
+    EXPECT_EQ(bar->geometry().right() + 1, bandAt.x()) << where;
+    // Every row is a scroll away at most, the total line at the bottom included.
+    EXPECT_LE(drawn.bottom() - bar->maximum(), canvas->height()) << where;
+    EXPECT_EQ(bar->maximum() > 0, c.scrolls) << where;
     if (c.scrolls) {
-      // The wheel over the sheet scrolls it down, at the scale it has.
-      const double scale = canvas->view().m22();
+      // The wheel over the sheet scrolls it down, at the scale it has; the band does not move.
       const QPointF at(200, 200);
       QWheelEvent down(at, canvas->mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                        Qt::NoScrollPhase, false);
       QApplication::sendEvent(canvas, &down);
-      EXPECT_GT(area->verticalScrollBar()->value(), 0) << where;
+      EXPECT_GT(bar->value(), 0) << where;
       EXPECT_EQ(canvas->view().m22(), scale) << where;
+      EXPECT_EQ(canvas->view().dy(), -bar->value()) << where;
+      EXPECT_EQ(band->geometry(), bandAt) << where;
+      EXPECT_EQ(area->verticalScrollBar()->value(), 0) << where;
+      // Ctrl and the wheel zoom the sheet, around the pointer.
+      QWheelEvent zoom(at, canvas->mapToGlobal(at), {}, QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,
+                       Qt::NoScrollPhase, false);
+      QApplication::sendEvent(canvas, &zoom);
+      EXPECT_NEAR(canvas->view().m22(), scale * 1.25, 1e-9) << where;
     }
-    EXPECT_LE(drawn.right(), sheet->widgetFor("Shape2")->x()) << where;
     Command1_Click(program);
     QApplication::processEvents();
   }

@@ -25,6 +25,9 @@ namespace fs = std::filesystem;
 
 constexpr const char* kRecentSetting = "fichesRecentes";
 constexpr const char* kRecoveryName = "recuperation.des";
+// Beside the recovery copy: the path of the sheet the design was opened from or saved to, so that
+// a recovered design goes back to its own file.
+constexpr const char* kRecoverySheetName = "recuperation.chemin";
 
 std::string lastSheetPath(const Program& p) { return (fs::path(p.CMD.folder) / p.CMD.FileTitle).string(); }
 
@@ -176,6 +179,32 @@ std::string recoveryPath(Program& p) {
   return folder.empty() ? std::string() : (fs::path(folder) / kRecoveryName).string();
 }
 
+namespace {
+
+std::string recoverySheetPath(const std::string& recovery) {
+  return (fs::path(recovery).parent_path() / kRecoverySheetName).string();
+}
+
+void removeOwnFile(const std::string& path) {
+  std::error_code ec;
+  // Only the program's own file goes; whatever else stands at its place is not its to remove.
+  if (!path.empty() && fs::is_regular_file(fs::symlink_status(path, ec))) fs::remove(path, ec);
+}
+
+// The sheet a recovery copy came from, as written beside it; empty when there is none, or none
+// that reads as a whole path.
+std::string recoveredSheet(const std::string& recovery) {
+  std::string bytes, error;
+  if (!readOwnFile(recoverySheetPath(recovery), bytes, error, 8192)) return {};
+  while (!bytes.empty() && (bytes.back() == '\n' || bytes.back() == '\r')) bytes.pop_back();
+  if (bytes.empty() || bytes.find('\n') != std::string::npos || !fs::path(bytes).is_absolute() ||
+      !fs::path(bytes).has_filename())
+    return {};
+  return bytes;
+}
+
+}  // namespace
+
 void writeRecovery(Program& p) {
   if (!p.history.modified || p.quitting) return;
   const std::string path = recoveryPath(p);
@@ -191,15 +220,25 @@ void writeRecovery(Program& p) {
   fs::create_directories(fs::path(path).parent_path(), ec);
   std::string error;
   // The program's own file: a link put in its place is never written through.
-  if (!writeFileAtomically(path, bytes, error, WriteRule::OwnFile))
+  if (!writeFileAtomically(path, bytes, error, WriteRule::OwnFile)) {
     setStatus(p, "La copie de secours de la porte n'a pas pu être écrite dans « " + path + " » : " + error + ".");
+    return;
+  }
+  // The sheet it belongs to, if any: a design with no file of its own leaves none behind.
+  const std::string side = recoverySheetPath(path);
+  if (p.CMD.sheetPath.empty()) {
+    removeOwnFile(side);
+  } else if (!writeFileAtomically(side, p.CMD.sheetPath + "\n", error, WriteRule::OwnFile)) {
+    setStatus(p, "Le nom de la fiche de la copie de secours n'a pas pu être écrit dans « " + side + " » : " +
+                     error + ".");
+  }
 }
 
 void removeRecovery(Program& p) {
   const std::string path = recoveryPath(p);
-  std::error_code ec;
-  // Only the program's own copy goes; whatever else stands at its place is not its to remove.
-  if (!path.empty() && fs::is_regular_file(fs::symlink_status(path, ec))) fs::remove(path, ec);
+  if (path.empty()) return;
+  removeOwnFile(path);
+  removeOwnFile(recoverySheetPath(path));
 }
 
 namespace {
@@ -239,11 +278,19 @@ void offerRecovery(Program& p) {
       restored = RestaureFiche(p, path, &why);
     });
     if (restored) {
-      // Still unsaved: the file stays until the design is saved or dropped.
-      p.history.name.clear();
-      p.CMD.sheetPath.clear();
+      // Still unsaved: the file stays until the design is saved or dropped. A design that had a
+      // sheet of its own comes back under its name, and "Enregistrer" goes back to it.
+      const std::string sheet = recoveredSheet(path);
+      p.CMD.sheetPath = sheet;
+      if (!sheet.empty()) {
+        p.CMD.FileTitle = fs::path(sheet).filename().string();
+        p.CMD.folder = fs::path(sheet).parent_path().string();
+      }
+      p.history.name = sheet.empty() ? std::string() : p.CMD.FileTitle;
       setModified(p);
-      setStatus(p, "Conception retrouvée : enregistrez-la pour la garder.");
+      setStatus(p, sheet.empty() ? "Conception retrouvée : enregistrez-la pour la garder."
+                                 : "Conception retrouvée de la fiche « " + p.CMD.FileTitle +
+                                       " » : enregistrez-la pour la garder.");
       return;
     }
     // The copy may be all that is left of an afternoon's work: it is never removed unread. The

@@ -59,19 +59,21 @@ void DispositionEcran(Program& p) {
   m.RatioLargeur = m.LargFenetre / 15350.0;
   m.RatioEcran = m.HautFenetre / 10800.0;
   // The window's title, menu bar and status line take their share of the usable height. A tall
-  // screen leaves room to spare under the lowest field; a short one (768 or 600 pixels) would put
-  // the price line under the status line: there the panel is pressed just enough to stay above it.
-  // Text boxes keep their height, the rest scales; a pixel is left for the rounding of each.
+  // screen leaves room to spare under the lowest field; a short one (768 or 600 pixels, or a screen
+  // shown at twice the scale) would put the price line under the status line: there the panel is
+  // pressed just enough to stay above it. Text boxes keep their height on a tall screen and are
+  // pressed with their rows on a short one (rescaleControls); a pixel is left for the rounding.
   const double room = (double(heightPx) - s.chromePx - 1) * tppY;
   if (s.chromePx > 0 && room > 0)
     for (const Control& c : p.DESSIN.controls()) {
       if (c.tag == "3" || c.kind == ControlKind::Shape || c.kind == ControlKind::Menu ||
           c.kind == ControlKind::StatusLine)
         continue;
-      const bool keepsHeight = c.kind == ControlKind::TextBox;
-      const double scaled = keepsHeight ? c.design.top : c.design.top + c.design.height;
-      const double fixed = keepsHeight ? c.design.height : 0;
-      if (scaled > 0 && scaled * m.RatioEcran + fixed > room) m.RatioEcran = std::max(0.0, room - fixed) / scaled;
+      const double top = c.design.top, height = c.design.height;
+      if (top + height <= 0 || laidOutBottom(c, m.RatioEcran) <= room) continue;
+      // A text box at its own height, its top lower on a tall screen; else everything scales.
+      const double keeping = top > 0 ? (room - height) / top : 0;
+      m.RatioEcran = c.kind == ControlKind::TextBox && keeping >= 1 ? keeping : std::max(0.0, room / (top + height));
     }
   rescaleControls(p.DESSIN, m);
 }

@@ -216,8 +216,9 @@ void mainPanel(Table& t) {
   t.option("DesDormOuiw", "Oui", "dormants", {13560, 5100, 780, 300});
   t.option("DesDormNonw", "Non", "dormants", {14360, 5100, 780, 300});
 
-  // Predefined models.
-  t.frame("FrameModeles", "MODELES PREDEFINIS", {9000, 5820, 6200, 2010});
+  // Predefined models; the title has a row of its own above the two columns' titles, for a pressed
+  // layout to keep it readable.
+  t.frame("FrameModeles", "MODELES PREDEFINIS", {9000, 5700, 6200, 2130});
   t.label("LbModelesGC", "MODELES A GRANDS CADRES", {9060, 6100, 3000, 240}, Align::Left);
   t.label("LbModelesDivers", "MODELES DIVERS", {12140, 6100, 3000, 240}, Align::Left);
   const char* gc[] = {"2 panneaux bas et 2 panneaux hauts", "2 panneaux bas/1 GC grille/pilette",

@@ -86,8 +86,8 @@ struct WindowSpec {
   // A working window's drawing can be zoomed and moved; its fitted view keeps it left of this
   // control's left edge (none: the drawing is fitted as drawn).
   std::string roomEdge;
-  // A drawing that runs on below the window's bottom (a long cut list) is kept whole, and the
-  // window scrolls down to it rather than shrinking it past reading.
+  // A drawing read down its length (the fabrication sheet and its cut list) is kept whole, fills
+  // the width left of `roomEdge`, and scrolls under the controls with its own scroll bar.
   bool scrollsDown = false;
 };
 
