@@ -16,6 +16,7 @@
 
 class DrawingSurface;
 struct PlanDebitFenetre;
+struct FenetreThermique;
 
 // The profile window's state: its controls and its canvas (none while the window is not on screen).
 struct ProfileWindow {
@@ -69,6 +70,8 @@ class Program {
   std::unique_ptr<AboutBox> about;
   // The cutting plan's window, made by its module when first shown and gone when closed.
   std::shared_ptr<PlanDebitFenetre> planDebit;
+  // The window PERFORMANCE THERMIQUE, made when first shown and gone when closed.
+  std::shared_ptr<FenetreThermique> thermique;
 
   // What the windows lend the procedures below them, set when the windows are wired. Each may be
   // empty (a program without windows, in a test): the procedure then does without.
@@ -83,6 +86,9 @@ class Program {
     // The words the main window shows beside a field of the model ("HAUTEUR IMPOSTE" for "HaImp"),
     // for a message about it; empty when it shows none.
     std::function<std::string(const std::string& field)> fieldLabel;
+    // What the main window shows from each screen redraw besides the drawing and the price (the
+    // thermal estimate); `dessine` is false when the redraw was refused.
+    std::function<void(bool dessine)> afterRedraw;
   } hooks;
 
   // What the main window's canvas shows, so that a window resized draws it again at its new size.
