@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -29,7 +30,9 @@
 #include "qt/SharedPdf.h"
 #include "report/Export.h"
 #include "report/Report.h"
+#include "report/ThermiqueCommande.h"
 #include "sheets/AtomicFile.h"
+#include "sheets/SettingsFile.h"
 
 namespace {
 
@@ -99,6 +102,10 @@ int exportOne(const ExportJob& job, ExportedDocument what, const ExportSettings&
   }
   if (what == ExportedDocument::Dossier && format != ExportFormat::Pdf) {
     err << kPrefix << "le dossier client s'écrit en PDF (« " << job.output << " »).\n";
+    return 2;
+  }
+  if (what == ExportedDocument::Declaration && format != ExportFormat::Pdf) {
+    err << kPrefix << "la déclaration de performance s'écrit en PDF (« " << job.output << " »).\n";
     return 2;
   }
   if (what == ExportedDocument::Pieces && format != ExportFormat::Dxf) {
@@ -173,6 +180,13 @@ int exportOne(const ExportJob& job, ExportedDocument what, const ExportSettings&
           code = 2;
         }
       }
+    } else if (what == ExportedDocument::Declaration) {
+      // With the thermal settings the user keeps, as the window would write it.
+      std::string text, error;
+      std::map<std::string, std::string> reglages;
+      if (readOwnFile(settingsFilePath(), text, error) && settingsTextProblem(text).empty())
+        reglages = parseSettings(text);
+      code = dessineDeclarationFiche(job.sheet, settings.programData, reglages, settings.today, printed, err);
     } else {
       code = exportPage(job.sheet, settings, printed, err, page);
     }
