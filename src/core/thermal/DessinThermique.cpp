@@ -164,7 +164,7 @@ void dessineFenetreThermique(const std::optional<EstimationThermique>& e, Drawin
     y += h;
   }
   boite(s, col[0], y, col[5], y + h, kFondTableau);
-  texte(s, col[0] + 1.5 * kMm, y + 1.5 * kMm, "Porte entière A (contour du dormant)", 8, true);
+  texte(s, col[0] + 1.5 * kMm, y + 1.5 * kMm, "Porte entière (A)", 8, true);
   texte(s, col[1] + 1.5 * kMm, y + 1.5 * kMm, n(e->geometrie.A, 3, decimal) + " m²", 8, true);
   texte(s, col[3] + 1.5 * kMm, y + 1.5 * kMm, n(e->Ud * e->geometrie.A, 2, decimal) + " W/K", 8, true);
   y += h + 5 * kMm;
