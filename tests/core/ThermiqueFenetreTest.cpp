@@ -88,6 +88,11 @@ TEST(ThermiqueFenetre, TheWindowShowsTheFigureTheTableAndTheDoorColouredByPart) 
   }
   EXPECT_GT(verre, 0);
   EXPECT_GT(panneau, 0);
+  // Settings written out of range by hand: no figure, and the window says which value.
+  b.fp.settings["thermique/psiG"] = "2";
+  b.f.click("Cmd_Redessine");
+  EXPECT_EQ(b.ligne(), "");
+  EXPECT_TRUE(b.dit(page, "Aucune estimation : Ψg"));
   b.p.thermique->fenetre->click("CmdFermer");
   EXPECT_FALSE(b.p.thermique->fenetre);
 }

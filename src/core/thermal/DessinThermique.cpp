@@ -127,14 +127,15 @@ void dessinePorteThermique(const GeometrieThermique& g, DrawingSurface& s, doubl
 }
 
 void dessineFenetreThermique(const std::optional<EstimationThermique>& e, DrawingSurface& s, double largeur,
-                             double hauteur, char decimal) {
+                             double hauteur, char decimal, const std::string& pourquoi) {
   s.setScaleMode(1);
   const double m = 8 * kMm;
   texte(s, m, m, "PERFORMANCE THERMIQUE", 14, true);
   if (!e) {
     paragraphe(s, m, m + 12 * kMm, largeur - 2 * m,
-               "Aucune estimation : la porte est refusée par le dessin, ou ses remplissages ne tiennent pas dans "
-               "ses montants. Corrigez-la dans la fenêtre DESSIN.",
+               !pourquoi.empty() ? "Aucune estimation : " + pourquoi + " Corrigez-le dans les réglages."
+                                 : "Aucune estimation : la porte est refusée par le dessin, ou ses remplissages ne "
+                                   "tiennent pas dans ses montants. Corrigez-la dans la fenêtre DESSIN.",
                10);
     return;
   }

@@ -16,9 +16,10 @@ void dessinePorteThermique(const GeometrieThermique& g, DrawingSurface& s, doubl
                            double hauteur);
 
 // The window's page: title, figure, table of terms, picture and legend, thresholds, inputs; for a
-// design with no estimate, why there is none. `largeur` x `hauteur` twips from the canvas's corner.
+// design with no estimate, why there is none: `pourquoi` when given (settings out of range), else a
+// design the drawing refuses. `largeur` x `hauteur` twips from the canvas's corner.
 void dessineFenetreThermique(const std::optional<EstimationThermique>& e, DrawingSurface& s, double largeur,
-                             double hauteur, char decimal);
+                             double hauteur, char decimal, const std::string& pourquoi = {});
 
 // What the draft declaration names besides the estimate.
 struct DeclarationPerformance {

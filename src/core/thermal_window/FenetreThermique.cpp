@@ -171,7 +171,9 @@ void redessineFenetre(Program& p, const std::optional<EstimationThermique>& e) {
   FenetreThermique& w = etat(p);
   if (!w.fenetre || !w.canvas) return;
   w.canvas->Cls();
-  dessineFenetreThermique(e, *w.canvas, kLargeur, kHauteur, p.platform.locale().decimal);
+  // Settings out of range (written by hand in the settings file) say so rather than blame the door.
+  const std::string reglages = verifieReglagesThermiques(lireReglagesThermiques(p.platform));
+  dessineFenetreThermique(e, *w.canvas, kLargeur, kHauteur, p.platform.locale().decimal, reglages);
 }
 
 // The estimate of the design shown; the window that asked goes on drawing where it drew.
