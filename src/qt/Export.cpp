@@ -11,7 +11,6 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -171,7 +170,7 @@ int exportOne(const ExportJob& job, ExportedDocument what, const ExportSettings&
       printed.documentAuthor = door.company;
       printed.documentSubject =
           withPlan ? "Élévation, fiche de fabrication et plan de débit" : "Élévation et fiche de fabrication";
-      if (code == 0) code = exportPage(job.sheet, settings, printed, err, ExportedPage::Sheet);
+      if (code == 0) code = exportPage(job.sheet, settings, printed, err, ExportedPage::DossierSheet);
       if (code == 0 && withPlan) {
         imprimePlan(plan, printed, {QFileInfo(QString::fromStdString(job.sheet)).fileName().toStdString(),
                                     door.company, settings.today});
@@ -181,12 +180,7 @@ int exportOne(const ExportJob& job, ExportedDocument what, const ExportSettings&
         }
       }
     } else if (what == ExportedDocument::Declaration) {
-      // With the thermal settings the user keeps, as the window would write it.
-      std::string text, error;
-      std::map<std::string, std::string> reglages;
-      if (readOwnFile(settingsFilePath(), text, error) && settingsTextProblem(text).empty())
-        reglages = parseSettings(text);
-      code = dessineDeclarationFiche(job.sheet, settings.programData, reglages, settings.today, printed, err);
+      code = dessineDeclarationFiche(job.sheet, settings.programData, settings.reglages, settings.today, printed, err);
     } else {
       code = exportPage(job.sheet, settings, printed, err, page);
     }
@@ -296,6 +290,10 @@ int runExport(int& argc, char** argv, const std::vector<ExportJob>& jobs, const 
   installFontSubstitutes();
 
   ExportSettings settings{programData, systemNumberLocale(), systemShortDate()};
+  // The thermal settings the user keeps, as the windows would take them.
+  std::string text, error;
+  if (readOwnFile(settingsFilePath(), text, error) && settingsTextProblem(text).empty())
+    settings.reglages = parseSettings(text);
   // No output of the command may replace one of the sheets it reads.
   std::vector<std::string> inputs;
   for (const ExportJob& job : jobs) inputs.push_back(job.sheet);

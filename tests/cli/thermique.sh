@@ -77,5 +77,14 @@ else
   fail "export --dop : $(cat "$work/err.txt")"
 fi
 check_refused "PDF" export "$data/demo10.des" --dop "$work/dop.svg"
+
+# The dossier's fabrication sheet carries the same figure; the sheet printed alone does not.
+"$vantora" export "$data/demo10.des" --dossier "$work/dossier.pdf" 2>/dev/null || fail "export --dossier"
+pdftotext -f 2 -l 2 "$work/dossier.pdf" "$work/dossier.txt"
+grep -q "PERFORMANCE THERMIQUE.*Ud ≈ $(printf '%.2f' "$ud" | tr . ,) W/m²·K" "$work/dossier.txt" ||
+  fail "la fiche du dossier ne donne pas l'estimation"
+"$vantora" export "$data/demo10.des" --sheet "$work/fiche.pdf" 2>/dev/null || fail "export --sheet"
+pdftotext "$work/fiche.pdf" "$work/fiche.txt"
+grep -q "PERFORMANCE THERMIQUE" "$work/fiche.txt" && fail "la fiche seule donne l'estimation"
 [ -e "$work/dop.svg" ] && fail "une déclaration SVG a été écrite"
 exit $failed

@@ -116,3 +116,26 @@ TEST(ThermiqueFenetre, TheDeclarationIsExportedThroughATemporaryFile) {
   std::replace(chiffre.begin(), chiffre.end(), '.', ',');
   EXPECT_NE(texte.str().find(chiffre + " W/m²·K (estimation"), std::string::npos) << chiffre;
 }
+
+TEST(ThermiqueFenetre, TheDossiersSheetCarriesTheEstimateAndTheSheetAloneDoesNot) {
+  Bureau b;
+  TempDir dir;
+  const auto exporte = [&](const char* menu, const std::string& nom) {
+    b.fp.saveAnswers.push_back(FileChoice{dir / nom, nom});
+    b.f.click(menu);
+    std::ifstream in(dir / nom);
+    std::stringstream texte;
+    texte << in.rdbuf();
+    return texte.str();
+  };
+  const std::string dossier = exporte("Mnu_ExportDossier", "dossier.pdf");
+  const size_t fiche = dossier.find("FICHE DE FABRICATION");
+  const size_t bloc = dossier.find("PERFORMANCE THERMIQUE (estimation, méthode simplifiée pour les portes) : Ud ≈ ");
+  ASSERT_NE(fiche, std::string::npos);
+  ASSERT_NE(bloc, std::string::npos);
+  EXPECT_GT(bloc, fiche);  // on the sheet's page, not the elevation's
+  EXPECT_NE(dossier.find("Ud ≤ 1,7 W/m²·K"), std::string::npos);
+  // Printed on its own, the elevation has no such block; nor does a design refused on screen.
+  EXPECT_EQ(exporte("Mnu_ExportPdf", "elevation.pdf").find("PERFORMANCE THERMIQUE"), std::string::npos);
+  EXPECT_FALSE(b.p.blocFiche);
+}

@@ -16,6 +16,7 @@
 #include "commands/Status.h"
 #include "commands/Undo.h"
 #include "profile_window/ProfileWindow.h"
+#include "thermal/DessinThermique.h"
 #include "thermal_window/FenetreThermique.h"
 
 Vantora::Vantora(Platform& platform_) : Program(platform_) {
@@ -189,4 +190,5 @@ void wireDessin(Program& p) {
   p.hooks.fieldLabel = [&p](const std::string& field) { return fieldLabel(p.DESSIN, field); };
   p.hooks.showCutPlan = [&p] { AffichePlanDebit(p); };
   p.hooks.afterRedraw = [&p](bool dessine) { AfficheUd(p, dessine); };
+  p.hooks.blocDossier = [&p] { return blocDossierThermique(p); };
 }

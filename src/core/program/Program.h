@@ -89,7 +89,14 @@ class Program {
     // What the main window shows from each screen redraw besides the drawing and the price (the
     // thermal estimate); `dessine` is false when the redraw was refused.
     std::function<void(bool dessine)> afterRedraw;
+    // What a dossier's fabrication sheet shows in the room its page leaves (the thermal estimate),
+    // made from the design in millimetres before the sheet's pass.
+    std::function<std::function<void(DrawingSurface& page, double x, double y, double largeur, double hauteur)>()>
+        blocDossier;
   } hooks;
+  // While the sheet of a dossier is printed: the block its page carries at x, y, at most `largeur`
+  // wide and `hauteur` high (nothing drawn when it does not fit).
+  std::function<void(DrawingSurface& page, double x, double y, double largeur, double hauteur)> blocFiche;
 
   // What the main window's canvas shows, so that a window resized draws it again at its new size.
   enum class Vue { Rien, Porte, VueReduite } vue = Vue::Rien;

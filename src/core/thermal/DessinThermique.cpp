@@ -292,3 +292,42 @@ DeclarationPerformance declarationDe(const Program& p, const ReglagesThermiques&
   d.date = date;
   return d;
 }
+
+void dessineBlocThermique(const EstimationThermique& e, DrawingSurface& s, double x, double y, double largeur,
+                          double hauteur) {
+  const auto c = [](double v, int d) { return formatRounded(v, d, ','); };
+  const GeometrieThermique& g = e.geometrie;
+  std::vector<std::string> l = {
+      "Af " + c(g.Af, 3) + " m² × Uf " + c(e.Uf, 2) + " ; Ag " + c(g.Ag, 3) + " m² × Ug " + c(e.Ug, 2) + " ; Ap " +
+          c(g.Ap, 3) + " m² × Up " + c(e.Up, 2) + " ; lg " + c(g.lg, 2) + " m × Ψg " + c(e.psiG, 3) + " ; lp " +
+          c(g.lp, 2) + " m × Ψp " + c(e.psiP, 3) + " ; A " + c(g.A, 3) + " m²."};
+  for (const EstimationThermique::Constat& k : e.seuils) l.push_back(texteConstat(k));
+  constexpr double taille = 7, interligne = taille * 20 * 1.3, marge = 100;
+  std::vector<std::string> lignesBloc;
+  for (const std::string& t : l)
+    for (const std::string& m : lignes(t, largeur - 2 * marge, taille)) lignesBloc.push_back(m);
+  const double h = 2 * marge + 260 + lignesBloc.size() * interligne;
+  if (!(h <= hauteur)) return;
+  // The sheet's pen and font are given back as they were.
+  const std::string font = s.Font;
+  const double fontSize = s.FontSize;
+  const bool bold = s.FontBold, italic = s.FontItalic;
+  const Rgb fore = s.ForeColor;
+  const int16_t width = s.DrawWidth;
+  boite(s, x, y, x + largeur, y + h, std::nullopt);
+  texte(s, x + marge, y + marge,
+        "PERFORMANCE THERMIQUE (estimation, méthode simplifiée pour les portes) : Ud ≈ " + c(e.Ud, 2) + " W/m²·K", 8,
+        true);
+  for (size_t i = 0; i < lignesBloc.size(); ++i)
+    texte(s, x + marge, y + marge + 260 + i * interligne, lignesBloc[i], taille, false);
+  s.Font = font, s.FontSize = fontSize, s.FontBold = bold, s.FontItalic = italic, s.ForeColor = fore;
+  s.DrawWidth = width;
+}
+
+std::function<void(DrawingSurface&, double, double, double, double)> blocDossierThermique(Program& p) {
+  std::optional<EstimationThermique> e = estimationThermique(p, lireReglagesThermiques(p.platform));
+  if (!e) return {};
+  return [e = *e](DrawingSurface& s, double x, double y, double largeur, double hauteur) {
+    dessineBlocThermique(e, s, x, y, largeur, hauteur);
+  };
+}

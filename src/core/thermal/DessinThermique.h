@@ -2,6 +2,7 @@
 // window PERFORMANCE THERMIQUE), and the draft declaration of performance on an A4 page.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -20,6 +21,14 @@ void dessinePorteThermique(const GeometrieThermique& g, DrawingSurface& s, doubl
 // design the drawing refuses. `largeur` x `hauteur` twips from the canvas's corner.
 void dessineFenetreThermique(const std::optional<EstimationThermique>& e, DrawingSurface& s, double largeur,
                              double hauteur, char decimal, const std::string& pourquoi = {});
+
+// The block a dossier's fabrication sheet carries: the figure, the terms and the thresholds in a
+// frame at x, y, `largeur` wide; nothing when it needs more than `hauteur`.
+void dessineBlocThermique(const EstimationThermique& e, DrawingSurface& s, double x, double y, double largeur,
+                          double hauteur);
+// That block for the design of `p` as it stands (in millimetres), with the settings the user keeps;
+// empty when it has no estimate.
+std::function<void(DrawingSurface&, double, double, double, double)> blocDossierThermique(Program& p);
 
 // What the draft declaration names besides the estimate.
 struct DeclarationPerformance {
