@@ -130,10 +130,11 @@ TEST(ThermiqueFenetre, TheDossiersSheetCarriesTheEstimateAndTheSheetAloneDoesNot
   };
   const std::string dossier = exporte("Mnu_ExportDossier", "dossier.pdf");
   const size_t fiche = dossier.find("FICHE DE FABRICATION");
-  const size_t bloc = dossier.find("PERFORMANCE THERMIQUE (estimation, méthode simplifiée pour les portes) : Ud ≈ ");
+  const size_t bloc = dossier.find("PERFORMANCE THERMIQUE : Ud ≈ ");
   ASSERT_NE(fiche, std::string::npos);
   ASSERT_NE(bloc, std::string::npos);
   EXPECT_GT(bloc, fiche);  // on the sheet's page, not the elevation's
+  EXPECT_NE(dossier.find("Estimation par la méthode simplifiée pour les portes"), std::string::npos);
   EXPECT_NE(dossier.find("Ud ≤ 1,7 W/m²·K"), std::string::npos);
   // Printed on its own, the elevation has no such block; nor does a design refused on screen.
   EXPECT_EQ(exporte("Mnu_ExportPdf", "elevation.pdf").find("PERFORMANCE THERMIQUE"), std::string::npos);

@@ -298,6 +298,7 @@ void dessineBlocThermique(const EstimationThermique& e, DrawingSurface& s, doubl
   const auto c = [](double v, int d) { return formatRounded(v, d, ','); };
   const GeometrieThermique& g = e.geometrie;
   std::vector<std::string> l = {
+      "Estimation par la méthode simplifiée pour les portes, d'après la porte dessinée :",
       "Af " + c(g.Af, 3) + " m² × Uf " + c(e.Uf, 2) + " ; Ag " + c(g.Ag, 3) + " m² × Ug " + c(e.Ug, 2) + " ; Ap " +
           c(g.Ap, 3) + " m² × Up " + c(e.Up, 2) + " ; lg " + c(g.lg, 2) + " m × Ψg " + c(e.psiG, 3) + " ; lp " +
           c(g.lp, 2) + " m × Ψp " + c(e.psiP, 3) + " ; A " + c(g.A, 3) + " m²."};
@@ -306,7 +307,10 @@ void dessineBlocThermique(const EstimationThermique& e, DrawingSurface& s, doubl
   std::vector<std::string> lignesBloc;
   for (const std::string& t : l)
     for (const std::string& m : lignes(t, largeur - 2 * marge, taille)) lignesBloc.push_back(m);
-  const double h = 2 * marge + 260 + lignesBloc.size() * interligne;
+  const std::vector<std::string> titre = lignes(
+      "PERFORMANCE THERMIQUE : Ud ≈ " + c(e.Ud, 2) + " W/m²·K", largeur - 2 * marge, 8.5);
+  const double hTitre = titre.size() * 8 * 20 * 1.3 + 40;
+  const double h = 2 * marge + hTitre + lignesBloc.size() * interligne;
   if (!(h <= hauteur)) return;
   // The sheet's pen and font are given back as they were.
   const std::string font = s.Font;
@@ -315,11 +319,9 @@ void dessineBlocThermique(const EstimationThermique& e, DrawingSurface& s, doubl
   const Rgb fore = s.ForeColor;
   const int16_t width = s.DrawWidth;
   boite(s, x, y, x + largeur, y + h, std::nullopt);
-  texte(s, x + marge, y + marge,
-        "PERFORMANCE THERMIQUE (estimation, méthode simplifiée pour les portes) : Ud ≈ " + c(e.Ud, 2) + " W/m²·K", 8,
-        true);
+  for (size_t i = 0; i < titre.size(); ++i) texte(s, x + marge, y + marge + i * 8 * 20 * 1.3, titre[i], 8, true);
   for (size_t i = 0; i < lignesBloc.size(); ++i)
-    texte(s, x + marge, y + marge + 260 + i * interligne, lignesBloc[i], taille, false);
+    texte(s, x + marge, y + marge + hTitre + i * interligne, lignesBloc[i], taille, false);
   s.Font = font, s.FontSize = fontSize, s.FontBold = bold, s.FontItalic = italic, s.ForeColor = fore;
   s.DrawWidth = width;
 }
