@@ -1,5 +1,6 @@
 // How long a redraw takes while the joiner types: the whole pass (transfer, rules, geometry,
-// drawing, price) on a recording surface, and on a window's canvas painted into an image; how long the
+// drawing, price, thermal estimate) on a recording surface, the thermal estimate alone, and the
+// pass on a window's canvas painted into an image; how long the
 // fabrication sheet's window takes to compute and draw its sheet when it opens; then from a
 // changed field to the repainted window on the offscreen desktop, beside the least any redraw
 // costs there (a clear and a copy of the canvas), and the ratio of the two; a printed page written
@@ -33,6 +34,7 @@
 #include "commands/CustomerSheet.h"
 #include "cutplan/PlanDebit.h"
 #include "cutplan_window/ChargeFiche.h"
+#include "thermal/Thermique.h"
 
 namespace {
 
@@ -62,6 +64,18 @@ void sheet(benchmark::State& state, const char* name) {
   RecordingSurface feuille;
   p.cotationsCanvas = &feuille;
   for (auto _ : state) FicheEcran(p, {});
+}
+
+// The thermal estimate every screen redraw makes for the line under the price, alone: its own
+// pass at scale 1 and its sums, a small part of `recorded`, which includes it.
+void thermalEstimate(benchmark::State& state) {
+  ScriptedPlatform platform(VANTORA_DATA_DIR);
+  platform.dirs.userData.clear();
+  Vantora p(platform);
+  p.start();
+  OuvrirFichier(p, std::string(VANTORA_DATA_DIR) + "/demo10.des");
+  const ReglagesThermiques r = lireReglagesThermiques(platform);
+  for (auto _ : state) benchmark::DoNotOptimize(estimationThermique(p, r));
 }
 
 void recorded(benchmark::State& state) { redraw<ScriptedPlatform>(state, "demo03.des"); }
@@ -164,6 +178,7 @@ void pngSheet(benchmark::State& state) { pageFile<true>(state, ExportedPage::She
 void pngSheetWhole(benchmark::State& state) { pageFile<true, true>(state, ExportedPage::Sheet); }
 
 BENCHMARK(recorded)->Unit(benchmark::kMicrosecond);
+BENCHMARK(thermalEstimate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(painted)->Unit(benchmark::kMicrosecond);
 BENCHMARK(paintedArched)->Unit(benchmark::kMicrosecond);
 BENCHMARK(fabricationSheet)->Unit(benchmark::kMicrosecond);

@@ -18,8 +18,11 @@
 #include "report/BatchNames.h"
 #include "report/CutPlan.h"
 #include "report/Report.h"
+#include "report/ThermiqueCommande.h"
 #include "sheets/AtomicFile.h"
+#include "sheets/SettingsFile.h"
 #include "util/Arguments.h"
+#include "util/Numbers.h"
 
 namespace {
 
@@ -85,6 +88,43 @@ int cutListCommand(int argc, char** argv, int first) {
                     tableur ? &*tableur : nullptr);
 }
 
+// The user's settings, as the program keeps them; none when the file is missing or cannot be trusted
+// (the window says why at its start).
+std::map<std::string, std::string> userSettings() {
+  std::string text, error;
+  if (!readOwnFile(settingsFilePath(), text, error) || !settingsTextProblem(text).empty()) return {};
+  return parseSettings(text);
+}
+
+// `thermique FICHE.des [--ug U] [--psi-g PSI] [--up U] [--json]`: the values given replace the
+// settings for this run.
+int thermiqueCommand(int argc, char** argv, int first) {
+  Arguments args;
+  if (!readArguments("thermique", argc, argv, first,
+                     {{"--ug", OptionRule::Value, "Ug en W/m²·K"},
+                      {"--psi-g", OptionRule::Value, "Ψg en W/m·K"},
+                      {"--up", OptionRule::Value, "Up en W/m²·K"},
+                      {"--json"}},
+                     args) ||
+      !oneSheet("thermique", args))
+    return 2;
+  CommandeThermique c;
+  c.fiche = args.operands[0];
+  c.json = args.has("--json");
+  for (auto [option, valeur] : {std::pair{"--ug", &c.ug}, std::pair{"--psi-g", &c.psiG}, std::pair{"--up", &c.up}}) {
+    if (!args.has(option)) continue;
+    std::string texte = args.value(option);
+    std::replace(texte.begin(), texte.end(), ',', '.');
+    *valeur = parseNumber(texte);
+    if (!*valeur) {
+      std::cerr << "vantora thermique : " << option << " " << args.value(option) << " n'est pas un nombre.\n";
+      return 2;
+    }
+  }
+  c.reglages = userSettings();
+  return runThermique(c, programDataFolder(argv[0]), std::cout, std::cerr);
+}
+
 // `export FICHE.des --elevation|--sheet|--dossier SORTIE`, the sheet and the option in either
 // order; or `export --elevation-dir|--sheet-dir|--dossier-dir DOSSIER [--format F] A.des B.des …`,
 // one file per sheet in that folder, named after the sheet.
@@ -98,6 +138,7 @@ int exportCommand(int& argc, char** argv, int first) {
                                {"--sheet", ExportedDocument::Sheet, false},
                                {"--dossier", ExportedDocument::Dossier, false},
                                {"--pieces", ExportedDocument::Pieces, false},
+                               {"--dop", ExportedDocument::Declaration, false},
                                {"--elevation-dir", ExportedDocument::Elevation, true},
                                {"--sheet-dir", ExportedDocument::Sheet, true},
                                {"--dossier-dir", ExportedDocument::Dossier, true}};
@@ -123,7 +164,7 @@ int exportCommand(int& argc, char** argv, int first) {
   const bool withPlan = args.has("--avec-plan");
   const bool force = args.has("--force");
   if (!kind) {
-    std::cerr << "vantora export : indiquez ce qu'il faut écrire : --elevation, --sheet, --dossier ou --pieces SORTIE, "
+    std::cerr << "vantora export : indiquez ce qu'il faut écrire : --elevation, --sheet, --dossier, --pieces ou --dop SORTIE, "
                  "ou --elevation-dir, --sheet-dir ou --dossier-dir DOSSIER\n";
     return 2;
   }
@@ -225,15 +266,18 @@ int main(int argc, char** argv) {
       std::cout << VANTORA_VERSION << "\n";
       return checkedStandardOutput(0);
     }
-    if ((a == "report" || a == "cutlist" || a == "cutplan" || a == "export") && asksHelp(argc, argv, i + 1)) {
+    if ((a == "report" || a == "cutlist" || a == "cutplan" || a == "export" || a == "thermique") &&
+        asksHelp(argc, argv, i + 1)) {
       std::cout << aideTerminal(a);
       return checkedStandardOutput(0);
     }
     if (a == "report") {
       Arguments args;
       if (!readArguments("report", argc, argv, i + 1, {}, args) || !oneSheet("report", args)) return 2;
-      return checkedStandardOutput(runReport(args.operands[0], programDataFolder(argv[0]), std::cout, std::cerr));
+      return checkedStandardOutput(
+          runReport(args.operands[0], programDataFolder(argv[0]), std::cout, std::cerr, userSettings()));
     }
+    if (a == "thermique") return checkedStandardOutput(thermiqueCommand(argc, argv, i + 1));
     if (a == "cutlist") return checkedStandardOutput(cutListCommand(argc, argv, i + 1));
     if (a == "cutplan") return checkedStandardOutput(cutPlanCommand(argc, argv, i + 1));
     if (a == "export") return checkedStandardOutput(exportCommand(argc, argv, i + 1));

@@ -29,7 +29,9 @@
 #include "qt/SharedPdf.h"
 #include "report/Export.h"
 #include "report/Report.h"
+#include "report/ThermiqueCommande.h"
 #include "sheets/AtomicFile.h"
+#include "sheets/SettingsFile.h"
 
 namespace {
 
@@ -101,6 +103,10 @@ int exportOne(const ExportJob& job, ExportedDocument what, const ExportSettings&
     err << kPrefix << "le dossier client s'écrit en PDF (« " << job.output << " »).\n";
     return 2;
   }
+  if (what == ExportedDocument::Declaration && format != ExportFormat::Pdf) {
+    err << kPrefix << "la déclaration de performance s'écrit en PDF (« " << job.output << " »).\n";
+    return 2;
+  }
   if (what == ExportedDocument::Pieces && format != ExportFormat::Dxf) {
     err << kPrefix << "les pièces de la liste de débit s'écrivent en DXF (« " << job.output << " »).\n";
     return 2;
@@ -164,7 +170,7 @@ int exportOne(const ExportJob& job, ExportedDocument what, const ExportSettings&
       printed.documentAuthor = door.company;
       printed.documentSubject =
           withPlan ? "Élévation, fiche de fabrication et plan de débit" : "Élévation et fiche de fabrication";
-      if (code == 0) code = exportPage(job.sheet, settings, printed, err, ExportedPage::Sheet);
+      if (code == 0) code = exportPage(job.sheet, settings, printed, err, ExportedPage::DossierSheet);
       if (code == 0 && withPlan) {
         imprimePlan(plan, printed, {QFileInfo(QString::fromStdString(job.sheet)).fileName().toStdString(),
                                     door.company, settings.today});
@@ -173,6 +179,8 @@ int exportOne(const ExportJob& job, ExportedDocument what, const ExportSettings&
           code = 2;
         }
       }
+    } else if (what == ExportedDocument::Declaration) {
+      code = dessineDeclarationFiche(job.sheet, settings.programData, settings.reglages, settings.today, printed, err);
     } else {
       code = exportPage(job.sheet, settings, printed, err, page);
     }
@@ -282,6 +290,10 @@ int runExport(int& argc, char** argv, const std::vector<ExportJob>& jobs, const 
   installFontSubstitutes();
 
   ExportSettings settings{programData, systemNumberLocale(), systemShortDate()};
+  // The thermal settings the user keeps, as the windows would take them.
+  std::string text, error;
+  if (readOwnFile(settingsFilePath(), text, error) && settingsTextProblem(text).empty())
+    settings.reglages = parseSettings(text);
   // No output of the command may replace one of the sheets it reads.
   std::vector<std::string> inputs;
   for (const ExportJob& job : jobs) inputs.push_back(job.sheet);

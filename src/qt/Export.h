@@ -17,8 +17,8 @@ std::string extensionOf(ExportFormat format);
 
 // What is exported: a printed page, or the dossier (the elevation and the fabrication sheet in one
 // PDF of two A4 pages, titled with the customer and authored by the company), or the pieces of the
-// cut list at full size (DXF).
-enum class ExportedDocument { Elevation, Sheet, Dossier, Pieces };
+// cut list at full size (DXF), or the draft declaration of performance (one A4 page of PDF).
+enum class ExportedDocument { Elevation, Sheet, Dossier, Pieces, Declaration };
 
 struct ExportJob {
   std::string sheet, output;

@@ -9,7 +9,7 @@ const std::vector<std::string>& pagesAide() {
       "index.html",          "fenetre-principale.html", "options-plus.html",
       "modeles.html",        "lire-elevation.html",     "impression.html",
       "fiches-clients.html", "fiche-fabrication.html",  "parametres-profils.html",
-      "a-propos.html",       "ligne-de-commande.html"};
+      "a-propos.html",       "ligne-de-commande.html",  "performance-thermique.html"};
   return pages;
 }
 
@@ -18,6 +18,7 @@ std::string pageAide(const Form& f) {
   if (f.name() == "CONFIG") return "parametres-profils.html";
   if (f.name() == "COTATIONS") return "fiche-fabrication.html";
   if (f.name() == "frmAbout") return "a-propos.html";
+  if (f.name() == "THERMIQUE" || f.name() == "REGLAGESTHERMIQUES") return "performance-thermique.html";
   return "index.html";
 }
 

@@ -130,7 +130,11 @@ bool ecrit(Program& p, Exportation what, const std::string& path, std::string& e
   std::unique_ptr<DrawingSurface> page = p.platform.pageFile(s);
   const bool fiche = what == Exportation::FichePdf || what == Exportation::FicheSvg || what == Exportation::FichePng;
   bool dessine = imprimeSur(p, *page, fiche);
-  if (dessine && what == Exportation::Dossier) dessine = imprimeSur(p, *page, true);
+  if (dessine && what == Exportation::Dossier) {
+    if (p.hooks.blocDossier) p.blocFiche = p.hooks.blocDossier();
+    dessine = imprimeSur(p, *page, true);
+    p.blocFiche = {};
+  }
   // A document left open by a refusal is closed; its file goes with the temporary one.
   page->EndDoc();
   if (!dessine) return false;

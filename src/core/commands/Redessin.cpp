@@ -99,12 +99,16 @@ void Routine_Dessin_Ecran(Program& p) {
   m.DessinEcran = 1;
   p.vue = Program::Vue::Rien;
   // A field that cannot be read refuses the redraw; the user has been told which one.
-  if (!INI_Variable(p)) return;
+  if (!INI_Variable(p)) {
+    if (p.hooks.afterRedraw) p.hooks.afterRedraw(false);
+    return;
+  }
   MasqueOptions(p);
   PasseElevation(p);
   MontreLeModele(p);
   CalculPrix(p);
   AffichePrix(p);
+  if (p.hooks.afterRedraw) p.hooks.afterRedraw(m.EtatDessin == 0);
   // A refused design is not drawn again by a resize: its message would come back with it.
   if (m.EtatDessin == 0) p.vue = m.VueReduite == 1 ? Program::Vue::VueReduite : Program::Vue::Porte;
   p.vueValeurs = p.DESSIN.valueChanges();

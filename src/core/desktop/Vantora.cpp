@@ -16,6 +16,8 @@
 #include "commands/Status.h"
 #include "commands/Undo.h"
 #include "profile_window/ProfileWindow.h"
+#include "thermal/DessinThermique.h"
+#include "thermal_window/FenetreThermique.h"
 
 Vantora::Vantora(Platform& platform_) : Program(platform_) {
   buildDessin(DESSIN);
@@ -46,6 +48,8 @@ Vantora::~Vantora() {
   if (COTATIONS) platform.destroyWindow(*COTATIONS);
   if (about) platform.destroyWindow(about->frmAbout);
   FermePlanDebit(*this);
+  FermePerformanceThermique(*this);
+  if (thermique && thermique->dialogue) platform.destroyWindow(*thermique->dialogue);
 }
 
 void Vantora::start() {
@@ -135,6 +139,9 @@ void wireDessin(Program& p) {
     if (EnregistreFiche(p)) setStatus(p, "Modèle enregistré : le programme démarrera avec cette porte.");
   });
   f.on("Mnu_PlanDebit", [&p] { AffichePlanDebit(p); });
+  f.on("Mnu_Thermique", [&p] { AffichePerformanceThermique(p); });
+  f.on("Mnu_ReglagesThermiques", [&p] { ReglagesThermiquesDialogue(p); });
+  f.on("Mnu_ExportDop", [&p] { ExporteDeclaration(p); });
   f.on("Mnu_Apercu", [&p] { Apercu(p, false); });
   f.on("Mnu_Demo", demo);
   f.on("Mnu_ArretDemo", [&p] {
@@ -182,4 +189,6 @@ void wireDessin(Program& p) {
   p.hooks.hideOptions = [&p] { MasqueOptions(p); };
   p.hooks.fieldLabel = [&p](const std::string& field) { return fieldLabel(p.DESSIN, field); };
   p.hooks.showCutPlan = [&p] { AffichePlanDebit(p); };
+  p.hooks.afterRedraw = [&p](bool dessine) { AfficheUd(p, dessine); };
+  p.hooks.blocDossier = [&p] { return blocDossierThermique(p); };
 }

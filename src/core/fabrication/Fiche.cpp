@@ -352,6 +352,14 @@ void DessinFiche(Program& p) {
   const Coupes& c = p.coupes;
   const double haut = py + 5500 - kAuDessusDuTableau, bas = py + 5500 + 420 + double(p.debits.lignes.size()) * 280.0;
   if (ecran && c.YBasFigures > haut && c.YHautFigures < bas) dx = std::max(0.0, c.XFinFigures + 100 - (px + 2700));
+  // A dossier's sheet carries the thermal estimate between the horizontal section and the table.
+  if (!ecran && p.blocFiche) {
+    const double haut = c.YCoteFeuillures + 400, bas = py + 8500 - kAuDessusDuTableau - 150;
+    // Clear of the vertical section's figures where they reach across.
+    double x = px + 2700;
+    if (c.YBasFigures > haut && c.YHautFigures < bas) x = std::max(x, c.XFinFigures + 100);
+    p.blocFiche(s, x, haut, px + 2700 + 7600 - x, bas - haut);
+  }
   if (p.debits.refus.empty()) {
     reperesCoupes(p);
     tableau(p, px + dx, py, ecran ? 5500 : 8500);

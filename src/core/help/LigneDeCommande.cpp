@@ -131,9 +131,18 @@ const std::vector<CommandeLigne>& commandesLigne() {
       {"export", "export-pieces", "vantora export FICHE.des --pieces SORTIE.dxf",
        "écrit en DXF chaque pièce de la liste de débit en vraie grandeur, chacune dans un bloc nommé d'après sa "
        "ligne et son repère, côte à côte, prêtes pour l'imbrication."},
+      {"export", "export-dop", "vantora export FICHE.des --dop SORTIE.pdf",
+       "écrit le projet de déclaration des performances de la porte, une page A4 à compléter par le fabricant : "
+       "produit, usage prévu, fabricant et classes des réglages thermiques, tableau des caractéristiques "
+       "essentielles, transmission thermique estimée et sa méthode, lieu, date et signature."},
       {"export", "export-dir", "vantora export --elevation-dir DOSSIER [--format pdf|svg|png|dxf] A.des B.des …",
        "une sortie par fiche dans ce dossier, nommée d'après la fiche (de même --sheet-dir et --dossier-dir) ; une "
        "ligne par fiche, continue après une fiche en échec et finit sur un code non nul."},
+      {"thermique", "thermique", "vantora thermique FICHE.des [--ug U] [--psi-g PSI] [--up U] [--json]",
+       "estime la transmission thermique Ud de la porte dessinée par la méthode simplifiée pour les portes : "
+       "surfaces du dormant et de l'ouvrant, des vitrages et des panneaux, périmètres des vitrages, part de chaque "
+       "terme dans les pertes, seuils des réglages, et les valeurs prises ; --ug, --psi-g et --up remplacent les "
+       "réglages le temps de la commande ; en JSON avec --json."},
       {"", "force", "vantora --screenshot SORTIE.png --force ; export … --force ; cutplan … --pdf SORTIE.pdf --force",
        "remplace un fichier protégé en écriture ; sans --force, il est laissé tel quel et la commande finit sur un "
        "code non nul. Une option donnée deux fois est refusée ; après --, tout est un nom de fichier."},
@@ -150,7 +159,8 @@ std::string aideTerminal(const std::string& commande) {
            "        vantora report FICHE.des\n"
            "        vantora cutlist FICHE.des [--csv | --csv=tableur]\n"
            "        vantora cutplan A.des [B.des …] [OPTIONS]\n"
-           "        vantora export FICHE.des --elevation|--sheet|--dossier|--pieces SORTIE\n"
+           "        vantora thermique FICHE.des [--ug U] [--psi-g PSI] [--up U] [--json]\n"
+           "        vantora export FICHE.des --elevation|--sheet|--dossier|--pieces|--dop SORTIE\n"
            "        vantora export --elevation-dir|--sheet-dir|--dossier-dir DOSSIER [--format F] A.des B.des …\n\n"
            "VANTORA dessine des portes d'entrée en bois massif.\n\n";
   }
@@ -186,7 +196,7 @@ std::string pageManuel() {
       "[\\fIFICHE.des\\fR]\n"
       ".br\n"
       ".B vantora\n"
-      "\\fBreport\\fR|\\fBcutlist\\fR|\\fBcutplan\\fR|\\fBexport\\fR ...\n"
+      "\\fBreport\\fR|\\fBcutlist\\fR|\\fBcutplan\\fR|\\fBexport\\fR|\\fBthermique\\fR ...\n"
       ".SH DESCRIPTION\n"
       "VANTORA aide le menuisier à dessiner les portes d'entrée en bois massif qu'il fabrique : il tape la\n"
       "hauteur et la largeur de la porte, choisit un modèle, règle la largeur de chaque pièce et voit\n"

@@ -11,6 +11,7 @@
 #include "help/LigneDeCommande.h"
 #include "main_window/DessinControls.h"
 #include "main_window/Limits.h"
+#include "thermal/Thermique.h"
 #include "util/Numbers.h"
 
 namespace {
@@ -63,6 +64,15 @@ std::string image(const std::string& control) {
   return {};
 }
 
+// Uf of wooden frames as the estimate takes it, every 10 mm of thickness.
+std::string tableauUf() {
+  std::string t = "<table>\n<tr><th>Épaisseur du dormant (mm)</th><th>Bois dur</th><th>Bois tendre</th></tr>\n";
+  for (double e = 50; e <= 100; e += 10)
+    t += "<tr><td>" + formatNumber(e, ',') + "</td><td>" + formatRounded(ufBois(e, true), 2, ',') + "</td><td>" +
+         formatRounded(ufBois(e, false), 2, ',') + "</td></tr>\n";
+  return t + "</table>";
+}
+
 std::string remplace(const std::string& marque) {
   if (marque == "version") return VANTORA_VERSION;
   if (marque == "site") return kSiteWeb;
@@ -75,6 +85,7 @@ std::string remplace(const std::string& marque) {
   if (marque == "haut-1/13,75") return formatNumber(kHautUnTreizieme, ',');
   if (marque == "tableau-limites") return tableauLimites();
   if (marque == "commandes") return aidePageCommandes();
+  if (marque == "tableau-uf") return tableauUf();
   const auto deux = marque.find(':');
   if (deux == std::string::npos) return {};
   const std::string genre = marque.substr(0, deux), nom = marque.substr(deux + 1);

@@ -17,7 +17,8 @@ const std::vector<ImageAide>& imagesAide();
 // Fills the marks of a page written by hand: {{version}}, {{site}}, {{contact}}, {{mini:Hautw}},
 // {{maxi:Hautw}}, {{remis:Hautw}}, {{haut-mini}}, {{haut-maxi}}, {{larg-mini}}, {{larg-maxi}}, {{haut-1/11}},
 // {{haut-1/12,5}},
-// {{tableau-limites}}, {{commandes}} (the command line's commands) and {{image:OptionGC1}}. An unknown mark is left as it is, for the tests to
+// {{tableau-limites}}, {{commandes}} (the command line's commands), {{tableau-uf}} (the frame tables of the thermal
+// estimate) and {{image:OptionGC1}}. An unknown mark is left as it is, for the tests to
 // find; `inconnues` receives it.
 std::string completePage(const std::string& html, std::vector<std::string>* inconnues = nullptr);
 

@@ -124,6 +124,8 @@ void menus(Table& t) {
   t.menu("Mnu_EnregistreConfig", "Enregistrer ce modèle pour l'exécution du &programme", "Mnu_Fichier");
   t.menu("Mnu_Apercu", "&Aperçu avant impression", "Mnu_Fichier");
   t.menu("Mnu_PlanDebit", "Plan de &débit…", "Mnu_Fichier");
+  t.menu("Mnu_Thermique", "Performance t&hermique…", "Mnu_Fichier");
+  t.menu("Mnu_ReglagesThermiques", "Ré&glages thermiques…", "Mnu_Fichier");
   t.menu("Mnu_Demo", "&Lancer la démonstration", "Mnu_Fichier");
   Control& stop = t.menu("Mnu_ArretDemo", "A&rrêter la démonstration", "Mnu_Fichier");
   stop.shortcut = "Esc";
@@ -150,6 +152,7 @@ void menus(Table& t) {
   t.menu("Mnu_ExportPng", "L'élévation en P&NG...", "Mnu_Exporter");
   t.menu("Mnu_ExportDossier", "Le d&ossier client (PDF)...", "Mnu_Exporter");
   t.menu("Mnu_ExportCsv", "La &liste de débit (CSV)...", "Mnu_Exporter");
+  t.menu("Mnu_ExportDop", "Le pro&jet de déclaration de performance (PDF)...", "Mnu_Exporter");
   t.menu("Mnu_aide", "&?");
   t.menu("Mnu_aidechm", "&Aide globale pour Vantora", "Mnu_aide").shortcut = "F1";
   t.menu("Mnu_VisiteWeb", "&Visite du site de la menuiserie bois et du brevet de maîtrise", "Mnu_aide");
@@ -259,6 +262,9 @@ void mainPanel(Table& t) {
   // Price.
   t.label("LbPX_totalw", "ESTIMATION TARIF H.T.  :", {9000, 9990, 2600, 240});
   t.box("PX_totalw", {11660, 9960, 1300, kBoxH});
+  // The thermal estimate of the door drawn, under the price; blank for a design refused.
+  t.label("LblUd", "", {9000, 10320, 3960, 240}).tip =
+      "Estimation par la méthode simplifiée pour les portes (menu Fichier, « Performance thermique… »)";
 
   // What the last command did, or why a change did not hold: along the bottom of the window.
   Control status;

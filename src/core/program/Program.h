@@ -16,6 +16,7 @@
 
 class DrawingSurface;
 struct PlanDebitFenetre;
+struct FenetreThermique;
 
 // The profile window's state: its controls and its canvas (none while the window is not on screen).
 struct ProfileWindow {
@@ -69,6 +70,8 @@ class Program {
   std::unique_ptr<AboutBox> about;
   // The cutting plan's window, made by its module when first shown and gone when closed.
   std::shared_ptr<PlanDebitFenetre> planDebit;
+  // The window PERFORMANCE THERMIQUE, made when first shown and gone when closed.
+  std::shared_ptr<FenetreThermique> thermique;
 
   // What the windows lend the procedures below them, set when the windows are wired. Each may be
   // empty (a program without windows, in a test): the procedure then does without.
@@ -83,7 +86,17 @@ class Program {
     // The words the main window shows beside a field of the model ("HAUTEUR IMPOSTE" for "HaImp"),
     // for a message about it; empty when it shows none.
     std::function<std::string(const std::string& field)> fieldLabel;
+    // What the main window shows from each screen redraw besides the drawing and the price (the
+    // thermal estimate); `dessine` is false when the redraw was refused.
+    std::function<void(bool dessine)> afterRedraw;
+    // What a dossier's fabrication sheet shows in the room its page leaves (the thermal estimate),
+    // made from the design in millimetres before the sheet's pass.
+    std::function<std::function<void(DrawingSurface& page, double x, double y, double largeur, double hauteur)>()>
+        blocDossier;
   } hooks;
+  // While the sheet of a dossier is printed: the block its page carries at x, y, at most `largeur`
+  // wide and `hauteur` high (nothing drawn when it does not fit).
+  std::function<void(DrawingSurface& page, double x, double y, double largeur, double hauteur)> blocFiche;
 
   // What the main window's canvas shows, so that a window resized draws it again at its new size.
   enum class Vue { Rien, Porte, VueReduite } vue = Vue::Rien;

@@ -17,6 +17,7 @@
 #include "report/Report.h"
 #include "sheets/AtomicFile.h"
 #include "sheets/SheetFormat.h"
+#include "thermal/DessinThermique.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ int exportPage(const std::string& file, const ExportSettings& settings, DrawingS
   platform.numberLocale = settings.locale;
   if (!settings.today.empty()) platform.today = settings.today;
   platform.printerSurface = &page;
+  platform.settings = settings.reglages;
   page.locale = settings.locale;
   Program p(platform);
   // The messages name the fields with the main window's words.
@@ -60,7 +62,8 @@ int exportPage(const std::string& file, const ExportSettings& settings, DrawingS
     platform.message("Lecture de la fiche", reserves, MessageStyle::Exclamation);
   // The fabrication sheet is a workshop document: its cut list would be that of values the file
   // does not hold. The elevation is drawn, with the warning.
-  if (what == ExportedPage::Sheet && p.CMD.valuesRead < kSheetFieldCount) {
+  const bool fiche = what != ExportedPage::Elevation;
+  if (fiche && p.CMD.valuesRead < kSheetFieldCount) {
     for (size_t i = firstMessage; i < platform.messages.size(); ++i)
       err << kPrefix << oneLine(platform.messages[i]) << "\n";
     refuseSheetReadPartly(kPrefix, file, err);
@@ -80,7 +83,8 @@ int exportPage(const std::string& file, const ExportSettings& settings, DrawingS
   const bool refusedOnScreen = p.m.EtatDessin != 0;
   if (!refusedOnScreen) {
     platform.printAnswers.push_back(true);
-    if (what == ExportedPage::Sheet)
+    if (what == ExportedPage::DossierSheet) p.blocFiche = blocDossierThermique(p);
+    if (fiche)
       FicheImpression(p);
     else
       ImprimePorte(p);

@@ -1,6 +1,7 @@
 // The command-line export: a sheet opened headless and its elevation printed on a given page.
 #pragma once
 
+#include <map>
 #include <ostream>
 #include <string>
 
@@ -12,10 +13,12 @@ struct ExportSettings {
   std::string programData;   // where the shipped sheets are
   NumberLocale locale{'.'};  // decimal separator of the numbers printed on the page
   std::string today;         // the date the page shows; empty keeps the scripted platform's
+  // The user's settings, for what a page takes from them (a dossier's thermal estimate).
+  std::map<std::string, std::string> reglages{};
 };
 
-// The printed pages a sheet has.
-enum class ExportedPage { Elevation, Sheet };
+// The printed pages a sheet has; a dossier's sheet carries the thermal estimate too.
+enum class ExportedPage { Elevation, Sheet, DossierSheet };
 
 // What the pass knew of the design, for the exports that need more than the page's picture.
 struct ExportedDoor {

@@ -2,6 +2,7 @@
 #include "report/Report.h"
 
 #include <cstddef>
+#include <map>
 #include <string>
 #include <variant>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "program/Program.h"
 #include "report/CutList.h"
 #include "report/Json.h"
+#include "report/ThermiqueJson.h"
 #include "sheets/AtomicFile.h"
 #include "sheets/SheetFormat.h"
 #include "util/Numbers.h"
@@ -60,6 +62,8 @@ void appendReportKeys(Program& p, Json& report) {
   const TotalDebit total = totalDebit(lignes);
   report["cut_list_total"] = {{"bois_m3", roundHalfEven(total.boisDm3 * 10) / 1e4}, {"vitrage_m2", total.vitrageM2}};
   if (!refus.empty()) report["refus"] = refus;
+  // The thermal estimate with the user's settings; null for a design that has none.
+  report["thermique"] = thermiqueJson(estimationThermique(p, lireReglagesThermiques(p.platform)));
 }
 
 namespace {
@@ -76,8 +80,11 @@ struct Headless {
   bool opened = false;
   std::string raison;
 
-  Headless(const std::string& file, const std::string& programData) : platform(programData), p(platform) {
+  Headless(const std::string& file, const std::string& programData,
+           const std::map<std::string, std::string>& reglages = {})
+      : platform(programData), p(platform) {
     platform.dirs.userData.clear();
+    platform.settings = reglages;
     platform.numberLocale = NumberLocale{'.'};
     buildDessin(dessin);
     p.hooks.fieldLabel = [this](const std::string& field) { return fieldLabel(dessin, field); };
@@ -93,8 +100,9 @@ struct Headless {
 
 }  // namespace
 
-int runReport(const std::string& file, const std::string& programData, std::ostream& out, std::ostream& err) {
-  Headless h(file, programData);
+int runReport(const std::string& file, const std::string& programData, std::ostream& out, std::ostream& err,
+              const std::map<std::string, std::string>& reglages) {
+  Headless h(file, programData, reglages);
   if (!h.opened) {
     err << "vantora report : " << h.why() << "\n";
     return 2;

@@ -1,6 +1,7 @@
 // The command-line report: a sheet opened headless, and what the program made of it, as JSON.
 #pragma once
 
+#include <map>
 #include <nlohmann/json_fwd.hpp>
 #include <ostream>
 #include <string>
@@ -12,10 +13,11 @@ class Program;
 // C locale), opens `file` as the Open command does and writes one JSON object to `out`:
 // the file, NomModele, the 85 stored fields as read, the messages of the redraw that followed,
 // EtatDessin, the arched top's rise, how the sheet was read ("lecture": values read, warnings,
-// which also go to `err`), the print scale, the model code, the price and the fabrication sheet's
-// cut list. A file that cannot be opened: a French message on `err`,
-// nothing on `out`, and 2.
-int runReport(const std::string& file, const std::string& programData, std::ostream& out, std::ostream& err);
+// which also go to `err`), the print scale, the model code, the price, the fabrication sheet's
+// cut list and the thermal estimate (with the settings `reglages`). A file that cannot be opened: a
+// French message on `err`, nothing on `out`, and 2.
+int runReport(const std::string& file, const std::string& programData, std::ostream& out, std::ostream& err,
+              const std::map<std::string, std::string>& reglages = {});
 
 // The same start and opening, then the cut list of the fabrication sheet on `out`: an aligned
 // table, or CSV when `csv`. A file that cannot be opened or a design the geometry refuses: a
