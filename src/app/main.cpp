@@ -15,8 +15,10 @@
 #include "qt/CutPlanPdf.h"
 #include "qt/Export.h"
 #include "qt/QtPlatform.h"
+#include "qt/QuotePdf.h"
 #include "report/BatchNames.h"
 #include "report/CutPlan.h"
+#include "report/QuoteCommand.h"
 #include "report/Report.h"
 #include "sheets/AtomicFile.h"
 #include "util/Arguments.h"
@@ -205,6 +207,20 @@ int cutPlanCommand(int& argc, char** argv, int first) {
   return std::max(code, writeCutPlanPdf(argc, argv, plan, sheets, command.pdf, command.sheets, command.force));
 }
 
+// `devis FICHE.des [--tva 20|10|5.5] [--json] [--pdf SORTIE.pdf]`: the sheet's quote, numbered.
+int quoteCommand(int& argc, char** argv, int first) {
+  QuoteCommand command;
+  std::string error;
+  if (!parseQuote(argc, argv, first, command, error)) {
+    std::cerr << "vantora devis : " << error << "\n";
+    return 2;
+  }
+  DocumentDevis doc;
+  const int code = checkedStandardOutput(runQuote(command, programDataFolder(argv[0]), std::cout, std::cerr, doc));
+  if (code != 0 || command.pdf.empty()) return code;
+  return writeQuotePdf(argc, argv, doc, command.pdf);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -224,7 +240,7 @@ int main(int argc, char** argv) {
       std::cout << VANTORA_VERSION << "\n";
       return checkedStandardOutput(0);
     }
-    if ((a == "report" || a == "cutlist" || a == "cutplan" || a == "export") && asksHelp(argc, argv, i + 1)) {
+    if ((a == "report" || a == "cutlist" || a == "cutplan" || a == "export" || a == "devis") && asksHelp(argc, argv, i + 1)) {
       std::cout << aideTerminal(a);
       return checkedStandardOutput(0);
     }
@@ -236,6 +252,7 @@ int main(int argc, char** argv) {
     if (a == "cutlist") return checkedStandardOutput(cutListCommand(argc, argv, i + 1));
     if (a == "cutplan") return checkedStandardOutput(cutPlanCommand(argc, argv, i + 1));
     if (a == "export") return checkedStandardOutput(exportCommand(argc, argv, i + 1));
+    if (a == "devis") return checkedStandardOutput(quoteCommand(argc, argv, i + 1));
     // The picture's name is no command, whatever it is called.
     if (a == "--screenshot") ++i;
   }

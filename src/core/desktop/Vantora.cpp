@@ -4,6 +4,7 @@
 #include "about/About.h"
 #include "drawing/DrawingSurface.h"
 #include "cutplan_window/PlanWindow.h"
+#include "quote_window/DevisWindow.h"
 #include "fabrication_window/Cotations.h"
 #include "commands/CustomerSheet.h"
 #include "main_window/Demo.h"
@@ -46,6 +47,8 @@ Vantora::~Vantora() {
   if (COTATIONS) platform.destroyWindow(*COTATIONS);
   if (about) platform.destroyWindow(about->frmAbout);
   FermePlanDebit(*this);
+  FermeDevis(*this);
+  if (tarifs) platform.destroyWindow(*tarifs);
 }
 
 void Vantora::start() {
@@ -135,6 +138,8 @@ void wireDessin(Program& p) {
     if (EnregistreFiche(p)) setStatus(p, "Modèle enregistré : le programme démarrera avec cette porte.");
   });
   f.on("Mnu_PlanDebit", [&p] { AffichePlanDebit(p); });
+  f.on("Mnu_Devis", [&p] { AfficheDevis(p); });
+  f.on("Mnu_Tarifs", [&p] { AfficheTarifs(p); });
   f.on("Mnu_Apercu", [&p] { Apercu(p, false); });
   f.on("Mnu_Demo", demo);
   f.on("Mnu_ArretDemo", [&p] {

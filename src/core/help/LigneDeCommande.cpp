@@ -128,6 +128,15 @@ const std::vector<CommandeLigne>& commandesLigne() {
       {"export", "export-dir", "vantora export --elevation-dir DOSSIER [--format pdf|svg|png|dxf] A.des B.des …",
        "une sortie par fiche dans ce dossier, nommée d'après la fiche (de même --sheet-dir et --dossier-dir) ; une "
        "ligne par fiche, continue après une fiche en échec et finit sur un code non nul."},
+      {"devis", "devis",
+       "vantora devis FICHE.des [--tva 20|10|5.5] [--json] [--pdf SORTIE.pdf] [--adresse TEXTE] [--chantier TEXTE] "
+       "[--sans-livraison] [--sans-pose]",
+       "le devis de la porte, chiffré avec la grille de prix et l'identité de l'entreprise de "
+       "~/.config/vantora/devis.conf (des valeurs d'exemple tant qu'il n'existe pas) et numéroté (DEV-2027-0001, "
+       "un numéro jamais redonné) : ses lignes, le total HT, la TVA à son taux (20 % ; 10 % pour l'amélioration "
+       "d'un logement de plus de deux ans ; 5,5 % pour une porte qui économise l'énergie, refusé avec sa raison "
+       "quand la porte n'y a pas droit), le total TTC et l'acompte ; en JSON avec --json, imprimé en PDF avec "
+       "--pdf. Un prix qui manque à la grille est nommé et le devis n'est pas fait."},
       {"", "force", "vantora --screenshot SORTIE.png --force ; export … --force ; cutplan … --pdf SORTIE.pdf --force",
        "remplace un fichier protégé en écriture ; sans --force, il est laissé tel quel et la commande finit sur un "
        "code non nul. Une option donnée deux fois est refusée ; après --, tout est un nom de fichier."},
@@ -145,7 +154,8 @@ std::string aideTerminal(const std::string& commande) {
            "        vantora cutlist FICHE.des [--csv | --csv=tableur]\n"
            "        vantora cutplan A.des [B.des …] [OPTIONS]\n"
            "        vantora export FICHE.des --elevation|--sheet|--dossier|--pieces SORTIE\n"
-           "        vantora export --elevation-dir|--sheet-dir|--dossier-dir DOSSIER [--format F] A.des B.des …\n\n"
+           "        vantora export --elevation-dir|--sheet-dir|--dossier-dir DOSSIER [--format F] A.des B.des …\n"
+           "        vantora devis FICHE.des [--tva 20|10|5.5] [--json] [--pdf SORTIE.pdf]\n\n"
            "VANTORA dessine des portes d'entrée en bois massif.\n\n";
   }
   for (const CommandeLigne& c : commandesLigne()) {
@@ -180,7 +190,7 @@ std::string pageManuel() {
       "[\\fIFICHE.des\\fR]\n"
       ".br\n"
       ".B vantora\n"
-      "\\fBreport\\fR|\\fBcutlist\\fR|\\fBcutplan\\fR|\\fBexport\\fR ...\n"
+      "\\fBreport\\fR|\\fBcutlist\\fR|\\fBcutplan\\fR|\\fBexport\\fR|\\fBdevis\\fR ...\n"
       ".SH DESCRIPTION\n"
       "VANTORA aide le menuisier à dessiner les portes d'entrée en bois massif qu'il fabrique : il tape la\n"
       "hauteur et la largeur de la porte, choisit un modèle, règle la largeur de chaque pièce et voit\n"
@@ -199,6 +209,9 @@ std::string pageManuel() {
       ".TP\n"
       ".I ~/.config/vantora/vantora.conf\n"
       "le dossier de la dernière fiche ouverte et les huit dernières fiches.\n"
+      ".TP\n"
+      ".I ~/.config/vantora/devis.conf\n"
+      "l'identité de l'entreprise et la grille de prix des devis ; \\fIdevis\\-numeros.txt\\fR à côté garde leurs numéros.\n"
       ".TP\n"
       ".I ~/.local/share/vantora/recuperation.des\n"
       "la copie du dessin en cours tant qu'il n'est pas enregistré.\n"

@@ -16,6 +16,7 @@
 
 class DrawingSurface;
 struct PlanDebitFenetre;
+struct DevisFenetre;
 
 // The profile window's state: its controls and its canvas (none while the window is not on screen).
 struct ProfileWindow {
@@ -69,6 +70,10 @@ class Program {
   std::unique_ptr<AboutBox> about;
   // The cutting plan's window, made by its module when first shown and gone when closed.
   std::shared_ptr<PlanDebitFenetre> planDebit;
+  // The quote's window, and the dialog of its prices ("Tarifs…", from that window or the main
+  // window's menu), each made when first shown and gone when closed.
+  std::shared_ptr<DevisFenetre> devis;
+  std::shared_ptr<Form> tarifs;
 
   // What the windows lend the procedures below them, set when the windows are wired. Each may be
   // empty (a program without windows, in a test): the procedure then does without.
