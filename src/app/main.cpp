@@ -104,7 +104,7 @@ int exportCommand(int& argc, char** argv, int first) {
                                {"--sheet-dir", ExportedDocument::Sheet, true},
                                {"--dossier-dir", ExportedDocument::Dossier, true}};
   std::vector<OptionRule> rules = {
-      {"--format", OptionRule::Value, "pdf, svg, png ou dxf"}, {"--avec-plan"}, {"--force"}};
+      {"--format", OptionRule::Value, "pdf, svg, png ou dxf"}, {"--avec-plan"}, {"--avec-devis"}, {"--force"}};
   for (const Kind& k : kinds)
     rules.push_back({k.option, OptionRule::Value, k.folder ? "le dossier à écrire" : "le fichier à écrire"});
   Arguments args;
@@ -123,6 +123,7 @@ int exportCommand(int& argc, char** argv, int first) {
   const std::string target = kind ? args.value(kind->option) : std::string();
   std::string format = args.value("--format");
   const bool withPlan = args.has("--avec-plan");
+  const bool withQuote = args.has("--avec-devis");
   const bool force = args.has("--force");
   if (!kind) {
     std::cerr << "vantora export : indiquez ce qu'il faut écrire : --elevation, --sheet, --dossier ou --pieces SORTIE, "
@@ -133,10 +134,11 @@ int exportCommand(int& argc, char** argv, int first) {
     std::cerr << "vantora export : indiquez la fiche à lire.\n";
     return 2;
   }
-  if (withPlan && kind->what != ExportedDocument::Dossier) {
-    std::cerr << "vantora export : --avec-plan ne sert qu'avec --dossier ou --dossier-dir.\n";
-    return 2;
-  }
+  for (const char* option : {"--avec-plan", "--avec-devis"})
+    if (args.has(option) && kind->what != ExportedDocument::Dossier) {
+      std::cerr << "vantora export : " << option << " ne sert qu'avec --dossier ou --dossier-dir.\n";
+      return 2;
+    }
   std::vector<ExportJob> jobs;
   if (!kind->folder) {
     if (sheets.size() > 1) {
@@ -175,7 +177,7 @@ int exportCommand(int& argc, char** argv, int first) {
     for (BatchName& n : batchNames(sheets, folder.string(), "." + format, pagesContinue))
       jobs.push_back({n.sheet, n.output, n.note});
   }
-  return runExport(argc, argv, jobs, programDataFolder(argv[0]), kind->what, kind->folder, withPlan, force);
+  return runExport(argc, argv, jobs, programDataFolder(argv[0]), kind->what, kind->folder, withPlan, force, withQuote);
 }
 
 // What went to standard output must have reached it: a full disk or a file-size limit is an

@@ -100,6 +100,17 @@ sed -i 's/^siret = .*/siret = 732 829 320 00075/' "$XDG_CONFIG_HOME/vantora/devi
 [ $code -eq 2 ] && grep -q "SIRET" "$out/siret.err" || fail "SIRET faux : $code $(cat "$out/siret.err")"
 sed -i 's/^siret = .*/siret = 732 829 320 00074/' "$XDG_CONFIG_HOME/vantora/devis.conf"
 
+# The dossier ends with the quote, numbered as the next one, for the customer to sign.
+"$vantora" export "$data/demo01.des" --dossier "$out/dossier.pdf" --avec-devis 2> "$out/dossier.err" ||
+  fail "dossier avec devis : $(cat "$out/dossier.err")"
+dossier=$(pdftotext "$out/dossier.pdf" - 2>/dev/null)
+for mention in "DEV-$annee-0004" "Devis reçu avant l'exécution des travaux" "Total TTC" "Menuiserie Durand"; do
+  grep -qF -- "$mention" <<<"$dossier" || fail "le dossier ne dit pas « $mention »"
+done
+pdfinfo "$out/dossier.pdf" | grep -q "^Subject: *Élévation, fiche de fabrication et devis" || fail "sujet du dossier"
+"$vantora" export "$data/demo01.des" --sheet "$out/fiche.pdf" --avec-devis 2> "$out/avec.err"; code=$?
+[ $code -eq 2 ] && grep -q "avec-devis ne sert qu'avec --dossier" "$out/avec.err" || fail "--avec-devis sans dossier : $code"
+
 # Two programs at once never share a number.
 for k in 1 2; do
   (for i in 1 2 3 4 5 6; do "$vantora" devis "$data/demo01.des" --json; done > "$out/par-$k.json" 2>/dev/null) &

@@ -118,10 +118,11 @@ const std::vector<CommandeLigne>& commandesLigne() {
       {"export", "export-sheet", "vantora export FICHE.des --sheet SORTIE.pdf|.svg|.png",
        "écrit la fiche de fabrication imprimée ; en SVG ou PNG, une liste de débit qui continue sur une "
        "seconde page l'écrit à côté, dans SORTIE-suite.svg ou SORTIE-suite.png."},
-      {"export", "export-dossier", "vantora export FICHE.des --dossier SORTIE.pdf [--avec-plan]",
+      {"export", "export-dossier", "vantora export FICHE.des --dossier SORTIE.pdf [--avec-plan] [--avec-devis]",
        "écrit le dossier client au nom du client : l'élévation puis la fiche de fabrication, en pages A4 (deux, "
        "trois quand une longue liste de débit continue sur une seconde page) ; avec --avec-plan, suivies des pages "
-       "du plan de débit de la fiche."},
+       "du plan de débit de la fiche ; avec --avec-devis, suivies du devis de la porte, chiffré et numéroté comme "
+       "le fait vantora devis, prêt à signer."},
       {"export", "export-pieces", "vantora export FICHE.des --pieces SORTIE.dxf",
        "écrit en DXF chaque pièce de la liste de débit en vraie grandeur, chacune dans un bloc nommé d'après sa "
        "ligne et son repère, côte à côte, prêtes pour l'imbrication."},

@@ -76,16 +76,9 @@ bool parseQuote(int argc, char** argv, int first, QuoteCommand& c, std::string& 
   return true;
 }
 
-int runQuote(const QuoteCommand& c, const std::string& programData, std::ostream& out, std::ostream& err,
-             DocumentDevis& doc) {
-  if (!c.pdf.empty()) {
-    std::string problem = outputProblem(c.pdf, {c.sheet});
-    if (problem.empty() && !c.force && writeProtected(c.pdf)) problem = kWriteProtected;
-    if (!problem.empty()) {
-      err << kPrefix << "« " << c.pdf << " » ne peut pas être écrit : " << problem << ".\n";
-      return 2;
-    }
-  }
+int devisDeLaFiche(const QuoteCommand& c, const std::string& programData, std::ostream& err, DocumentDevis& doc,
+                   const std::string& prefixe) {
+  const char* kPrefix = prefixe.c_str();
   ReglagesDevis reglages;
   std::vector<std::string> erreurs;
   if (!chargeReglagesDevis(reglages, erreurs)) {
@@ -146,6 +139,20 @@ int runQuote(const QuoteCommand& c, const std::string& programData, std::ostream
   doc.adresseChantier = c.adresseChantier;
   doc.fiche = std::filesystem::path(c.sheet).filename().string();
   for (const std::string& a : doc.devis.avertissements) err << kPrefix << a << "\n";
+  return 0;
+}
+
+int runQuote(const QuoteCommand& c, const std::string& programData, std::ostream& out, std::ostream& err,
+             DocumentDevis& doc) {
+  if (!c.pdf.empty()) {
+    std::string problem = outputProblem(c.pdf, {c.sheet});
+    if (problem.empty() && !c.force && writeProtected(c.pdf)) problem = kWriteProtected;
+    if (!problem.empty()) {
+      err << kPrefix << "« " << c.pdf << " » ne peut pas être écrit : " << problem << ".\n";
+      return 2;
+    }
+  }
+  if (int code = devisDeLaFiche(c, programData, err, doc, kPrefix); code != 0) return code;
   out << (c.json ? quoteJson(doc) + "\n" : texteDevis(doc));
   return 0;
 }

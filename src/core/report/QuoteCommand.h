@@ -30,6 +30,12 @@ bool parseQuote(int argc, char** argv, int first, QuoteCommand& command, std::st
 int runQuote(const QuoteCommand& command, const std::string& programData, std::ostream& out, std::ostream& err,
              DocumentDevis& doc);
 
+// The quote of `command.sheet`, priced and numbered, in `doc`: what runQuote does before it writes
+// anything; the export of a dossier with its quote takes it so. 0, or 2 with the French reasons on
+// `err`, each after `prefixe`.
+int devisDeLaFiche(const QuoteCommand& command, const std::string& programData, std::ostream& err, DocumentDevis& doc,
+                   const std::string& prefixe);
+
 // The quote as one JSON object: its number, dates, customer, "lignes", totals, VAT per rate,
 // deposit, the VAT rule and the warnings. Amounts in euros.
 std::string quoteJson(const DocumentDevis& doc);
