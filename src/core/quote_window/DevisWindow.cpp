@@ -100,10 +100,10 @@ void redessine(Program& p) {
   else etat = "Total TTC : " + texteEuros(d.totalTtc);
   w.DEVIS.setCaption("LblEtat", etat);
   if (!w.canvas) return;
-  const int n = pagesDevis(w.doc, *w.canvas, w.bandeX);
+  const int n = pagesDevis(w.doc, *w.canvas);
   w.page = std::clamp(w.page, 0, n - 1);
   w.canvas->Cls();
-  dessinePageDevis(w.doc, *w.canvas, w.page, w.bandeX);
+  dessinePageDevis(w.doc, *w.canvas, w.page);
   w.DEVIS.setCaption("LblPage", "Page " + std::to_string(w.page + 1) + " / " + std::to_string(n));
   w.DEVIS.setEnabled("CmdPagePrecedente", w.page > 0);
   w.DEVIS.setEnabled("CmdPageSuivante", w.page + 1 < n);
@@ -264,7 +264,7 @@ constexpr Champ kPrix[] = {
     {"TxtFinition", "Finition (€ HT/m² de porte) :"},
     {"TxtTaux", "Taux horaire (€ HT) :"},
     {"TxtHeures", "Heures par famille (GC=18; …; base=14) :"},
-    {"TxtOptions", "Heures : cintre; tierce; imposte; grand cadre; petits bois :"},
+    {"TxtOptions", "Heures cintre; tierce; imposte; GC; petits bois :"},
     {"TxtLivraison", "Livraison (€ HT, vide : aucune) :"},
     {"TxtPose", "Pose (€ HT, vide : aucune) :"},
     {"TxtCoefficient", "Coefficient sur les coûts :"},
@@ -549,6 +549,8 @@ void AfficheDevis(Program& p) {
   windowSpec.widthTw = w->largeur;
   windowSpec.heightTw = w->hauteur;
   windowSpec.closeCommand = "CmdFermer";
+  // The page keeps its own layout, and is shown smaller where it runs under the band.
+  windowSpec.roomEdge = "ShapeBande";
   w->canvas = p.platform.createWindow(windowSpec);
   if (w->canvas) w->canvas->locale = p.platform.locale();
   redessine(p);
