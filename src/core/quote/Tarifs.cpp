@@ -198,7 +198,7 @@ ReglagesDevis lireReglagesDevis(const std::string& texte, std::vector<std::strin
   while (std::getline(in, ligne)) {
     ++numero;
     if (!ligne.empty() && ligne.back() == '\r') ligne.pop_back();
-    // A byte-order mark left by an editor is no part of the first line.
+    // A byte-order mark left by an editor does not belong to the first line.
     if (numero == 1 && ligne.compare(0, 3, "\xEF\xBB\xBF") == 0) ligne.erase(0, 3);
     const std::string l = net(ligne);
     if (l.empty() || l[0] == '#' || l[0] == ';') continue;
