@@ -134,3 +134,18 @@ TEST(DevisWindow, TheGridIsCheckedThenKeptAndPricesTheQuoteAgain) {
   EXPECT_GT(w.doc.devis.totalHt, avant);
   EXPECT_EQ(w.doc.entreprise.nom, "Menuiserie Martin");
 }
+
+TEST(DevisWindow, ASettingsFileWithAValueRefusedIsShownToBeCorrectedNotReplaced) {
+  ConfigPrivee config;
+  std::filesystem::create_directories(dossierDevis());
+  std::ofstream(fichierReglagesDevis()) << "[entreprise]\nnom = Menuiserie Roux\nsiret = 732 829 320 00075\n"
+                                           "[bois]\nChêne = 1200\n";
+  DoorBench b;
+  b.f.click("Mnu_Devis");
+  ASSERT_FALSE(b.fp.messages.empty());
+  EXPECT_NE(b.fp.messages.back().text.find("SIRET"), std::string::npos) << b.fp.messages.back().text;
+  b.p.devis->DEVIS.click("CmdTarifs");
+  ASSERT_NE(b.p.tarifs, nullptr);
+  EXPECT_EQ(b.p.tarifs->text("TxtNom"), "Menuiserie Roux");
+  EXPECT_EQ(b.p.tarifs->text("TxtBois"), "Chêne=1200");
+}

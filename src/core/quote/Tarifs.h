@@ -84,7 +84,8 @@ std::string dossierDevis();
 std::string fichierReglagesDevis();  // dossierDevis()/devis.conf
 
 // The settings the user keeps: the file when there is one, otherwise the examples. False with the
-// reasons when the file is there but cannot be read or holds a value refused.
+// reasons when the file is there but cannot be read or holds a value refused; `r` then holds what
+// could be read.
 bool chargeReglagesDevis(ReglagesDevis& r, std::vector<std::string>& erreurs);
 // Writes the settings through the atomic writer, as one of the program's own files; false with the
 // French reason.

@@ -523,8 +523,8 @@ void AfficheDevis(Program& p) {
   if (!chargeReglagesDevis(w->reglages, erreurs)) {
     std::string t;
     for (const std::string& e : erreurs) t += (t.empty() ? "" : "\r\n") + e;
-    message(p, "Les tarifs ne sont pas lus :\r\n" + t + "\r\nCorrigez-les dans « Tarifs… » ; les prix d'exemple sont pris.");
-    w->reglages = reglagesExemple();
+    // What was read is kept, so that correcting it in "Tarifs…" loses nothing else of the file.
+    message(p, "Les tarifs ne sont pas tous lus :\r\n" + t + "\r\nCorrigez-les dans « Tarifs… ».");
   }
   p.devis = w;
   w->doc.numero = kNumeroAVenir;
@@ -715,7 +715,7 @@ void AfficheTarifs(Program& p) {
   ReglagesDevis r;
   std::vector<std::string> erreurs;
   if (p.devis) r = p.devis->reglages;
-  else if (!chargeReglagesDevis(r, erreurs)) r = reglagesExemple();
+  else chargeReglagesDevis(r, erreurs);  // a value refused is shown, to be corrected
   remplitTarifs(p, *p.tarifs, r);
   p.platform.showWindow(*p.tarifs, true);
 }
@@ -725,7 +725,7 @@ void ValideTarifs(Program& p) {
   ReglagesDevis r;
   std::vector<std::string> erreurs;
   if (p.devis) r = p.devis->reglages;
-  else if (!chargeReglagesDevis(r, erreurs)) r = reglagesExemple();
+  else chargeReglagesDevis(r, erreurs);
   std::string erreur;
   if (!litTarifs(p, *p.tarifs, r, erreur)) {
     p.platform.message("Tarifs", erreur, MessageStyle::Exclamation);
