@@ -15,8 +15,10 @@
 #include "qt/CutPlanPdf.h"
 #include "qt/Export.h"
 #include "qt/QtPlatform.h"
+#include "qt/QuotePdf.h"
 #include "report/BatchNames.h"
 #include "report/CutPlan.h"
+#include "report/QuoteCommand.h"
 #include "report/Report.h"
 #include "report/ThermiqueCommande.h"
 #include "sheets/AtomicFile.h"
@@ -143,7 +145,7 @@ int exportCommand(int& argc, char** argv, int first) {
                                {"--sheet-dir", ExportedDocument::Sheet, true},
                                {"--dossier-dir", ExportedDocument::Dossier, true}};
   std::vector<OptionRule> rules = {
-      {"--format", OptionRule::Value, "pdf, svg, png ou dxf"}, {"--avec-plan"}, {"--force"}};
+      {"--format", OptionRule::Value, "pdf, svg, png ou dxf"}, {"--avec-plan"}, {"--avec-devis"}, {"--force"}};
   for (const Kind& k : kinds)
     rules.push_back({k.option, OptionRule::Value, k.folder ? "le dossier à écrire" : "le fichier à écrire"});
   Arguments args;
@@ -162,6 +164,7 @@ int exportCommand(int& argc, char** argv, int first) {
   const std::string target = kind ? args.value(kind->option) : std::string();
   std::string format = args.value("--format");
   const bool withPlan = args.has("--avec-plan");
+  const bool withQuote = args.has("--avec-devis");
   const bool force = args.has("--force");
   if (!kind) {
     std::cerr << "vantora export : indiquez ce qu'il faut écrire : --elevation, --sheet, --dossier, --pieces ou --dop SORTIE, "
@@ -172,10 +175,11 @@ int exportCommand(int& argc, char** argv, int first) {
     std::cerr << "vantora export : indiquez la fiche à lire.\n";
     return 2;
   }
-  if (withPlan && kind->what != ExportedDocument::Dossier) {
-    std::cerr << "vantora export : --avec-plan ne sert qu'avec --dossier ou --dossier-dir.\n";
-    return 2;
-  }
+  for (const char* option : {"--avec-plan", "--avec-devis"})
+    if (args.has(option) && kind->what != ExportedDocument::Dossier) {
+      std::cerr << "vantora export : " << option << " ne sert qu'avec --dossier ou --dossier-dir.\n";
+      return 2;
+    }
   std::vector<ExportJob> jobs;
   if (!kind->folder) {
     if (sheets.size() > 1) {
@@ -214,7 +218,7 @@ int exportCommand(int& argc, char** argv, int first) {
     for (BatchName& n : batchNames(sheets, folder.string(), "." + format, pagesContinue))
       jobs.push_back({n.sheet, n.output, n.note});
   }
-  return runExport(argc, argv, jobs, programDataFolder(argv[0]), kind->what, kind->folder, withPlan, force);
+  return runExport(argc, argv, jobs, programDataFolder(argv[0]), kind->what, kind->folder, withPlan, force, withQuote);
 }
 
 // What went to standard output must have reached it: a full disk or a file-size limit is an
@@ -247,6 +251,20 @@ int cutPlanCommand(int& argc, char** argv, int first) {
                                         command.etiquettes));
 }
 
+// `devis FICHE.des [--tva 20|10|5.5] [--json] [--pdf SORTIE.pdf]`: the sheet's quote, numbered.
+int quoteCommand(int& argc, char** argv, int first) {
+  QuoteCommand command;
+  std::string error;
+  if (!parseQuote(argc, argv, first, command, error)) {
+    std::cerr << "vantora devis : " << error << "\n";
+    return 2;
+  }
+  DocumentDevis doc;
+  const int code = checkedStandardOutput(runQuote(command, programDataFolder(argv[0]), std::cout, std::cerr, doc));
+  if (code != 0 || command.pdf.empty()) return code;
+  return writeQuotePdf(argc, argv, doc, command.pdf);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -266,7 +284,8 @@ int main(int argc, char** argv) {
       std::cout << VANTORA_VERSION << "\n";
       return checkedStandardOutput(0);
     }
-    if ((a == "report" || a == "cutlist" || a == "cutplan" || a == "export" || a == "thermique") &&
+    if ((a == "report" || a == "cutlist" || a == "cutplan" || a == "export" || a == "thermique" ||
+         a == "devis") &&
         asksHelp(argc, argv, i + 1)) {
       std::cout << aideTerminal(a);
       return checkedStandardOutput(0);
@@ -281,6 +300,7 @@ int main(int argc, char** argv) {
     if (a == "cutlist") return checkedStandardOutput(cutListCommand(argc, argv, i + 1));
     if (a == "cutplan") return checkedStandardOutput(cutPlanCommand(argc, argv, i + 1));
     if (a == "export") return checkedStandardOutput(exportCommand(argc, argv, i + 1));
+    if (a == "devis") return checkedStandardOutput(quoteCommand(argc, argv, i + 1));
     // The picture's name is no command, whatever it is called.
     if (a == "--screenshot") ++i;
   }

@@ -28,6 +28,7 @@
 #include "qt/QuietQt.h"
 #include "qt/SharedPdf.h"
 #include "report/Export.h"
+#include "report/QuoteCommand.h"
 #include "report/Report.h"
 #include "report/ThermiqueCommande.h"
 #include "sheets/AtomicFile.h"
@@ -91,7 +92,7 @@ struct PendingPdf {
 // its file noted in `pending`.
 int exportOne(const ExportJob& job, ExportedDocument what, const ExportSettings& settings, std::ostream& err,
               bool withPlan, const std::vector<std::string>& inputs, bool force, SharedPdf* shared = nullptr,
-              PendingPdf* pending = nullptr) {
+              PendingPdf* pending = nullptr, bool withQuote = false) {
   std::optional<ExportFormat> format = exportFormat(job.output);
   const std::string ext = QFileInfo(QString::fromStdString(job.output)).suffix().toStdString();
   if (!format) {
@@ -159,9 +160,19 @@ int exportOne(const ExportJob& job, ExportedDocument what, const ExportSettings&
         for (const std::string& e : plan.erreurs) err << kPrefix << e << "\n";
         planPages = pagesPlan(plan, printed.canvasHeightTw());
       }
+      // The quote, when asked, comes last: priced and numbered before anything is drawn, so that a
+      // price missing leaves no dossier and takes no number.
+      DocumentDevis devis;
+      int quotePages = 0;
+      if (withQuote) {
+        QuoteCommand quote;
+        quote.sheet = job.sheet;
+        if (devisDeLaFiche(quote, settings.programData, err, devis, kPrefix) != 0) return 2;
+        quotePages = pagesDevis(devis, printed);
+      }
       // The elevation's end of pass turns the page; the fabrication sheet's ends the document, or
-      // turns it for the plan's pages.
-      printed.pagesToFollow = 1 + planPages;
+      // turns it for the plan's and the quote's pages.
+      printed.pagesToFollow = 1 + planPages + quotePages;
       code = exportPage(job.sheet, settings, printed, err, ExportedPage::Elevation, &door);
       // The customer and the company are known once the sheet is read; the document's
       // information is written when it ends, after the second page.
@@ -169,11 +180,21 @@ int exportOne(const ExportJob& job, ExportedDocument what, const ExportSettings&
       printed.documentTitle = "Dossier " + (door.client.empty() ? name : door.client);
       printed.documentAuthor = door.company;
       printed.documentSubject =
-          withPlan ? "Élévation, fiche de fabrication et plan de débit" : "Élévation et fiche de fabrication";
+          withPlan && withQuote ? "Élévation, fiche de fabrication, plan de débit et devis"
+          : withPlan            ? "Élévation, fiche de fabrication et plan de débit"
+          : withQuote           ? "Élévation, fiche de fabrication et devis"
+                                : "Élévation et fiche de fabrication";
       if (code == 0) code = exportPage(job.sheet, settings, printed, err, ExportedPage::DossierSheet);
       if (code == 0 && withPlan) {
         imprimePlan(plan, printed, {QFileInfo(QString::fromStdString(job.sheet)).fileName().toStdString(),
                                     door.company, settings.today});
+        if (std::string failure = printed.printFailure(); !failure.empty()) {
+          err << kPrefix << failure << "\n";
+          code = 2;
+        }
+      }
+      if (code == 0 && withQuote) {
+        imprimeDevis(devis, printed);
         if (std::string failure = printed.printFailure(); !failure.empty()) {
           err << kPrefix << failure << "\n";
           code = 2;
@@ -280,7 +301,7 @@ std::string extensionOf(ExportFormat format) {
 }
 
 int runExport(int& argc, char** argv, const std::vector<ExportJob>& jobs, const std::string& programData,
-              ExportedDocument what, bool linePerSheet, bool withPlan, bool force) {
+              ExportedDocument what, bool linePerSheet, bool withPlan, bool force, bool withQuote) {
   // Nothing is shown: the offscreen platform is enough for the fonts, and needs no display.
   qputenv("QT_QPA_PLATFORM", "offscreen");
   quietQtMessages();
@@ -354,7 +375,7 @@ int runExport(int& argc, char** argv, const std::vector<ExportJob>& jobs, const 
       PendingPdf drawn;
       drawn.job = i;
       const int code =
-          exportOne(jobs[i], what, settings, outcomes[i].err, withPlan, inputs, force, shared.get(), &drawn);
+          exportOne(jobs[i], what, settings, outcomes[i].err, withPlan, inputs, force, shared.get(), &drawn, withQuote);
       if (code != kPending) {
         done(i, code);
         continue;

@@ -31,10 +31,13 @@ struct ExportJob {
 // leaves no file and the previous one as it was. A failure writes a French reason on standard
 // error and the next job goes on. With `linePerSheet`, one line per sheet on standard output says
 // what became of it. 0 when every file was written, otherwise 2. With `withPlan`, a dossier ends
-// with the pages of the sheet's cutting plan (default settings).
+// with the pages of the sheet's cutting plan (default settings); with `withQuote`, with the pages of
+// its quote, priced from the user's grid at 20 % and numbered (a quote that cannot be priced leaves
+// the dossier unwritten).
 // A file protected from writing (chmod 444) is refused unless `force`.
 int runExport(int& argc, char** argv, const std::vector<ExportJob>& jobs, const std::string& programData,
-              ExportedDocument what, bool linePerSheet = false, bool withPlan = false, bool force = false);
+              ExportedDocument what, bool linePerSheet = false, bool withPlan = false, bool force = false,
+              bool withQuote = false);
 
 // Writes one output of a command (PDF, PNG, any file made in memory) atomically, refusing the
 // command's `inputs` and special files. 0 when written; otherwise "COMMAND : « PATH » n'a pas pu

@@ -29,9 +29,9 @@ const std::map<std::string, int> kRank = {
     {"geometry", 5},
     {"elevation", 6},    {"profiles", 6},        {"design", 6},
     {"fabrication", 7},
-    {"cutplan", 8},      {"commands", 8},        {"thermal", 8},
+    {"cutplan", 8},      {"commands", 8},        {"thermal", 8},         {"quote", 8},
     {"main_window", 9},  {"profile_window", 9},  {"fabrication_window", 9}, {"about", 9},
-    {"cutplan_window", 9}, {"thermal_window", 9},
+    {"cutplan_window", 9}, {"thermal_window", 9}, {"quote_window", 9},
     {"desktop", 10},     {"help", 10},
     {"report", 11},
     {"qt", 12},
@@ -134,7 +134,7 @@ const fs::path kSrc = fs::path(VANTORA_SOURCE_DIR) / "src";
 // windows' fields and the model.
 const std::set<std::string> kUnderTheWindows = {"util",    "form",     "model",     "drawing",     "sheets",
                                                 "platform", "program", "geometry",  "elevation",   "profiles",
-                                                "fabrication", "cutplan", "thermal", "design"};
+                                                "fabrication", "cutplan", "thermal", "design", "quote"};
 const std::set<std::string> kTransfer = {"core/program/Program.h", "core/program/Program.cpp",
                                          "core/program/Transfer.h", "core/program/Transfer.cpp"};
 

@@ -4,6 +4,7 @@
 #include "about/About.h"
 #include "drawing/DrawingSurface.h"
 #include "cutplan_window/PlanWindow.h"
+#include "quote_window/DevisWindow.h"
 #include "fabrication_window/Cotations.h"
 #include "commands/CustomerSheet.h"
 #include "main_window/Demo.h"
@@ -50,6 +51,8 @@ Vantora::~Vantora() {
   FermePlanDebit(*this);
   FermePerformanceThermique(*this);
   if (thermique && thermique->dialogue) platform.destroyWindow(*thermique->dialogue);
+  FermeDevis(*this);
+  if (tarifs) platform.destroyWindow(*tarifs);
 }
 
 void Vantora::start() {
@@ -142,6 +145,8 @@ void wireDessin(Program& p) {
   f.on("Mnu_Thermique", [&p] { AffichePerformanceThermique(p); });
   f.on("Mnu_ReglagesThermiques", [&p] { ReglagesThermiquesDialogue(p); });
   f.on("Mnu_ExportDop", [&p] { ExporteDeclaration(p); });
+  f.on("Mnu_Devis", [&p] { AfficheDevis(p); });
+  f.on("Mnu_Tarifs", [&p] { AfficheTarifs(p); });
   f.on("Mnu_Apercu", [&p] { Apercu(p, false); });
   f.on("Mnu_Demo", demo);
   f.on("Mnu_ArretDemo", [&p] {

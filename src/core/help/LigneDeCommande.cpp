@@ -124,10 +124,11 @@ const std::vector<CommandeLigne>& commandesLigne() {
       {"export", "export-sheet", "vantora export FICHE.des --sheet SORTIE.pdf|.svg|.png",
        "écrit la fiche de fabrication imprimée ; en SVG ou PNG, une liste de débit qui continue sur une "
        "seconde page l'écrit à côté, dans SORTIE-suite.svg ou SORTIE-suite.png."},
-      {"export", "export-dossier", "vantora export FICHE.des --dossier SORTIE.pdf [--avec-plan]",
+      {"export", "export-dossier", "vantora export FICHE.des --dossier SORTIE.pdf [--avec-plan] [--avec-devis]",
        "écrit le dossier client au nom du client : l'élévation puis la fiche de fabrication, en pages A4 (deux, "
        "trois quand une longue liste de débit continue sur une seconde page) ; avec --avec-plan, suivies des pages "
-       "du plan de débit de la fiche."},
+       "du plan de débit de la fiche ; avec --avec-devis, suivies du devis de la porte, chiffré et numéroté comme "
+       "le fait vantora devis, prêt à signer."},
       {"export", "export-pieces", "vantora export FICHE.des --pieces SORTIE.dxf",
        "écrit en DXF chaque pièce de la liste de débit en vraie grandeur, chacune dans un bloc nommé d'après sa "
        "ligne et son repère, côte à côte, prêtes pour l'imbrication."},
@@ -143,6 +144,15 @@ const std::vector<CommandeLigne>& commandesLigne() {
        "surfaces du dormant et de l'ouvrant, des vitrages et des panneaux, périmètres des vitrages, part de chaque "
        "terme dans les pertes, seuils des réglages, et les valeurs prises ; --ug, --psi-g et --up remplacent les "
        "réglages le temps de la commande ; en JSON avec --json."},
+      {"devis", "devis",
+       "vantora devis FICHE.des [--tva 20|10|5.5] [--json] [--pdf SORTIE.pdf] [--adresse TEXTE] [--chantier TEXTE] "
+       "[--sans-livraison] [--sans-pose]",
+       "le devis de la porte, chiffré avec la grille de prix et l'identité de l'entreprise de "
+       "~/.config/vantora/devis.conf (des valeurs d'exemple tant qu'il n'existe pas) et numéroté (DEV-2027-0001, "
+       "un numéro jamais redonné) : ses lignes, le total HT, la TVA à son taux (20 % ; 10 % pour l'amélioration "
+       "d'un logement de plus de deux ans ; 5,5 % pour une porte qui économise l'énergie, refusé avec sa raison "
+       "quand la porte n'y a pas droit), le total TTC et l'acompte ; en JSON avec --json, imprimé en PDF avec "
+       "--pdf. Un prix qui manque à la grille est nommé et le devis n'est pas fait."},
       {"", "force", "vantora --screenshot SORTIE.png --force ; export … --force ; cutplan … --pdf SORTIE.pdf --force",
        "remplace un fichier protégé en écriture ; sans --force, il est laissé tel quel et la commande finit sur un "
        "code non nul. Une option donnée deux fois est refusée ; après --, tout est un nom de fichier."},
@@ -161,7 +171,8 @@ std::string aideTerminal(const std::string& commande) {
            "        vantora cutplan A.des [B.des …] [OPTIONS]\n"
            "        vantora thermique FICHE.des [--ug U] [--psi-g PSI] [--up U] [--json]\n"
            "        vantora export FICHE.des --elevation|--sheet|--dossier|--pieces|--dop SORTIE\n"
-           "        vantora export --elevation-dir|--sheet-dir|--dossier-dir DOSSIER [--format F] A.des B.des …\n\n"
+           "        vantora export --elevation-dir|--sheet-dir|--dossier-dir DOSSIER [--format F] A.des B.des …\n"
+           "        vantora devis FICHE.des [--tva 20|10|5.5] [--json] [--pdf SORTIE.pdf]\n\n"
            "VANTORA dessine des portes d'entrée en bois massif.\n\n";
   }
   for (const CommandeLigne& c : commandesLigne()) {
@@ -196,7 +207,7 @@ std::string pageManuel() {
       "[\\fIFICHE.des\\fR]\n"
       ".br\n"
       ".B vantora\n"
-      "\\fBreport\\fR|\\fBcutlist\\fR|\\fBcutplan\\fR|\\fBexport\\fR|\\fBthermique\\fR ...\n"
+      "\\fBreport\\fR|\\fBcutlist\\fR|\\fBcutplan\\fR|\\fBexport\\fR|\\fBthermique\\fR|\\fBdevis\\fR ...\n"
       ".SH DESCRIPTION\n"
       "VANTORA aide le menuisier à dessiner les portes d'entrée en bois massif qu'il fabrique : il tape la\n"
       "hauteur et la largeur de la porte, choisit un modèle, règle la largeur de chaque pièce et voit\n"
@@ -215,6 +226,9 @@ std::string pageManuel() {
       ".TP\n"
       ".I ~/.config/vantora/vantora.conf\n"
       "le dossier de la dernière fiche ouverte et les huit dernières fiches.\n"
+      ".TP\n"
+      ".I ~/.config/vantora/devis.conf\n"
+      "l'identité de l'entreprise et la grille de prix des devis ; \\fIdevis\\-numeros.txt\\fR à côté garde leurs numéros.\n"
       ".TP\n"
       ".I ~/.local/share/vantora/recuperation.des\n"
       "la copie du dessin en cours tant qu'il n'est pas enregistré.\n"

@@ -126,6 +126,8 @@ void menus(Table& t) {
   t.menu("Mnu_PlanDebit", "Plan de &débit…", "Mnu_Fichier");
   t.menu("Mnu_Thermique", "Performance t&hermique…", "Mnu_Fichier");
   t.menu("Mnu_ReglagesThermiques", "Ré&glages thermiques…", "Mnu_Fichier");
+  t.menu("Mnu_Devis", "De&vis…", "Mnu_Fichier");
+  t.menu("Mnu_Tarifs", "&Tarifs…", "Mnu_Fichier");
   t.menu("Mnu_Demo", "&Lancer la démonstration", "Mnu_Fichier");
   Control& stop = t.menu("Mnu_ArretDemo", "A&rrêter la démonstration", "Mnu_Fichier");
   stop.shortcut = "Esc";

@@ -17,6 +17,7 @@
 class DrawingSurface;
 struct PlanDebitFenetre;
 struct FenetreThermique;
+struct DevisFenetre;
 
 // The profile window's state: its controls and its canvas (none while the window is not on screen).
 struct ProfileWindow {
@@ -72,6 +73,10 @@ class Program {
   std::shared_ptr<PlanDebitFenetre> planDebit;
   // The window PERFORMANCE THERMIQUE, made when first shown and gone when closed.
   std::shared_ptr<FenetreThermique> thermique;
+  // The quote's window, and the dialog of its prices ("Tarifs…", from that window or the main
+  // window's menu), each made when first shown and gone when closed.
+  std::shared_ptr<DevisFenetre> devis;
+  std::shared_ptr<Form> tarifs;
 
   // What the windows lend the procedures below them, set when the windows are wired. Each may be
   // empty (a program without windows, in a test): the procedure then does without.
