@@ -124,7 +124,8 @@ const std::vector<CommandeLigne>& commandesLigne() {
        "du plan de débit de la fiche."},
       {"export", "export-pieces", "vantora export FICHE.des --pieces SORTIE.dxf",
        "écrit en DXF chaque pièce de la liste de débit en vraie grandeur, chacune dans un bloc nommé d'après sa "
-       "ligne et son repère, côte à côte, prêtes pour l'imbrication."},
+       "ligne et son repère : son débit sur le calque DEBIT, sa forme finie (tenons, cintre) dedans sur le calque "
+       "FINI ; côte à côte, prêtes pour l'imbrication."},
       {"export", "export-dir", "vantora export --elevation-dir DOSSIER [--format pdf|svg|png|dxf] A.des B.des …",
        "une sortie par fiche dans ce dossier, nommée d'après la fiche (de même --sheet-dir et --dossier-dir) ; une "
        "ligne par fiche, continue après une fiche en échec et finit sur un code non nul."},
