@@ -242,6 +242,16 @@ TEST(Report, TheCutListOfTheFabricationSheet) {
   }
   EXPECT_NE(r.out.find(", \"cut_list_total\": {\"bois_m3\": "), std::string::npos);
   EXPECT_EQ(valueOf(r.out, "refus"), "<absent>");
+  // The hardware of the door as drawn, the hinges with their rule, and the leaf's weight.
+  EXPECT_NE(r.out.find(", \"quincaillerie\": [{\"designation\": \"SERRURE A CYLINDRE, MAIN DP\", \"nb\": 1, "
+                       "\"hauteur_axe_mm\": "),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("{\"designation\": \"PAUMELLES\", \"nb\": 3, \"hauteur_vantail_mm\": "), std::string::npos);
+  const double poids = std::stod(valueOf(r.out, "poids_vantail_kg"));
+  EXPECT_GT(poids, 40);
+  EXPECT_LT(poids, 120);
+  EXPECT_EQ(valueOf(r.out, "poids_kg").rfind("{\"vantail\": " + valueOf(r.out, "poids_vantail_kg"), 0), 0u);
   // The model code is the redraw's, weather bar included: the sheet's pass, which rebuilds the
   // code without it, runs after the code was taken.
   EXPECT_EQ(valueOf(r.out, "model_code"), "\"1 PANNEAU 1 VITRE_SE_\"");
@@ -252,6 +262,8 @@ TEST(Report, TheCutListOfTheFabricationSheet) {
   ASSERT_EQ(runReport(withHeight(shipped, "1000").string(), shipped.dir.string(), out, err), 0);
   EXPECT_NE(out.str().find(", \"cut_list\": [], "), std::string::npos) << out.str();
   EXPECT_EQ(valueOf(out.str(), "refus"), "\"Dimensions non valides : corrigez la porte dans la fenêtre DESSIN.\"");
+  EXPECT_NE(out.str().find(", \"quincaillerie\": [], "), std::string::npos);
+  EXPECT_EQ(valueOf(out.str(), "poids_vantail_kg"), "null");
 }
 
 TEST(CutListCommand, APieceOfNoLengthIsRefusedNamingIt) {

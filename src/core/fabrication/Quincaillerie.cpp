@@ -86,10 +86,10 @@ std::vector<ArticleQuincaillerie> quincaillerie(const DoorModel& m, const Debits
   const std::string sens = sensDessine(m);
   if (m.FER_FX != 1) {
     // The lock's axis from the leaf's foot, as the elevation draws the handle; its backset from the
-    // stile's edge.
+    // stile's edge (65 where none is given, as the elevation draws it).
     q.push_back({"SERRURE A CYLINDRE, MAIN " + sens, 1,
                  {{"hauteur_axe_mm", "AXE A", m.AxePoignee, "MM DU BAS"},
-                  {"axe_horizontal_mm", "ENTREE", m.AxHorizRBloc, "MM"}},
+                  {"axe_horizontal_mm", "ENTREE", m.AxHorizRBloc > 0 ? m.AxHorizRBloc : 65, "MM"}},
                  {}});
     // Its length follows the leaf's thickness, which the ironmonger needs.
     q.push_back({"CYLINDRE EUROPEEN", 1, {{"epaisseur_vantail_mm", "POUR VANTAIL DE", m.EP, "MM"}}, {}});
