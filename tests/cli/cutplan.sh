@@ -31,6 +31,15 @@ assert "costs" not in plan
 PY
 
 # A piece no bar holds is named with its sheet and its door's mark; every other piece is planned.
+# Every shipped sheet together: each section bought has its thickness, each glazing unit its make-up.
+"$vantora" cutplan "$data"/demo*.des --json > "$out/tout.json" || fail "plan des fiches livrées"
+$py - "$out/tout.json" <<'PY' || fail "une section de 0 mm ou un vitrage sans composition"
+import json, sys
+plan = json.load(open(sys.argv[1]))
+assert plan["sections"] and all(s["ep"] > 0 for s in plan["sections"]), [s["larg"] for s in plan["sections"] if s["ep"] <= 0]
+assert plan["glass"] and all(g["ep"] > 0 and g["composition"] for g in plan["glass"])
+PY
+
 "$vantora" cutplan "$data/demo01.des" --stock 2000 --json > "$out/court.json" 2> "$out/court.err"; code=$?
 [ $code -eq 2 ] || fail "pièce trop longue : code $code"
 grep -q "^vantora cutplan : demo01.des : la pièce 1-A « MONTANTS DORMANTS » (2297 mm) est plus longue que la plus longue barre (2000 mm) : elle n'est pas dans le plan.$" \

@@ -10,11 +10,15 @@ frame's bottom-left corner, no stroke lies over another (on one layer or on two)
 that comes near a line end lies on it, the header extents are the drawing's, the active view shows
 the whole door, dimensions are on COTES and the title block's texts on CARTOUCHE.
 
-Pieces (--pieces PIECES.dxf): one block per cut-list row, every outline closed and drawn once, no
-two placed pieces overlapping."""
+Pieces (--pieces PIECES.dxf [REPORT.json]): one block per cut-list row, each piece drawn on two
+layers, its blank on DEBIT and its finished outline on FINI (one alone for a piece cut to size), each
+closed and drawn once, no two placed pieces overlapping. With the report of the same sheet, every
+row is there as listed: placed NB times, its blank DEBIT x LARG (a filling: LARG wide, DEBIT high),
+a member's finished outline FINI long."""
 import json
 import math
 import sys
+import unicodedata
 
 import ezdxf
 from ezdxf import bbox
@@ -156,7 +160,14 @@ def check_elevation(path, report_path, problems):
             problems.append(f"le cartouche ne dit pas « {needed} » : {texts}")
 
 
-def check_pieces(path, problems):
+def block_name(row, number):
+    """The block a row's piece is drawn in: its designation without accents, then its mark."""
+    plain = "".join(c for c in unicodedata.normalize("NFD", row["DESIGNATION"]) if not unicodedata.combining(c))
+    name = f"{plain} {row['REPERE'] or number}"
+    return "".join("_" if c in '<>/\\":;?*|=`\'' or ord(c) < 32 else c for c in name).strip()
+
+
+def check_pieces(path, problems, report_path=None):
     doc = ezdxf.readfile(path)
     check_file(doc, problems)
     msp = doc.modelspace()
@@ -166,34 +177,66 @@ def check_pieces(path, problems):
     boxes = []
     for ins in inserts:
         block = doc.blocks.get(ins.dxf.name)
-        ends = []
-        lines = [((e.dxf.start.x, e.dxf.start.y), (e.dxf.end.x, e.dxf.end.y)) for e in block.query("LINE")]
-        if overlaps(lines):
-            problems.append(f"bloc « {ins.dxf.name} » : une ligne en recouvre une autre")
-        for e in block:
-            if e.dxftype() == "LINE":
-                ends += [(e.dxf.start.x, e.dxf.start.y), (e.dxf.end.x, e.dxf.end.y)]
-            elif e.dxftype() == "ARC":
-                ends += arc_ends(e)
-        # A closed outline: every end meets exactly one other.
-        for p in ends:
-            n = sum(1 for q in ends if math.hypot(p[0] - q[0], p[1] - q[1]) <= CLOSED)
-            if n != 2:
-                problems.append(f"bloc « {ins.dxf.name} » : contour ouvert en ({p[0]:.4f}, {p[1]:.4f})")
-                break
+        layers = {e.dxf.layer for e in block}
+        if not layers <= {"DEBIT", "FINI"} or "FINI" not in layers:
+            problems.append(f"bloc « {ins.dxf.name} » : calques {sorted(layers)}, FINI (et DEBIT) attendus")
+        for layer in layers:
+            ends = []
+            lines = [((e.dxf.start.x, e.dxf.start.y), (e.dxf.end.x, e.dxf.end.y))
+                     for e in block.query(f"LINE[layer=='{layer}']")]
+            if overlaps(lines):
+                problems.append(f"bloc « {ins.dxf.name} » : une ligne en recouvre une autre sur {layer}")
+            for e in block:
+                if e.dxf.layer != layer:
+                    continue
+                if e.dxftype() == "LINE":
+                    ends += [(e.dxf.start.x, e.dxf.start.y), (e.dxf.end.x, e.dxf.end.y)]
+                elif e.dxftype() == "ARC":
+                    ends += arc_ends(e)
+            # A closed outline: every end meets exactly one other.
+            for p in ends:
+                n = sum(1 for q in ends if math.hypot(p[0] - q[0], p[1] - q[1]) <= CLOSED)
+                if n != 2:
+                    problems.append(f"bloc « {ins.dxf.name} » : contour {layer} ouvert en ({p[0]:.4f}, {p[1]:.4f})")
+                    break
         ext = bbox.extents(ins.virtual_entities())
         boxes.append((ins.dxf.name, ext.extmin.x, ext.extmin.y, ext.extmax.x, ext.extmax.y))
     for i, a in enumerate(boxes):
         for b in boxes[i + 1:]:
             if a[1] < b[3] and b[1] < a[3] and a[2] < b[4] and b[2] < a[4]:
                 problems.append(f"les pièces « {a[0]} » et « {b[0]} » se chevauchent")
+    if report_path is None:
+        return
+    with open(report_path, encoding="utf-8") as f:
+        rows = json.load(f)["cut_list"]
+    placed = {}
+    for ins in inserts:
+        placed[ins.dxf.name] = placed.get(ins.dxf.name, 0) + 1
+    for number, row in enumerate(rows, 1):
+        name = block_name(row, number)
+        if placed.get(name, 0) != row["NB"]:
+            problems.append(f"« {name} » placé {placed.get(name, 0)} fois, la liste en compte {row['NB']}")
+            continue
+        block = doc.blocks.get(name)
+        wood = "VITRAGE" not in row["DESIGNATION"] and "PANNEAU" not in row["DESIGNATION"]
+        layer = "DEBIT" if block.query("*[layer=='DEBIT']") else "FINI"
+        rough = bbox.extents(block.query(f"*[layer=='{layer}']"))
+        want = (row["DEBIT"], row["LARG"]) if wood else (row["LARG"], row["DEBIT"])
+        got = (rough.extmax.x - rough.extmin.x, rough.extmax.y - rough.extmin.y)
+        # The list is in whole millimetres: a curved blank holds its ring, which the cells round.
+        if any(abs(g - w) > 0.5 for g, w in zip(got, want)):
+            problems.append(f"« {name} » : débit {got[0]:.2f} × {got[1]:.2f}, la liste dit {want[0]} × {want[1]}")
+        if wood and row["FINI"]:
+            fini = bbox.extents(block.query("*[layer=='FINI']"))
+            if abs(fini.extmax.x - fini.extmin.x - row["FINI"]) > 0.5:
+                problems.append(f"« {name} » : fini {fini.extmax.x - fini.extmin.x:.2f} de long, la liste dit {row['FINI']}")
 
 
 def main(argv):
     problems = []
     if argv[1] == "--pieces":
         path = argv[2]
-        check_pieces(path, problems)
+        check_pieces(path, problems, argv[3] if len(argv) > 3 else None)
     else:
         path = argv[1]
         check_elevation(path, argv[2], problems)

@@ -35,7 +35,8 @@ fi
 # The pieces of the cut list of every shipped sheet, plain and arched, ready for a nesting program.
 for s in "${sheets[@]}"; do
   if "$vantora" export "$data/$s.des" --pieces "$work/$s-pieces.dxf" 2>"$work/err.txt"; then
-    $py "$here/dxf_check.py" --pieces "$work/$s-pieces.dxf" || fail "$s-pieces.dxf refusé"
+    "$vantora" report "$data/$s.des" >"$work/$s-list.json" 2>/dev/null
+    $py "$here/dxf_check.py" --pieces "$work/$s-pieces.dxf" "$work/$s-list.json" || fail "$s-pieces.dxf refusé"
   else
     fail "l'export des pièces de $s a échoué : $(cat "$work/err.txt")"
   fi
@@ -101,16 +102,18 @@ else
 fi
 
 # The dossier: sound A4 pages, titled with the customer, by the company: the elevation, then the
-# fabrication sheet, whose long cut list goes on over a second page.
-if "$vantora" export "$data/demo04.des" --dossier "$work/dossier.pdf" 2>"$work/err.txt"; then
+# fabrication sheet, whose long cut list goes on over a second page (it has risen into the room
+# under the sections first: a side part, a transom and grand cadres need more).
+long="$here/../fixtures/sheets/long-list.des"
+if "$vantora" export "$long" --dossier "$work/dossier.pdf" 2>"$work/err.txt"; then
   qpdf --check "$work/dossier.pdf" >"$work/qpdf.txt" 2>&1 || fail "qpdf refuse le dossier : $(cat "$work/qpdf.txt")"
   info=$(pdfinfo "$work/dossier.pdf")
   grep -q "^Pages: *3$" <<<"$info" || fail "le dossier n'a pas trois pages"
   sizes=$(a4 "$work/dossier.pdf")
   [ "$(grep -c '595.* x 84[12]' <<<"$sizes")" = 3 ] || fail "les pages du dossier ne sont pas en A4 : $sizes"
-  "$vantora" report "$data/demo04.des" >"$work/demo04.json" 2>/dev/null
-  client=$($py -c 'import json,sys; print(json.load(open(sys.argv[1]))["sheet"]["Client"])' "$work/demo04.json")
-  company=$($py -c 'import json,sys; print(json.load(open(sys.argv[1]))["sheet"]["Entreprise"])' "$work/demo04.json")
+  "$vantora" report "$long" >"$work/long.json" 2>/dev/null
+  client=$($py -c 'import json,sys; print(json.load(open(sys.argv[1]))["sheet"]["Client"])' "$work/long.json")
+  company=$($py -c 'import json,sys; print(json.load(open(sys.argv[1]))["sheet"]["Entreprise"])' "$work/long.json")
   grep -q "^Title: *Dossier $client$" <<<"$info" || fail "titre du dossier : $(grep ^Title <<<"$info")"
   grep -q "^Author: *$company$" <<<"$info" || fail "auteur du dossier : $(grep ^Author <<<"$info")"
   text=$(pdftotext "$work/dossier.pdf" - 2>/dev/null)
@@ -135,6 +138,8 @@ def value(k, v):
         return v
     return (float(v) if k in ("EP", "VOLUME") else int(v)) if v else 0
 got = [{k: value(k, v) for k, v in r.items()} for r in rows]
+# What the columns hold: a glazing unit's make-up and a curved piece's shape are the report's own.
+want = [{k: v for k, v in row.items() if k in rows[0]} for row in want]
 assert want and got == want, (got[:2], want[:2])
 PY
 

@@ -5,14 +5,15 @@
 # asked says so with status 2 and never hangs.
 # Usage: kept.sh VANTORA DATA WORKDIR
 vantora=$1 data=$2 work=$3
+fixtures=$(cd "$(dirname "$0")/../fixtures/sheets" && pwd)
 rm -rf "$work" && mkdir -p "$work" || exit 1
 export QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/run"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 failed=0
 fail() { echo "ÉCHEC : $*"; failed=1; }
 cd "$work" || exit 1
-# demo01's fabrication sheet takes two pages, demo05's one.
-cp "$data/demo01.des" a.des
+# The long list's fabrication sheet takes two pages (side part, transom and grand cadres), demo05's one.
+cp "$fixtures/long-list.des" a.des
 cp "$data/demo05.des" a-suite.des
 title() { grep -o '<title>[^<]*' "$1" | head -1 | cut -c8-; }
 

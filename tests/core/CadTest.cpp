@@ -288,7 +288,16 @@ TEST(Cad, EveryPieceOfTheCutListIsItsOwnClosedOutlineBesideTheOthers) {
   std::set<std::string> names;
   for (const CadBlock& b : doc.blocks) {
     EXPECT_TRUE(names.insert(b.name).second) << "two blocks named " << b.name;
-    EXPECT_TRUE(closed(b.shapes)) << b.name;
+    // The blank and the finished piece are each a closed outline of their own layer.
+    for (const char* calque : {kCalqueDebit, kCalqueFini}) {
+      std::vector<CadShape> contour;
+      for (const CadShape& s : b.shapes)
+        if (s.layer == calque) contour.push_back(s);
+      EXPECT_TRUE(contour.empty() || closed(contour)) << b.name << " " << calque;
+      if (std::string(calque) == kCalqueFini) {
+        EXPECT_FALSE(contour.empty()) << b.name;
+      }
+    }
   }
   EXPECT_TRUE(names.count("TRAVERSE CINTREE K")) << "named after the row and its mark";
   EXPECT_TRUE(names.count("VITRAGE CINTRE " + std::to_string(lignes.size()))) << "no mark: the row's number";
@@ -302,8 +311,14 @@ TEST(Cad, EveryPieceOfTheCutListIsItsOwnClosedOutlineBesideTheOthers) {
     box.x0 += i.x, box.x1 += i.x, box.y0 += i.y, box.y1 += i.y;
     placed.push_back(box);
     if (b.name == "TRAVERSE CINTREE K") {
+      // Its blank as listed, the ring inside it: the chord, and the rise with the member's width.
       EXPECT_NEAR(box.x1 - box.x0, 700, 1e-6) << "the chord";
-      EXPECT_NEAR(box.y1 - box.y0, 500 - 430 * std::cos(std::asin(350.0 / 500)), 1e-6) << "rise and width";
+      EXPECT_NEAR(box.y1 - box.y0, 200, 1e-6) << "the blank's width";
+      CadBox fini;
+      for (const CadShape& s : b.shapes)
+        if (s.layer == kCalqueFini) fini.add(extentOf(s));
+      EXPECT_NEAR(fini.x1 - fini.x0, 700, 1e-6) << "the chord";
+      EXPECT_NEAR(fini.y1 - fini.y0, 500 - 430 * std::cos(std::asin(350.0 / 500)), 1e-6) << "rise and width";
     }
     if (b.name == "VITRAGE CINTRE " + std::to_string(lignes.size())) {
       EXPECT_NEAR(box.x1 - box.x0, 800, 1e-6);
@@ -344,4 +359,38 @@ TEST(Cad, ASemicircularHeadInTwoSegmentsIsTwoQuarterRingsInTheListAndTheDrawing)
       if (s.kind == CadShape::Arc && b.name.rfind("PARCLOSE", 0) != 0 && b.name.rfind("VITRAGE", 0) != 0) {
         EXPECT_NEAR(std::fmod(s.a1 - s.a0 + 720, 360), 90, 0.01) << b.name;
       }
+}
+
+TEST(Cad, EachPieceIsDrawnAtItsBlankWithItsFinishedOutlineInsideIt) {
+  // Straight, arched (one-piece head, curved top rail with its tenons) and semicircular doors.
+  ScriptedPlatform fp{VANTORA_DATA_DIR};
+  Vantora p{fp};
+  p.start();
+  int tenons = 0;
+  for (const char* sheet : {"demo01", "demo10", "demo11", "demo14"}) {
+    ASSERT_TRUE(OuvrirFichier(p, std::string(VANTORA_DATA_DIR) + "/" + sheet + ".des"));
+    for (const LigneDebit& l : listeDebitFiche(p)) {
+      SCOPED_TRACE(std::string(sheet) + " " + l.designation);
+      const std::vector<CadShape> shapes = contourPiece(l);
+      CadBox debit, fini;
+      for (const CadShape& s : shapes) (s.layer == kCalqueDebit ? debit : fini).add(extentOf(s));
+      ASSERT_LT(fini.x0, fini.x1) << "a finished outline";
+      // A piece cut to its size is its finished outline alone.
+      const CadBox& brut = debit.x0 < debit.x1 ? debit : fini;
+      const bool bois = l.nature == LigneDebit::Nature::Bois;
+      // The list is in whole millimetres; a curved blank holds its ring, which its cell rounds.
+      EXPECT_NEAR(brut.x1 - brut.x0, bois ? l.debit : l.larg, 0.5);
+      EXPECT_NEAR(brut.y1 - brut.y0, bois ? l.larg : l.debit, 0.5);
+      EXPECT_GE(fini.x0, brut.x0 - 1e-6);
+      EXPECT_LE(fini.x1, brut.x1 + 1e-6);
+      EXPECT_GE(fini.y0, brut.y0 - 1e-6);
+      EXPECT_LE(fini.y1, brut.y1 + 1e-6);
+      if (bois && l.fini > 0) {
+        EXPECT_NEAR(fini.x1 - fini.x0, l.fini, 0.5) << "the finished length";
+        EXPECT_NEAR(fini.x0 - brut.x0, brut.x1 - fini.x1, 1e-6) << "centred in its blank";
+      }
+      if (l.cintre.cintre && bois && l.fini > l.cintre.corde + 1) ++tenons;
+    }
+  }
+  EXPECT_GT(tenons, 0) << "a curved rail whose tenons run past its arc";
 }

@@ -508,6 +508,9 @@ TEST(PlanDebit, GlassOrderAndPanelsFollowTheCutList) {
   LigneDebit cintre = bois("VITRAGE CINTRE", 1, 500, 800, "W");
   cintre.nature = LigneDebit::Nature::Vitrage;
   cintre.cintre = {true, 700, 700, 800, 120, 380};
+  // The glazier orders each unit by its make-up too.
+  cintre.ep = 24;
+  cintre.composition = "4 / 16 argon / 4, intercalaire warm edge";
   LigneDebit panneau = bois("PANNEAUX", 2, 700, 300, "P");
   panneau.nature = LigneDebit::Nature::Panneau;
   panneau.ep = 22;
@@ -537,7 +540,10 @@ TEST(PlanDebit, GlassOrderAndPanelsFollowTheCutList) {
   EXPECT_EQ(pieces, 5);
   EXPECT_EQ(plan.sections.size(), 1u);
   const std::string csv = vitragesCsv(plan);
-  EXPECT_NE(csv.find("\"P1.des\",\"VITRAGE CINTRE\",\"1-W\",1,800,500,oui,380,120,700,0.4,0.4\n"), std::string::npos);
+  EXPECT_NE(csv.find("\"P1.des\",\"VITRAGE CINTRE\",\"1-W\",1,800,500,oui,380,120,700,0.4,0.4,24,"
+                     "\"4 / 16 argon / 4, intercalaire warm edge\"\n"),
+            std::string::npos)
+      << csv;
 }
 
 // The pages of a plan of ten doors: every page that shows bars of a section names that section
@@ -627,6 +633,8 @@ TEST(PlanDebit, SpreadsheetCsvInTheLocale) {
   f.lignes[0].debit = 2240;
   LigneDebit vitrage = bois("VITRAGE", 1, 601, 401, "V");
   vitrage.nature = LigneDebit::Nature::Vitrage;
+  vitrage.ep = 28.8;
+  vitrage.composition = "44.2 / 16 argon / 4 FE";
   f.lignes.push_back(vitrage);
   const PlanDebit plan = calculePlan({f}, r);
   const std::string fr = planTableur(plan, {"P1.des", "13/12/2026"}, ',');
@@ -640,11 +648,16 @@ TEST(PlanDebit, SpreadsheetCsvInTheLocale) {
   EXPECT_NE(fr.find(",5\""), std::string::npos);
   EXPECT_EQ(fr.find(".5"), std::string::npos);
   const std::string verres = vitragesTableur(plan, {"P1.des", "13/12/2026"}, ',');
-  EXPECT_NE(verres.find("\"P1.des\";\"VITRAGE\";\"1-V\";1;401;601;non;;;;\"0,241\";\"0,241\"\r\n"), std::string::npos)
+  EXPECT_NE(verres.find("\"P1.des\";\"VITRAGE\";\"1-V\";1;401;601;non;;;;\"0,241\";\"0,241\";\"28,8\";"
+                        "\"44.2 / 16 argon / 4 FE\"\r\n"),
+            std::string::npos)
       << verres;
   const std::string en = vitragesTableur(plan, {"P1.des", "13/12/2026"}, '.');
-  EXPECT_NE(en.find("\"P1.des\",\"VITRAGE\",\"1-V\",1,401,601,non,,,,0.241,0.241\r\n"), std::string::npos) << en;
-  EXPECT_EQ(vitragesCsv(plan).substr(vitragesCsv(plan).find('\n') + 1), "\"P1.des\",\"VITRAGE\",\"1-V\",1,401,601,non,,,,0.241,0.241\n");
+  EXPECT_NE(en.find("\"P1.des\",\"VITRAGE\",\"1-V\",1,401,601,non,,,,0.241,0.241,28.8,\"44.2 / 16 argon / 4 FE\"\r\n"),
+            std::string::npos)
+      << en;
+  EXPECT_EQ(vitragesCsv(plan).substr(vitragesCsv(plan).find('\n') + 1),
+            "\"P1.des\",\"VITRAGE\",\"1-V\",1,401,601,non,,,,0.241,0.241,28.8,\"44.2 / 16 argon / 4 FE\"\n");
 }
 
 // One label per piece on the bars, 24 to a sheet, each inside its 70 x 37 mm box on A4, naming the

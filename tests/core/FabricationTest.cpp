@@ -104,9 +104,10 @@ struct Fiche : DoorBench {
 };
 
 // The sketches' part of a drawing: everything before the table's header box.
-// The table's header box: 340 twips high, its top 5500 (window) or 8500 (paper) below the page origin.
+// The table's header box: 340 twips high across the table's 7800, its top 5500 (window) or 8500
+// (paper) below the page origin, higher on paper for a long list.
 bool entete(const DrawOp& op) {
-  return op.kind == DrawOp::Rectangle && at(op.b.y - op.a.y, 340) && (at(op.a.y, 6000) || at(op.a.y, 9000));
+  return op.kind == DrawOp::Rectangle && at(op.b.y - op.a.y, 340) && at(op.b.x - op.a.x, 7800);
 }
 
 // The left edge of the table: px + 2700, or further right on the window when the sketch's figures
@@ -791,8 +792,9 @@ TEST(CutList, EveryShippedListIsWholeAndAddsUp) {
       EXPECT_GE(l.fini, 0);
       EXPECT_EQ(std::count(reperes.begin(), reperes.end(), l.repere), 0);
       reperes.push_back(l.repere);
-      // The volume is the row's rough timber, to the tenth of a dm3.
-      if (l.nature != LigneDebit::Nature::Vitrage && l.ep > 0) {
+      // The volume is the row's rough timber, to the tenth of a dm3 (panels and glass are ordered by
+      // their area).
+      if (l.nature == LigneDebit::Nature::Bois && l.ep > 0) {
         EXPECT_NEAR(l.volume, l.nb * double(l.debit) * l.larg * l.ep / 1e6, 0.05 + 1e-9);
       }
       volume += l.volume;
@@ -1121,13 +1123,17 @@ TEST(SheetLayout, BlankCellsPrintNothingAndTheTableStandsLowerOnPaper) {
   }
 }
 
-TEST(SheetLayout, OnPaperALongListClosesUpThenGoesOnOverASecondPage) {
+TEST(SheetLayout, OnPaperALongListRisesUnderTheSectionsThenClosesUpThenGoesOnOverASecondPage) {
   struct Case {
     const char* what;
     int lignes;    // rows of the list, the total line aside
+    // Top of the header on paper, below the page origin: 8500 where the list fits there; else as high
+    // as its rows need, up to 560 under the horizontal section's lowest dimension line (4072.13 with
+    // the grand cadres), the rest going on over a second page.
+    double haut;
     double pas;    // row pitch on the first page
     int premiere;  // rows and total line on the first page
-  } cases[] = {{"side part", 18, 270, 19}, {"and transom", 24, 280, 18}, {"and grand cadres", 37, 280, 18}};
+  } cases[] = {{"side part", 18, 6070, 280, 19}, {"and transom", 24, 4390, 280, 25}, {"and grand cadres", 37, 4132.13, 280, 33}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Fiche b;
@@ -1149,27 +1155,38 @@ TEST(SheetLayout, OnPaperALongListClosesUpThenGoesOnOverASecondPage) {
     for (bool papier : {false, true}) {
       SCOPED_TRACE(papier ? "paper" : "screen");
       const Ops& ops = papier ? b.fp.printerPage.ops : b.feuille.ops;
-      const double gy = papier ? 8500 : 5500, pas = papier ? c.pas : 280;
+      const double gy = papier ? c.haut : 5500, pas = papier ? c.pas : 280;
       // The row boxes of each page, below its header box.
       std::vector<std::vector<DrawOp>> pages(1);
-      double haut = 0;
+      std::vector<double> hauts;
       for (const DrawOp& op : ops) {
-        if (op.kind == DrawOp::NewPage) pages.emplace_back(), haut = 0;
+        if (op.kind == DrawOp::NewPage) pages.emplace_back();
         if (op.kind != DrawOp::Rectangle || !at(op.a.x, bordTableau(ops))) continue;
         if (at(op.b.y - op.a.y, 340))
-          haut = op.a.y;
-        else if (haut > 0)
+          hauts.push_back(op.a.y);
+        else if (hauts.size() == pages.size())
           pages.back().push_back(op);
       }
+      ASSERT_FALSE(hauts.empty());
+      EXPECT_NEAR(hauts[0], 500 + gy, 0.01);
       const bool deux = papier && c.premiere < boitesAttendues;
       ASSERT_EQ(pages.size(), deux ? 2u : 1u);
       ASSERT_EQ(int(pages[0].size()), deux ? c.premiere : boitesAttendues);
       for (size_t r = 0; r < pages[0].size(); ++r) {
-        EXPECT_EQ(pages[0][r].a.y, 500 + gy + 420 + double(r) * pas);
-        EXPECT_EQ(pages[0][r].b.y, pages[0][r].a.y + pas);
+        EXPECT_NEAR(pages[0][r].a.y, 500 + gy + 420 + double(r) * pas, 0.01);
+        EXPECT_NEAR(pages[0][r].b.y, pages[0][r].a.y + pas, 1e-9);
       }
       if (papier) {
         EXPECT_LE(pages[0].back().b.y, 500 + 14070 - 20);
+        // Risen or not, the table and the species line above it stay clear of the sketches:
+        // nothing of them, line or figure, stands over the table's columns below that line.
+        for (const DrawOp& op : croquis(ops)) {
+          const double bas = op.kind == DrawOp::Text ? op.a.y + 250 : std::max(op.a.y, op.b.y);
+          const double droite = op.kind == DrawOp::Text ? op.a.x + 100 : std::max(op.a.x, op.b.x);
+          // The page's frames and title block, and what stands left of the table.
+          if (op.a.y >= 500 + 14070 || op.a.y <= 560 || droite <= 300 + 2700) continue;
+          EXPECT_LT(bas, 500 + gy - 260) << op.text << " at " << op.a.x << ", " << op.a.y;
+        }
       }
       if (!deux) continue;
       // The second page has the sheet's frame and title block, its own title, the table's

@@ -13,6 +13,7 @@
 #include "program/Program.h"
 #include "program/Transfer.h"
 #include "platform/ScriptedPlatform.h"
+#include "model/Vitrage.h"
 #include "profile_window/ProfileWindow.h"
 #include "util/Numbers.h"
 
@@ -142,7 +143,7 @@ TEST(Profile, ConfirmKeepsWhatWasTypedPassesTheWidthsAndWritesTheFile) {
   f.click("Cmd_Confirmer");
 
   EXPECT_TRUE(fp.messages.empty());
-  EXPECT_EQ(readFile(b.profileFile()), "20.5,15,18\r\n12.5,13,18.25,13,0.75\r\n");
+  EXPECT_EQ(readFile(b.profileFile()), "20.5,15,18\r\n12.5,13,18.25,13,0.75\r\n45,20,15,15,30,27\r\n");
   EXPECT_EQ(p.m.EP, 20.5);
   EXPECT_EQ(p.m.FV, 18.25);
   EXPECT_EQ(p.m.AxHorizRBloc, 0.75);
@@ -157,7 +158,7 @@ TEST(Profile, ConfirmKeepsWhatWasTypedPassesTheWidthsAndWritesTheFile) {
   // A second confirmation replaces the file.
   f.setText("EPw", "60");
   f.click("Cmd_Confirmer");
-  EXPECT_EQ(readFile(b.profileFile()), "60,15,18\r\n12.5,13,18.25,13,0.75\r\n");
+  EXPECT_EQ(readFile(b.profileFile()), "60,15,18\r\n12.5,13,18.25,13,0.75\r\n45,20,15,15,30,27\r\n");
 }
 
 TEST(Profile, ABoxThatIsNotANumberIsRefusedByNameAndNothingIsTaken) {
@@ -360,4 +361,61 @@ TEST(Profile, AProfileFileThatIsNotOneIsLeftAloneAndTheStartSaysSo) {
         << p.DESSIN.text("Statut");
     EXPECT_EQ(readFile(b.profileFile()), bytes);
   }
+}
+
+TEST(Profile, TheOtherPiecesThicknessesAndTheGlassAreConfirmedKeptAndReadBack) {
+  Bench b;
+  Form& f = b.config();
+  // The window shows the defaults of a workshop that never confirmed its own.
+  EXPECT_EQ(f.text("EpGCw"), "45");
+  EXPECT_EQ(f.text("EpPanneauw"), "27");
+  EXPECT_EQ(f.text("CompositionVitragew"), "44.2 / 16 argon / 4 FE");
+  EXPECT_EQ(f.text("Intercalairew"), "warm edge");
+
+  f.setText("EpGCw", "42");
+  f.setText("EpMoulurew", "18,5");
+  f.setText("EpParclosew", "12");
+  f.setText("EpPetitsBoisw", "10");
+  f.setText("EpBarreauxw", "35");
+  f.setText("EpPanneauw", "24");
+  f.setText("CompositionVitragew", "4 / 20 argon / 44.2 ");
+  f.setText("Intercalairew", "inox");
+  f.click("Cmd_Confirmer");
+  EXPECT_TRUE(b.fp.messages.empty());
+  EXPECT_EQ(readFile(b.profileFile()), "58,15,18\r\n12.5,13,17,13,50\r\n42,18.5,12,10,35,24\r\n");
+  EXPECT_EQ(b.program->m.EpMoulure, 18.5);
+  EXPECT_EQ(b.fp.settings[kCleCompositionVitrage], "4 / 20 argon / 44.2");
+  EXPECT_EQ(b.fp.settings[kCleIntercalaire], "inox");
+
+  // The next start reads them back.
+  {
+    Vantora again(b.fp);
+    again.start();
+    EXPECT_EQ(again.m.EpGC, 42);
+    EXPECT_EQ(again.m.EpPanneau, 24);
+    ASSERT_NE(again.config, nullptr);
+    EXPECT_EQ(again.config->CONFIG.text("EpMoulurew"), "18,5");
+    EXPECT_EQ(again.config->CONFIG.text("CompositionVitragew"), "4 / 20 argon / 44.2");
+  }
+
+  // A file written before these thicknesses existed still gives its profiles; the others keep
+  // the defaults.
+  std::ofstream(b.profileFile(), std::ios::binary | std::ios::trunc) << "61,15,18\r\n12.5,13,18,13,0.75\r\n";
+  Vantora older(b.fp);
+  older.start();
+  EXPECT_EQ(older.m.EP, 61);
+  EXPECT_EQ(older.m.EpGC, 45);
+  EXPECT_EQ(older.m.EpPanneau, 27);
+}
+
+TEST(Profile, AGlassMakeUpThatDoesNotReadIsRefusedAndNothingIsConfirmed) {
+  Bench b;
+  Form& f = b.config();
+  f.setText("EpGCw", "42");
+  f.setText("CompositionVitragew", "double vitrage");
+  f.click("Cmd_Confirmer");
+  ASSERT_EQ(b.fp.messages.size(), 1u);
+  EXPECT_NE(b.fp.messages[0].text.find("« double vitrage » ne se lit pas"), std::string::npos) << b.fp.messages[0].text;
+  EXPECT_FALSE(fs::exists(b.profileFile()));
+  EXPECT_EQ(b.fp.settings.count(kCleCompositionVitrage), 0u);
 }

@@ -252,9 +252,11 @@ TEST(Report, TheCutListOfTheFabricationSheet) {
       "{\"DESIGNATION\": \"TRAVERSE OUVRANTE MILIEU\", \"NB\": 1, \"DEBIT\": 704, \"LARG\": 200, \"FINI\": 674, "
       "\"AR\": 524, \"AR_FP\": 564, ",
       "{\"DESIGNATION\": \"PANNEAUX BAS FINIS A PLEIN\", \"NB\": 1, \"DEBIT\": 720, \"LARG\": 564, \"FINI\": 0, "
-      "\"AR\": 0, \"AR_FP\": 0, \"EP\": 0, ",
+      "\"AR\": 0, \"AR_FP\": 0, \"EP\": 27, ",
+      // A glazing unit gives its thickness and its make-up, as the glazier orders it.
       "{\"DESIGNATION\": \"VITRAGE ISOLANT A PLEIN\", \"NB\": 1, \"DEBIT\": 942, \"LARG\": 564, \"FINI\": 0, "
-      "\"AR\": 0, \"AR_FP\": 0, \"EP\": 0, \"REPERE\": \"K\", \"VOLUME\": 0}",
+      "\"AR\": 0, \"AR_FP\": 0, \"EP\": 28.8, \"REPERE\": \"K\", \"VOLUME\": 0, "
+      "\"COMPOSITION\": \"44.2 / 16 argon / 4 FE, intercalaire warm edge\"}",
       "{\"DESIGNATION\": \"VITRAGE IMPOSTE\", ",
       "{\"DESIGNATION\": \"JET D'EAU\", ",
   };
@@ -266,6 +268,16 @@ TEST(Report, TheCutListOfTheFabricationSheet) {
   }
   EXPECT_NE(r.out.find(", \"cut_list_total\": {\"bois_m3\": "), std::string::npos);
   EXPECT_EQ(valueOf(r.out, "refus"), "<absent>");
+  // The hardware of the door as drawn, the hinges with their rule, and the leaf's weight.
+  EXPECT_NE(r.out.find(", \"quincaillerie\": [{\"designation\": \"SERRURE A CYLINDRE, MAIN DP\", \"nb\": 1, "
+                       "\"hauteur_axe_mm\": "),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("{\"designation\": \"PAUMELLES\", \"nb\": 3, \"hauteur_vantail_mm\": "), std::string::npos);
+  const double poids = std::stod(valueOf(r.out, "poids_vantail_kg"));
+  EXPECT_GT(poids, 40);
+  EXPECT_LT(poids, 120);
+  EXPECT_EQ(valueOf(r.out, "poids_kg").rfind("{\"vantail\": " + valueOf(r.out, "poids_vantail_kg"), 0), 0u);
   // The model code is the redraw's, weather bar included: the sheet's pass, which rebuilds the
   // code without it, runs after the code was taken.
   EXPECT_EQ(valueOf(r.out, "model_code"), "\"1 PANNEAU 1 VITRE_SE_\"");
@@ -276,6 +288,8 @@ TEST(Report, TheCutListOfTheFabricationSheet) {
   ASSERT_EQ(runReport(withHeight(shipped, "1000").string(), shipped.dir.string(), out, err), 0);
   EXPECT_NE(out.str().find(", \"cut_list\": [], "), std::string::npos) << out.str();
   EXPECT_EQ(valueOf(out.str(), "refus"), "\"Dimensions non valides : corrigez la porte dans la fenêtre DESSIN.\"");
+  EXPECT_NE(out.str().find(", \"quincaillerie\": [], "), std::string::npos);
+  EXPECT_EQ(valueOf(out.str(), "poids_vantail_kg"), "null");
 }
 
 TEST(CutListCommand, APieceOfNoLengthIsRefusedNamingIt) {
@@ -307,30 +321,40 @@ TEST(CutListCommand, TableOrCsvUnderTheSheetsHeaders) {
   ASSERT_EQ(runCutList(file, shipped.dir.string(), false, table, err), 0);
   ASSERT_EQ(runCutList(file, shipped.dir.string(), true, csv, err), 0);
   EXPECT_EQ(err.str(), "");
+  // Each piece with its thickness (panels, glass and beads too), then the glazing, the hardware of
+  // the door as drawn and what its parts weigh.
   EXPECT_EQ(table.str(),
-            "DESIGNATION                  NB  DEBIT  LARG  FINI    AR  AR_FP  EP  REPERE  VOLUME\n"
-            "MONTANTS DORMANTS             2   2297    70  2263  2193   2213  68  A         21.9\n"
-            "PILETTE DORMANTE              1   2297    90  2263  2193   2213  68  B         14.1\n"
-            "TRAVERSE DORMANTE             1   1410    70  1370               68  C          6.7\n"
-            "BATTANTS                      2   2222   130  2182               68  D         39.3\n"
-            "TRAVERSE OUVRANTE HAUTE       1    754   130   724   574    614  68  E          6.7\n"
-            "TRAVERSE OUVRANTE BASSE       1    754   220   724   574    614  68  F         11.3\n"
-            "TRAVERSE OUVRANTE MILIEU      1    754   200   724   574    614  68  G         10.3\n"
-            "TRAVERSE FIXE BASSE           1    500   230   460   330    370  68  H          7.8\n"
-            "TRAVERSE FIXE MILIEU          1    500   200   460   330    370  68  I          6.8\n"
-            "PILETTE BASSE                 1    860   100   830   680    720  68  J          5.8\n"
-            "PANNEAUX BAS FINIS A PLEIN    2    720   277                         K\n"
-            "VITRAGE ISOLANT A PLEIN       1    992   614                         L\n"
-            "VITRAGE TIERCE HAUT           1   1110   370                         M\n"
-            "VITRAGE TIERCE BAS            1    720   370                         N\n"
-            "JET D'EAU                     1    826    65   786               36  O          1.9\n"
-            "PARCLOSES VERTICALES          2    992    20   952                   P\n"
-            "PARCLOSES HORIZONTALES        2    614    20   574                   Q\n"
-            "PARCLOSES VERT. TIERCE HAUT   2   1110    20  1070                   R\n"
-            "PARCLOSES VERT. TIERCE BAS    2    720    20   680                   S\n"
-            "PARCLOSES HORIZ. TIERCE       4    370    20   330                   T\n"
-            "SEUIL                         1    850    39   810               26  U          0.9\n"
-            "TOTAL : BOIS 0.1335 m3 - VITRAGE 1.29 m2 (VOLUME 133.5 dm3)\n");
+            "DESIGNATION                  NB  DEBIT  LARG  FINI    AR  AR_FP    EP  REPERE  VOLUME\n"
+            "MONTANTS DORMANTS             2   2297    70  2263  2193   2213    68  A         21.9\n"
+            "PILETTE DORMANTE              1   2297    90  2263  2193   2213    68  B         14.1\n"
+            "TRAVERSE DORMANTE             1   1410    70  1370                 68  C          6.7\n"
+            "BATTANTS                      2   2222   130  2182                 68  D         39.3\n"
+            "TRAVERSE OUVRANTE HAUTE       1    754   130   724   574    614    68  E          6.7\n"
+            "TRAVERSE OUVRANTE BASSE       1    754   220   724   574    614    68  F         11.3\n"
+            "TRAVERSE OUVRANTE MILIEU      1    754   200   724   574    614    68  G         10.3\n"
+            "TRAVERSE FIXE BASSE           1    500   230   460   330    370    68  H          7.8\n"
+            "TRAVERSE FIXE MILIEU          1    500   200   460   330    370    68  I          6.8\n"
+            "PILETTE BASSE                 1    860   100   830   680    720    68  J          5.8\n"
+            "PANNEAUX BAS FINIS A PLEIN    2    720   277                       27  K\n"
+            "VITRAGE ISOLANT A PLEIN       1    992   614                     28.8  L\n"
+            "VITRAGE TIERCE HAUT           1   1110   370                     28.8  M\n"
+            "VITRAGE TIERCE BAS            1    720   370                     28.8  N\n"
+            "JET D'EAU                     1    826    65   786                 36  O          1.9\n"
+            "PARCLOSES VERTICALES          2    992    20   952                 15  P          0.6\n"
+            "PARCLOSES HORIZONTALES        2    614    20   574                 15  Q          0.4\n"
+            "PARCLOSES VERT. TIERCE HAUT   2   1110    20  1070                 15  R          0.7\n"
+            "PARCLOSES VERT. TIERCE BAS    2    720    20   680                 15  S          0.4\n"
+            "PARCLOSES HORIZ. TIERCE       4    370    20   330                 15  T          0.4\n"
+            "SEUIL                         1    850    39   810                 26  U          0.9\n"
+            "TOTAL : BOIS 0.136 m3 - VITRAGE 1.29 m2 (VOLUME 136 dm3)\n"
+            "L, M, N : VITRAGE 44.2 / 16 argon / 4 FE, intercalaire warm edge - EP 28.8 MM\n"
+            "QUINCAILLERIE :\n"
+            "- SERRURE A CYLINDRE, MAIN GP : 1 - AXE A 1000 MM DU BAS, ENTREE 65 MM\n"
+            "- CYLINDRE EUROPEEN : 1 - POUR VANTAIL DE 68 MM\n"
+            "- BEQUILLES DOUBLES SUR PLAQUES : 1 - AXE A 1000 MM, PLAQUE 60 MM\n"
+            "- PAUMELLES : 3 - VANTAIL 2182 MM, 64.4 KG\n"
+            "- PROFIL DE SEUIL ALUMINIUM : 1 - LONGUEUR 810 MM\n"
+            "POIDS DU VANTAIL : 64.4 KG - TIERCE 29.5 KG - DORMANT 22.7 KG\n");
   EXPECT_EQ(csv.str(),
             "DESIGNATION,NB,DEBIT,LARG,FINI,AR,AR_FP,EP,REPERE,VOLUME\n"
             "\"MONTANTS DORMANTS\",2,2297,70,2263,2193,2213,68,A,21.9\n"
@@ -343,18 +367,18 @@ TEST(CutListCommand, TableOrCsvUnderTheSheetsHeaders) {
             "\"TRAVERSE FIXE BASSE\",1,500,230,460,330,370,68,H,7.8\n"
             "\"TRAVERSE FIXE MILIEU\",1,500,200,460,330,370,68,I,6.8\n"
             "\"PILETTE BASSE\",1,860,100,830,680,720,68,J,5.8\n"
-            "\"PANNEAUX BAS FINIS A PLEIN\",2,720,277,,,,,K,\n"
-            "\"VITRAGE ISOLANT A PLEIN\",1,992,614,,,,,L,\n"
-            "\"VITRAGE TIERCE HAUT\",1,1110,370,,,,,M,\n"
-            "\"VITRAGE TIERCE BAS\",1,720,370,,,,,N,\n"
+            "\"PANNEAUX BAS FINIS A PLEIN\",2,720,277,,,,27,K,\n"
+            "\"VITRAGE ISOLANT A PLEIN\",1,992,614,,,,28.8,L,\n"
+            "\"VITRAGE TIERCE HAUT\",1,1110,370,,,,28.8,M,\n"
+            "\"VITRAGE TIERCE BAS\",1,720,370,,,,28.8,N,\n"
             "\"JET D'EAU\",1,826,65,786,,,36,O,1.9\n"
-            "\"PARCLOSES VERTICALES\",2,992,20,952,,,,P,\n"
-            "\"PARCLOSES HORIZONTALES\",2,614,20,574,,,,Q,\n"
-            "\"PARCLOSES VERT. TIERCE HAUT\",2,1110,20,1070,,,,R,\n"
-            "\"PARCLOSES VERT. TIERCE BAS\",2,720,20,680,,,,S,\n"
-            "\"PARCLOSES HORIZ. TIERCE\",4,370,20,330,,,,T,\n"
+            "\"PARCLOSES VERTICALES\",2,992,20,952,,,15,P,0.6\n"
+            "\"PARCLOSES HORIZONTALES\",2,614,20,574,,,15,Q,0.4\n"
+            "\"PARCLOSES VERT. TIERCE HAUT\",2,1110,20,1070,,,15,R,0.7\n"
+            "\"PARCLOSES VERT. TIERCE BAS\",2,720,20,680,,,15,S,0.4\n"
+            "\"PARCLOSES HORIZ. TIERCE\",4,370,20,330,,,15,T,0.4\n"
             "\"SEUIL\",1,850,39,810,,,26,U,0.9\n"
-            "\"TOTAL : BOIS 0.1335 m3 - VITRAGE 1.29 m2\",,,,,,,,,133.5\n");
+            "\"TOTAL : BOIS 0.136 m3 - VITRAGE 1.29 m2\",,,,,,,,,136\n");
 }
 
 TEST(CutListCommand, NoListForAMissingFileOrARefusedDesign) {

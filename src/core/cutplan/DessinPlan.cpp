@@ -139,6 +139,15 @@ std::vector<Rang> rangs(const PlanDebit& plan, double largeur) {
   }
   if (!plan.vitrages.empty()) {
     r.push_back({Rang::TexteGras, 6 * kMm, nullptr, nullptr, "Commande de vitrages"});
+    // The make-up of the units, once for each the order holds: the glazier reads it before the sizes.
+    std::vector<std::string> compositions;
+    for (const VitragePlan& v : plan.vitrages) {
+      if (v.composition.empty()) continue;
+      const std::string t = "Composition : " + v.composition + ", épaisseur " + formatRounded(v.ep, 1, ',') + " mm";
+      if (std::find(compositions.begin(), compositions.end(), t) != compositions.end()) continue;
+      compositions.push_back(t);
+      ajoute(Rang::Texte, 5 * kMm, nullptr, t);
+    }
     for (const VitragePlan& v : plan.vitrages) {
       std::string t = std::to_string(v.nb) + " x  " + formatRounded(v.largeur, 1, ',') + " x " +
                       formatRounded(v.hauteur, 1, ',') + " mm";

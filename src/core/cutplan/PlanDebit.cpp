@@ -380,7 +380,7 @@ PlanDebit calculePlan(const std::vector<FichePlan>& fiches, const ReglagesPlan& 
         }
         case LigneDebit::Nature::Vitrage: {
           VitragePlan v{porte.fiche, l.designation, repereEcrit(porte.numero, l.repere), nb, double(l.larg),
-                        double(l.debit), l.cintre, double(l.larg) * l.debit / 1e6};
+                        double(l.debit), l.cintre, double(l.larg) * l.debit / 1e6, l.ep, l.composition};
           plan.surfaceVitrage += v.nb * v.surface;
           plan.vitrages.push_back(std::move(v));
           break;
@@ -543,7 +543,7 @@ constexpr const char* kColonnesPlan[] = {"ESSENCE", "EP",     "LARG",        "EP
                                          "LONGUEUR_BARRE", "FICHE", "DESIGNATION", "REPERE", "LONGUEUR", "CHUTE"};
 constexpr const char* kColonnesVitrages[] = {"FICHE",     "DESIGNATION", "REPERE", "NB",         "LARGEUR",
                                              "HAUTEUR",   "CINTRE",      "NAISSANCE", "FLECHE", "RAYON",
-                                             "SURFACE_M2", "SURFACE_TOTALE_M2"};
+                                             "SURFACE_M2", "SURFACE_TOTALE_M2", "EP", "COMPOSITION"};
 
 std::vector<Rangee> rangeesPlan(const PlanDebit& plan) {
   std::vector<Rangee> r;
@@ -567,7 +567,8 @@ std::vector<Rangee> rangeesVitrages(const PlanDebit& plan) {
                          nombre(formatNumber(v.cintre.fleche)), nombre(formatNumber(v.cintre.rayonInt))});
     else
       l.insert(l.end(), {{Cellule::Brut, "non"}, {Cellule::Brut, ""}, {Cellule::Brut, ""}, {Cellule::Brut, ""}});
-    l.insert(l.end(), {nombre(formatRounded(v.surface, 4)), nombre(formatRounded(v.nb * v.surface, 4))});
+    l.insert(l.end(), {nombre(formatRounded(v.surface, 4)), nombre(formatRounded(v.nb * v.surface, 4)),
+                       nombre(formatNumber(v.ep)), texte(v.composition)});
     r.push_back(std::move(l));
   }
   return r;
@@ -730,7 +731,9 @@ std::string planTexte(const PlanDebit& plan) {
         out += " cintré (naissance " + formatRounded(v.cintre.naissance, 1, ',') + ", flèche " +
                formatRounded(v.cintre.fleche, 1, ',') + ", rayon " + formatRounded(v.cintre.rayonInt, 1, ',') + ")";
       out += ", " + formatRounded(v.surface, 3, ',') + " m², " + v.fiche + ", " + v.designation +
-             (v.repere.empty() ? "" : " " + v.repere) + "\n";
+             (v.repere.empty() ? "" : " " + v.repere);
+      if (!v.composition.empty()) out += ", " + v.composition + ", ép. " + formatRounded(v.ep, 1, ',') + " mm";
+      out += "\n";
     }
   }
   out += "Total : " + std::to_string(plan.barres) + " barre(s), " + formatRounded(plan.lineaire, 2, ',') + " m, " +

@@ -155,6 +155,8 @@ struct VitragePlan {
   double largeur = 0, hauteur = 0;      // hauteur: at the crown for an arched unit
   LigneDebit::Cintre cintre;
   double surface = 0;                   // m² of one unit: its enclosing rectangle, as glass is billed
+  double ep = 0;                        // the unit's thickness (mm)
+  std::string composition;              // its make-up and spacer, as the glazier orders it
 };
 
 struct PanneauPlan {

@@ -11,6 +11,7 @@
 #include "geometry/Cintre.h"
 #include "geometry/Dessin.h"
 #include "geometry/Parametres.h"
+#include "model/Vitrage.h"
 #include "program/Program.h"
 #include "util/Numbers.h"
 
@@ -99,7 +100,7 @@ class Remplissage {
     for (size_t i = 0; i < d.lignes.size(); ++i) {
       LigneDebit& l = d.lignes[i];
       l.repere = repere(i);
-      if (l.nature != Nature::Vitrage && l.ep > 0) {
+      if (l.nature == Nature::Bois && l.ep > 0) {
         // dm3, to the tenth as the sheet prints it, so that the total is the sum of the rows.
         const double v = double(l.nb) * l.debit * l.larg * l.ep / 1e6;
         l.volume = roundHalfEven(std::round(v * 1e6) / 1e5) / 10;
@@ -164,7 +165,7 @@ namespace {
 // arcs are all in millimetres, measured from the frame's top left corner.
 class Debit {
  public:
-  explicit Debit(Program& p) : m(p.m), g(p.geo), c(p.coupes), a(p.arcs), r(p.debits) {}
+  explicit Debit(Program& p) : m(p.m), g(p.geo), c(p.coupes), a(p.arcs), d(p.debits), r(p.debits) {}
 
   // The frame's jambs and head, the side part's pilette, the leaf's stiles and rails.
   void cadreEtOuvrant() {
@@ -541,7 +542,35 @@ class Debit {
     }
   }
 
-  void termine() { r.termine(); }
+  // Every piece has its thickness. The rows the frame and leaf profiles do not give take the
+  // profile value of their kind, known by their designation, so that a row added later is not
+  // left without one; a panel takes the panels', a glazing unit its make-up's.
+  void epaisseurs(const CompositionVitrage& vitrage, const std::string& intercalaire) {
+    const auto contient = [](const std::string& t, const char* mot) { return t.find(mot) != std::string::npos; };
+    for (LigneDebit& l : d.lignes) {
+      if (l.nature == Nature::Vitrage) {
+        l.ep = roundHalfEven(vitrage.epaisseur * 10) / 10;
+        l.composition = vitrage.texte + (intercalaire.empty() ? "" : ", intercalaire " + intercalaire);
+        continue;
+      }
+      if (l.ep > 0) continue;
+      const std::string& n = l.designation;
+      const double ep = l.nature == Nature::Panneau       ? m.EpPanneau
+                        : contient(n, "MOULURE")          ? m.EpMoulure
+                        : contient(n, "PARCLOSE")         ? m.EpParclose
+                        : contient(n, "PETITS BOIS")      ? m.EpPetitsBois
+                        : contient(n, "BARREAU")          ? m.EpBarreaux
+                        : contient(n, "GRAND CADRE")      ? m.EpGC
+                                                          : EP;
+      l.ep = ep > 0 ? roundHalfEven(std::round(ep * 1e6) / 1e6) : 0;
+    }
+  }
+
+  void termine() {
+    r.termine();
+    d.hauteurVantail = c.YBasOuv - c.YHautOuv;
+    d.largeurVantail = g.XBatD - g.XBatG + 2 * Bat;
+  }
 
  private:
   // The side part's fixed rails: it stands on the floor, where the leaf's bottom rail stands above
@@ -663,6 +692,7 @@ class Debit {
   const Geometry& g;
   const Coupes& c;
   const Arcs& a;
+  Debits& d;
 
   const double MD = m.MD, TD = m.TD, Bat = m.Bat, TOH = m.TOH, TOB = m.TOB, TOM = m.TOM;
   const double PilB = m.PilB, FXla = m.FXla, FXpil = m.FXpil, FV = m.FV, EP = m.EP;
@@ -724,6 +754,15 @@ void CalculDebits(Program& p) {
   d.petitesPieces();
   d.parcloses();
   d.seuil();
+  // The glazing unit the workshop orders, as its settings keep it.
+  const auto reglage = [&p](const char* cle, const char* defaut) {
+    const std::string v = p.platform.setting(cle);
+    return v.empty() ? std::string(defaut) : v;
+  };
+  // A make-up the settings hold but that does not read (edited by hand) gives way to the usual one.
+  CompositionVitrage vitrage = compositionVitrage(reglage(kCleCompositionVitrage, kCompositionVitrageDefaut));
+  if (!vitrage.lue) vitrage = compositionVitrage(kCompositionVitrageDefaut);
+  d.epaisseurs(vitrage, reglage(kCleIntercalaire, kIntercalaireDefaut));
   d.termine();
 }
 
@@ -810,5 +849,7 @@ Debits piecesDeLaPorte(Program& p) {
     CalculDebits(p);
     return p.debits;
   }
-  return Debits{{}, refusDuDessin(m.EtatDessin)};
+  Debits refuse;
+  refuse.refus = refusDuDessin(m.EtatDessin);
+  return refuse;
 }

@@ -12,6 +12,7 @@
 #include "drawing/DrawingSurface.h"
 #include "fabrication/Coupes.h"
 #include "fabrication/Debits.h"
+#include "fabrication/ListeDebit.h"
 #include "geometry/Cintre.h"
 #include "geometry/Dessin.h"
 #include "geometry/Parametres.h"
@@ -48,6 +49,8 @@ constexpr double kGauche = 2700, kDroite = 10500;
 constexpr double kAuDessusDuTableau = 260;
 // The least room between a piece's mark and a stroke it stands beside (twips), as for a figure.
 constexpr double kJeuMarque = 30;
+// The room left under the horizontal section's lowest dimension line (its arrowheads and a gap).
+constexpr double kSousLaCoupe = 300;
 
 // The sheet's table, on one page or two.
 class Tableau {
@@ -107,11 +110,14 @@ class Tableau {
   }
 
   // Under the total, what a curved piece's blank or shape must hold, by its mark.
+  // A note wider than the table is set smaller, down to 7 points, rather than run past its edge.
   void note(const std::string& t, double y) {
     corps();
     s.FontItalic = true;
+    while (s.FontSize > 7 && largeur(t) > kDroite - kGauche - 170 - 30) s.FontSize -= 0.5;
     texte(kGauche + 170, y + 30, t);
     s.FontItalic = false;
+    s.FontSize = 10;
   }
 
  private:
@@ -154,17 +160,39 @@ class Tableau {
   const double px;
 };
 
-void tableau(Program& p, double px, double py, double gy) {
+// The table's rows on paper: one a piece, the total line, the notes of the curved pieces and those
+// under them.
+size_t rangeesDuTableau(const Program& p) {
+  const std::vector<LigneDebit>& d = p.debits.lignes;
+  if (d.empty()) return 0;
+  return d.size() + 1 + size_t(std::count_if(d.begin(), d.end(), [](const LigneDebit& l) { return l.cintre.cintre; })) +
+         p.debits.notes.size();
+}
+
+// Where the table's header stands on paper. A list that would not be legible under the sketches'
+// usual place first rises into the free space under the horizontal section (down to `yLibre`, the
+// highest its header may stand), as far as its rows need at their full pitch, before any goes on a
+// second page.
+double hautDuTableau(const Program& p, double py, double yLibre) {
+  const double habituel = py + 8500, bas = py + kHautCartouche - kMargeCartouche;
+  const size_t n = rangeesDuTableau(p);
+  if (n == 0 || std::floor((bas - habituel - 420) / double(n)) >= kPasMini) return habituel;
+  const double voulu = bas - 420 - double(n) * kHauteurLigne;
+  return std::min(habituel, std::max(voulu, yLibre));
+}
+
+// The table under the sketches, its header's top at `yt`.
+void tableau(Program& p, double px, double py, double yt) {
   DrawingSurface& s = *p.m.Surface;
   const std::vector<LigneDebit>& d = p.debits.lignes;
   Tableau t(p, px);
-  const double yt = py + gy;
   t.entete(yt);
   const double y0 = yt + 420;
   // The rows, the total line below them and the notes of the curved pieces.
   std::vector<std::string> notes;
   for (const LigneDebit& l : d)
     if (l.cintre.decrit()) notes.push_back(texteCintre(l, s.locale.decimal));
+  notes.insert(notes.end(), p.debits.notes.begin(), p.debits.notes.end());
   const size_t n = d.size() + (d.empty() ? 0 : 1) + notes.size();
   double pas = kHauteurLigne;
   size_t premiere = n;  // rows on the first page, total line included
@@ -341,11 +369,17 @@ void DessinFiche(Program& p) {
     Cartouche(p, kTitreFiche, false, {px, py});
   }
   // On paper the table cannot move aside: the figures keep clear of it instead, and of the
-  // species and hand written above it.
-  if (ecran)
+  // species and hand written above it. A long list stands higher, under the horizontal section's
+  // lowest dimension line and its arrowheads; that line may go lower once the section is drawn.
+  const auto sousLaCoupe = [&p] { return p.coupes.YCoteFeuillures + kSousLaCoupe + kAuDessusDuTableau; };
+  double yTableau = py + 5500;
+  if (ecran) {
     DessinCoupes(p);
-  else
-    DessinCoupes(p, px + 2700, py + 8500 - kAuDessusDuTableau);
+  } else {
+    yTableau = hautDuTableau(p, py, sousLaCoupe());
+    DessinCoupes(p, px + 2700, yTableau - kAuDessusDuTableau);
+    yTableau = std::max(yTableau, std::min(py + 8500, sousLaCoupe()));
+  }
   // On the window the sketches are small and the leaf height's figure can reach the table's left
   // edge: the table then stands a little to the right, where the window has room.
   double dx = 0;
@@ -362,7 +396,7 @@ void DessinFiche(Program& p) {
   }
   if (p.debits.refus.empty()) {
     reperesCoupes(p);
-    tableau(p, px + dx, py, ecran ? 5500 : 8500);
+    tableau(p, px + dx, py, yTableau);
   } else {
     // A piece of no length cannot be cut: the sheet says which instead of listing any.
     s.Font = "Times New Roman";
@@ -406,6 +440,16 @@ void DessinFiche(Program& p) {
   }
 }
 
+namespace {
+// The pieces, with the lines under their table written from the model in millimetres, in the
+// decimal of the surface they go on.
+Debits piecesAvecNotes(Program& p) {
+  Debits d = piecesDeLaPorte(p);
+  d.notes = notesSousLaListe(d, p.m, p.m.Surface ? p.m.Surface->locale.decimal : '.');
+  return d;
+}
+}  // namespace
+
 void FicheEcran(Program& p, const std::function<void()>& ajuste, bool lisible) {
   DoorModel& m = p.m;
   // A refusal of an earlier pass is checked again on this door.
@@ -413,7 +457,7 @@ void FicheEcran(Program& p, const std::function<void()>& ajuste, bool lisible) {
   m.Surface = p.cotationsCanvas;
   m.DessinEcran = 1;
   if (lisible) DefinitionParametres(p);
-  const Debits pieces = piecesDeLaPorte(p);
+  const Debits pieces = piecesAvecNotes(p);
   PasseDeDessin passe(p);
   DefinitionDessin(p);
   PorteCintre(p);
@@ -430,7 +474,7 @@ void FicheImpression(Program& p) {
   m.Echelle = 5.67;
   m.EtatDessin = 0;
   DefinitionParametres(p);
-  const Debits pieces = piecesDeLaPorte(p);
+  const Debits pieces = piecesAvecNotes(p);
   PasseDeDessin passe(p);
   DefinitionDessin(p);
   PorteCintre(p);

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "fabrication/Debits.h"
+#include "fabrication/Quincaillerie.h"
 #include "program/Program.h"
 #include "util/Csv.h"
 #include "util/Numbers.h"
@@ -45,7 +46,32 @@ size_t largeur(const std::string& t) {
 
 }  // namespace
 
-std::string listeDebitTexte(const std::vector<LigneDebit>& lignes, bool csv) {
+std::vector<std::string> notesSousLaListe(const Debits& d, const DoorModel& m, char decimal) {
+  std::vector<std::string> notes;
+  if (d.lignes.empty()) return notes;
+  // The glazing units by make-up: the marks of those that share one, then what it is.
+  std::vector<std::pair<std::string, std::string>> vitrages;
+  for (const LigneDebit& l : d.lignes) {
+    if (l.nature != LigneDebit::Nature::Vitrage) continue;
+    const std::string quoi = l.composition + " - EP " + formatNumber(l.ep, decimal) + " MM";
+    auto it = std::find_if(vitrages.begin(), vitrages.end(), [&](const auto& v) { return v.second == quoi; });
+    if (it == vitrages.end())
+      vitrages.push_back({l.repere, quoi});
+    else
+      it->first += ", " + l.repere;
+  }
+  for (const auto& [reperes, quoi] : vitrages) notes.push_back(reperes + " : VITRAGE " + quoi);
+  const PoidsPorte poids = poidsDeLaPorte(d, m);
+  const std::vector<ArticleQuincaillerie> articles = quincaillerie(m, d, poids.vantail);
+  if (!articles.empty()) {
+    notes.push_back("QUINCAILLERIE :");
+    for (const ArticleQuincaillerie& a : articles) notes.push_back("- " + texteArticle(a, decimal));
+  }
+  notes.push_back(textePoids(poids, decimal));
+  return notes;
+}
+
+std::string listeDebitTexte(const std::vector<LigneDebit>& lignes, bool csv, const std::vector<std::string>& notes) {
   std::string out;
   if (csv) {
     for (size_t k = 0; k < kEntetes.size(); ++k) out += (k ? "," : "") + std::string(kEntetes[k]);
@@ -87,6 +113,7 @@ std::string listeDebitTexte(const std::vector<LigneDebit>& lignes, bool csv) {
     // The curved pieces under the table, by their marks.
     for (const LigneDebit& l : lignes)
       if (l.cintre.decrit()) out += texteCintre(l, '.') + "\n";
+    for (const std::string& n : notes) out += n + "\n";
   }
   return out;
 }

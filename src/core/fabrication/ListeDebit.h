@@ -4,17 +4,25 @@
 #include <string>
 #include <vector>
 
+#include "program/GeometryState.h"
 #include "program/LigneDebit.h"
 
 class Program;
+struct DoorModel;
 
 // The rows of the door's pieces in order, as the fabrication sheet lists them; none when the
 // geometry refused the design (`refus` then says why).
 std::vector<LigneDebit> listeDebitFiche(Program& p, std::string* refus = nullptr);
 
+// What the sheet writes under its table after the curved pieces, a line each: the glazing units'
+// make-up by their marks, the hardware of the door as drawn, the weight of its parts.
+std::vector<std::string> notesSousLaListe(const Debits& d, const DoorModel& m, char decimal);
+
 // The rows as text under the sheet's column headers: aligned columns, or CSV (comma-separated,
-// designations quoted). As on the sheet, a FINI, AR or AR_FP of 0 is left blank.
-std::string listeDebitTexte(const std::vector<LigneDebit>& lignes, bool csv);
+// designations quoted). As on the sheet, a FINI, AR or AR_FP of 0 is left blank; the text ends
+// with the lines `notes` (the CSV, a table, has none).
+std::string listeDebitTexte(const std::vector<LigneDebit>& lignes, bool csv,
+                            const std::vector<std::string>& notes = {});
 
 // What heads a cut list written for a spreadsheet: the customer, the sheet, today's date.
 struct EnteteTableur {

@@ -66,38 +66,82 @@ std::string nomBlocPiece(const LigneDebit& l, size_t numero) {
   return nom;
 }
 
-std::vector<CadShape> contourPiece(const LigneDebit& l, const std::string& calque) {
+namespace {
+
+// Shapes moved by (dx, dy).
+void deplace(std::vector<CadShape>& shapes, double dx, double dy) {
+  for (CadShape& s : shapes) {
+    s.x1 += dx, s.y1 += dy;
+    if (s.kind == CadShape::Line) s.x2 += dx, s.y2 += dy;
+  }
+}
+
+CadBox boite(const std::vector<CadShape>& shapes) {
+  CadBox box;
+  for (const CadShape& s : shapes) box.add(extentOf(s));
+  return box;
+}
+
+void rectangle(std::vector<CadShape>& out, const char* calque, double x0, double y0, double x1, double y1) {
+  out.push_back(ligne(calque, x0, y0, x1, y0));
+  out.push_back(ligne(calque, x1, y0, x1, y1));
+  out.push_back(ligne(calque, x1, y1, x0, y1));
+  out.push_back(ligne(calque, x0, y1, x0, y0));
+}
+
+// A curved member as it is finished: the ring sector between its radii whose outer arc spans the
+// row's chord, with radial ends; where the finished length runs further (a rail's tenons), each end
+// goes on level, as high as the end, out to that length. Its box starts at the origin.
+std::vector<CadShape> secteur(const LigneDebit& l) {
+  const LigneDebit::Cintre& c = l.cintre;
+  const double re = c.rayonExt, ri = c.rayonInt;
+  const double demiCorde = std::min(c.corde > 0 ? c.corde / 2 : re, re);
+  const double demiAngle = std::asin(demiCorde / re) * kDeg;
+  const double a0 = 90 - demiAngle, a1 = 90 + demiAngle;
+  const auto at = [&](double r, double deg) { return std::pair{r * std::cos(deg / kDeg), r * std::sin(deg / kDeg)}; };
+  std::vector<CadShape> out;
+  out.push_back(arc(kCalqueFini, 0, 0, re, a0, a1));
+  out.push_back(arc(kCalqueFini, 0, 0, ri, a0, a1));
+  const double largeurSecteur = boite(out).x1 - boite(out).x0;
+  const double tenon = l.fini > 0 ? std::max(0.0, (l.fini - largeurSecteur) / 2) : 0;
+  for (double a : {a0, a1}) {
+    const auto [xi, yi] = at(ri, a);
+    const auto [xe, ye] = at(re, a);
+    if (tenon < 0.05) {
+      out.push_back(ligne(kCalqueFini, xi, yi, xe, ye));
+      continue;
+    }
+    // The tenon beyond the outer corner, from the inner corner's height to the outer one's.
+    const double xb = xe + (a < 90 ? tenon : -tenon);
+    out.push_back(ligne(kCalqueFini, xi, yi, xb, yi));
+    out.push_back(ligne(kCalqueFini, xb, yi, xb, ye));
+    out.push_back(ligne(kCalqueFini, xb, ye, xe, ye));
+  }
+  const CadBox box = boite(out);
+  deplace(out, -box.x0, -box.y0);
+  return out;
+}
+
+}  // namespace
+
+std::vector<CadShape> contourPiece(const LigneDebit& l) {
   const double longueur = l.debit, largeur = l.larg;
   const LigneDebit::Cintre& c = l.cintre;
+  const bool bois = l.nature == LigneDebit::Nature::Bois;
   std::vector<CadShape> out;
-  if (c.cintre && l.nature == LigneDebit::Nature::Bois && c.rayonExt > c.rayonInt && c.rayonInt > 0) {
-    // A ring sector standing on its chord: the outer arc spans the chord, the ends are radial.
-    const double re = c.rayonExt, ri = c.rayonInt;
-    const double demiCorde = std::min(c.corde > 0 ? c.corde / 2 : re, re);
-    const double demiAngle = std::asin(demiCorde / re) * kDeg;
-    const double a0 = 90 - demiAngle, a1 = 90 + demiAngle;
-    const double cx = 0, cy = 0;
-    const auto at = [&](double r, double deg) {
-      return std::pair{cx + r * std::cos(deg / kDeg), cy + r * std::sin(deg / kDeg)};
-    };
-    out.push_back(arc(calque, cx, cy, re, a0, a1));
-    out.push_back(arc(calque, cx, cy, ri, a0, a1));
-    for (double a : {a0, a1}) {
-      auto [xi, yi] = at(ri, a);
-      auto [xe, ye] = at(re, a);
-      out.push_back(ligne(calque, xi, yi, xe, ye));
-    }
-    // Moved so that the outline's box starts at the origin.
-    CadBox box;
-    for (const CadShape& s : out) box.add(extentOf(s));
-    for (CadShape& s : out) {
-      s.x1 -= box.x0, s.y1 -= box.y0;
-      if (s.kind == CadShape::Line) s.x2 -= box.x0, s.y2 -= box.y0;
-    }
+  if (longueur <= 0 || largeur <= 0) return out;
+  // Length along x for a member, as it lies on the bench; a filling is width x height.
+  const double w = bois ? longueur : largeur, h = bois ? largeur : longueur;
+  if (c.cintre && bois && c.rayonExt > c.rayonInt && c.rayonInt > 0) {
+    // The blank holds the finished piece, centred along it, on the blank's edge.
+    std::vector<CadShape> fini = secteur(l);
+    const CadBox box = boite(fini);
+    deplace(fini, std::max(0.0, (w - (box.x1 - box.x0)) / 2), 0);
+    rectangle(out, kCalqueDebit, 0, 0, std::max(w, box.x1 - box.x0), std::max(h, box.y1 - box.y0));
+    out.insert(out.end(), fini.begin(), fini.end());
     return out;
   }
-  if (longueur <= 0 || largeur <= 0) return out;
-  if (c.cintre && l.nature != LigneDebit::Nature::Bois && c.rayonInt > 0 && c.hauteurGauche != c.hauteurDroite &&
+  if (c.cintre && !bois && c.rayonInt > 0 && c.hauteurGauche != c.hauteurDroite &&
       c.hauteurGauche > 0 && c.hauteurDroite > 0) {
     // A light beside the arch's axis: its arc, about a centre off its middle, joins the tops of its
     // two sides, each as high as its own.
@@ -105,40 +149,45 @@ std::vector<CadShape> contourPiece(const LigneDebit& l, const std::string& calqu
     const double r = std::max(c.rayonInt, corde / 2), recul = std::sqrt(r * r - corde * corde / 4);
     const double cx = largeur / 2 + recul * (hd - hg) / corde, cy = (hg + hd) / 2 - recul * largeur / corde;
     const double a0 = std::atan2(hd - cy, largeur - cx) * kDeg, a1 = std::atan2(hg - cy, -cx) * kDeg;
-    out.push_back(ligne(calque, 0, 0, largeur, 0));
-    out.push_back(ligne(calque, largeur, 0, largeur, hd));
-    out.push_back(arc(calque, cx, cy, r, a0, a1));
-    out.push_back(ligne(calque, 0, hg, 0, 0));
+    rectangle(out, kCalqueDebit, 0, 0, w, h);
+    out.push_back(ligne(kCalqueFini, 0, 0, largeur, 0));
+    out.push_back(ligne(kCalqueFini, largeur, 0, largeur, hd));
+    out.push_back(arc(kCalqueFini, cx, cy, r, a0, a1));
+    out.push_back(ligne(kCalqueFini, 0, hg, 0, 0));
     return out;
   }
   const double r = c.cintre ? std::max(c.rayonInt, largeur / 2) : 0;
-  if (c.cintre && l.nature != LigneDebit::Nature::Bois && c.rayonInt > 0) {
+  if (c.cintre && !bois && c.rayonInt > 0) {
     // Width along x, height up to the crown; the arc meets the sides where its circle crosses them.
     const double cx = largeur / 2, cy = longueur - r;
     const double montee = std::sqrt(std::max(r * r - cx * cx, 0.0));
     const double naissance = cy + montee;
     if (naissance > 0) {
       const double a0 = std::atan2(montee, cx) * kDeg, a1 = 180 - a0;
-      out.push_back(ligne(calque, 0, 0, largeur, 0));
-      out.push_back(ligne(calque, largeur, 0, cx + r * std::cos(a0 / kDeg), cy + r * std::sin(a0 / kDeg)));
-      out.push_back(arc(calque, cx, cy, r, a0, a1));
-      out.push_back(ligne(calque, cx + r * std::cos(a1 / kDeg), cy + r * std::sin(a1 / kDeg), 0, 0));
+      rectangle(out, kCalqueDebit, 0, 0, w, h);
+      // The finished shape shares the blank's foot: its own sides up to the springing.
+      out.push_back(ligne(kCalqueFini, 0, 0, largeur, 0));
+      out.push_back(ligne(kCalqueFini, largeur, 0, cx + r * std::cos(a0 / kDeg), cy + r * std::sin(a0 / kDeg)));
+      out.push_back(arc(kCalqueFini, cx, cy, r, a0, a1));
+      out.push_back(ligne(kCalqueFini, cx + r * std::cos(a1 / kDeg), cy + r * std::sin(a1 / kDeg), 0, 0));
       return out;
     }
   }
-  // Length along x for a member, as it lies on the bench; a filling is width x height.
-  const double w = l.nature == LigneDebit::Nature::Bois ? longueur : largeur;
-  const double h = l.nature == LigneDebit::Nature::Bois ? largeur : longueur;
-  out.push_back(ligne(calque, 0, 0, w, 0));
-  out.push_back(ligne(calque, w, 0, w, h));
-  out.push_back(ligne(calque, w, h, 0, h));
-  out.push_back(ligne(calque, 0, h, 0, 0));
+  // A member finished shorter than its blank (horns, tenons' allowance) has its finished length
+  // centred in the blank; a piece cut to its size is one outline.
+  const double fini = bois && l.fini > 0 && l.fini < longueur ? double(l.fini) : w;
+  if (fini < w) {
+    rectangle(out, kCalqueDebit, 0, 0, w, h);
+    rectangle(out, kCalqueFini, (w - fini) / 2, 0, (w + fini) / 2, h);
+  } else {
+    rectangle(out, kCalqueFini, 0, 0, w, h);
+  }
   return out;
 }
 
 DxfDocument planDesPieces(const std::vector<LigneDebit>& lignes) {
   DxfDocument doc;
-  doc.layers = {{"BOIS", 7}, {"PANNEAUX", 3}, {"VITRAGES", 5}};
+  doc.layers = {{"BOIS", 7}, {"PANNEAUX", 3}, {"VITRAGES", 5}, {kCalqueDebit, 8}, {kCalqueFini, 7}};
   std::set<std::string> noms;
   double x = 0, y = 0, hauteurRangee = 0;
   for (size_t i = 0; i < lignes.size(); ++i) {
@@ -146,7 +195,7 @@ DxfDocument planDesPieces(const std::vector<LigneDebit>& lignes) {
     const std::string calque = l.nature == LigneDebit::Nature::Vitrage  ? "VITRAGES"
                                : l.nature == LigneDebit::Nature::Panneau ? "PANNEAUX"
                                                                           : "BOIS";
-    std::vector<CadShape> contour = contourPiece(l, calque);
+    std::vector<CadShape> contour = contourPiece(l);
     if (contour.empty() || l.nb <= 0) continue;
     CadBox box;
     for (const CadShape& s : contour) box.add(extentOf(s));

@@ -131,7 +131,8 @@ const std::vector<CommandeLigne>& commandesLigne() {
        "le fait vantora devis, prêt à signer."},
       {"export", "export-pieces", "vantora export FICHE.des --pieces SORTIE.dxf",
        "écrit en DXF chaque pièce de la liste de débit en vraie grandeur, chacune dans un bloc nommé d'après sa "
-       "ligne et son repère, côte à côte, prêtes pour l'imbrication."},
+       "ligne et son repère : son débit sur le calque DEBIT, sa forme finie (tenons, cintre) dedans sur le calque "
+       "FINI ; côte à côte, prêtes pour l'imbrication."},
       {"export", "export-dop", "vantora export FICHE.des --dop SORTIE.pdf",
        "écrit le projet de déclaration des performances de la porte, une page A4 à compléter par le fabricant : "
        "produit, usage prévu, fabricant et classes des réglages thermiques, tableau des caractéristiques "

@@ -51,6 +51,10 @@ struct DoorModel {
 
   // Profile parameters (edited in the profile window).
   double EP = 0, FD = 0, FparmD = 0, FparmO = 0, ProfREC = 0, FparmFV = 0;
+  // Thicknesses of the pieces the frame and leaf profiles do not give (mm): grand-cadre members,
+  // mouldings, glazing beads, glazing bars, grille bars, panels. Kept with the profiles, not in a
+  // customer sheet: a design takes the workshop's, these defaults until it confirms its own.
+  double EpGC = 45, EpMoulure = 20, EpParclose = 15, EpPetitsBois = 15, EpBarreaux = 30, EpPanneau = 27;
 
   // Model family and grand-cadre flags, set by code.
   int16_t MOD_GC = 0, MOD_GJ = 0, MOD_1P1V = 0, MOD_CENTRAL = 0, MOD_4P = 0, MOD_2P1V = 0;

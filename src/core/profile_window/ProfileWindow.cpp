@@ -5,12 +5,14 @@
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 #include "commands/Aide.h"
 #include "commands/Redessin.h"
 #include "commands/Status.h"
 #include "commands/Undo.h"
 #include "drawing/DrawingSurface.h"
+#include "model/Vitrage.h"
 #include "profiles/ProfileDiagrams.h"
 #include "program/Layout.h"
 #include "program/Program.h"
@@ -29,12 +31,15 @@ const Rgb kRed{255, 0, 0};
 
 const char* const kFrame = "MONTANT DORMANT";
 const char* const kLeaf = "BATTANT";
+const char* const kOthers = "AUTRES PIECES (EPAISSEURS)";
+const char* const kGlass = "VITRAGE ISOLANT";
 const char* const kTitle = "PARAMETRES DE FABRICATION, FEUILLE 1 .   NOM DU MODELE : Mon modèle.cfg";
 
 constexpr double kBoxH = 285;
 constexpr double kLabelW = 3300;
 
-// The ten dimensions of the window, in the order every transfer takes them.
+// The sixteen dimensions of the window, in the order every transfer takes them: the frame's and the
+// leaf's profiles, then the thicknesses of the pieces those profiles do not give.
 struct ProfileField {
   const char* box;
   double DoorModel::*field;
@@ -44,7 +49,7 @@ struct ProfileField {
   double boxLeft, boxTop;
 };
 
-const std::array<ProfileField, 10> kFields = {{
+const std::array<ProfileField, 16> kFields = {{
     {"MDw", &DoorModel::MD, "Largeur : [A]  ", kFrame, 9165, 2295, 9180, 2280},
     {"EPw", &DoorModel::EP, "Epaisseur : [B]  ", kFrame, 9165, 2640, 9180, 2640},
     {"FDw", &DoorModel::FD, "Profondeur feuillure : [C]  ", kFrame, 9165, 3015, 9180, 3000},
@@ -55,7 +60,33 @@ const std::array<ProfileField, 10> kFields = {{
     {"FVw", &DoorModel::FV, "Profondeur feuillure à verre : [D]  ", kLeaf, 9225, 6495, 9240, 6480},
     {"FparmFVw", &DoorModel::FparmFV, "Hauteur feuillure : [E]  ", kLeaf, 9225, 6855, 9240, 6840},
     {"AxHorizRBlocw2", &DoorModel::AxHorizRBloc, "Axe serrure horizontal : [F]  ", kLeaf, 9225, 7215, 9240, 7200},
+    {"EpGCw", &DoorModel::EpGC, "Grand cadre : ", kOthers, 13585, 2295, 13600, 2280},
+    {"EpMoulurew", &DoorModel::EpMoulure, "Moulures : ", kOthers, 13585, 2655, 13600, 2640},
+    {"EpParclosew", &DoorModel::EpParclose, "Parcloses : ", kOthers, 13585, 3015, 13600, 3000},
+    {"EpPetitsBoisw", &DoorModel::EpPetitsBois, "Petits bois : ", kOthers, 13585, 3375, 13600, 3360},
+    {"EpBarreauxw", &DoorModel::EpBarreaux, "Barreaux (profondeur) : ", kOthers, 13585, 3735, 13600, 3720},
+    {"EpPanneauw", &DoorModel::EpPanneau, "Panneaux : ", kOthers, 13585, 4095, 13600, 4080},
 }};
+
+// The glazing unit the workshop orders, kept in the settings (a workshop's habit, not a design's):
+// its make-up and its spacer, as the glazier's order form asks them.
+struct GlassField {
+  const char* box;
+  const char* key;
+  const char* fallback;
+  const char* label;
+  double top;
+};
+const std::array<GlassField, 2> kGlassFields = {{
+    {"CompositionVitragew", kCleCompositionVitrage, kCompositionVitrageDefaut, "Composition : ", 5400},
+    {"Intercalairew", kCleIntercalaire, kIntercalaireDefaut, "Intercalaire : ", 5760},
+}};
+constexpr double kGlassLabelW = 1300, kGlassBoxLeft = 11815, kGlassBoxW = 2340;
+
+std::string glassSetting(Program& p, const GlassField& g) {
+  const std::string v = p.platform.setting(g.key);
+  return v.empty() ? std::string(g.fallback) : v;
+}
 
 class Table {
  public:
@@ -123,6 +154,28 @@ class Table {
 void modelToBoxes(Program& p, Form& f) {
   char decimal = p.platform.locale().decimal;
   for (const ProfileField& pf : kFields) f.setText(pf.box, formatNumber(p.m.*pf.field, decimal));
+  for (const GlassField& g : kGlassFields) f.setText(g.box, glassSetting(p, g));
+}
+
+// Whether the glazing unit typed reads. A make-up whose thickness cannot be read stops the
+// confirmation before anything is taken: the user is told how it is written.
+bool glassReadable(Program& p, Form& f, const std::string& consequence) {
+  if (compositionVitrage(f.text(kGlassFields[0].box)).lue) return true;
+  p.platform.message("VANTORA",
+                     std::string(kGlass) + ", « Composition » : « " + f.text(kGlassFields[0].box) +
+                         " » ne se lit pas. Écrivez les couches de l'extérieur vers l'intérieur, séparées par "
+                         "« / » : verre, lame, verre (par exemple « 44.2 / 16 argon / 4 FE »).\n" + consequence,
+                     MessageStyle::Exclamation);
+  return false;
+}
+
+// The glazing unit typed, into the settings.
+void glassToSettings(Program& p, Form& f) {
+  p.platform.setSetting(kGlassFields[0].key, compositionVitrage(f.text(kGlassFields[0].box)).texte);
+  std::string spacer = f.text(kGlassFields[1].box);
+  while (!spacer.empty() && spacer.back() == ' ') spacer.pop_back();
+  while (!spacer.empty() && spacer.front() == ' ') spacer.erase(0, 1);
+  p.platform.setSetting(kGlassFields[1].key, spacer);
 }
 
 // Window to model. A box whose text is not a number stops everything before any field is taken: the
@@ -154,12 +207,22 @@ bool boxesToModel(Program& p, Form& f, const std::string& consequence) {
   return true;
 }
 
-// The profile file: two lines of plain numbers with a period, whatever the user's locale.
+// The profile file: lines of plain numbers with a period, whatever the user's locale: the frame's,
+// the leaf's, then the thicknesses of the other pieces (a file written before them has two lines).
 std::string profileFileBytes(const DoorModel& m) {
   auto n = [](double v) { return formatNumber(v, '.'); };
   return n(m.EP) + "," + n(m.FD) + "," + n(m.FparmD) + "\r\n" + n(m.FparmO) + "," + n(m.ProfREC) + "," + n(m.FV) + "," +
-         n(m.FparmFV) + "," + n(m.AxHorizRBloc) + "\r\n";
+         n(m.FparmFV) + "," + n(m.AxHorizRBloc) + "\r\n" + n(m.EpGC) + "," + n(m.EpMoulure) + "," + n(m.EpParclose) +
+         "," + n(m.EpPetitsBois) + "," + n(m.EpBarreaux) + "," + n(m.EpPanneau) + "\r\n";
 }
+
+// The profile file's values in the order it writes them.
+constexpr size_t kProfileValues = 14;
+double DoorModel::* const kProfileFileFields[kProfileValues] = {
+    &DoorModel::EP,      &DoorModel::FD,        &DoorModel::FparmD,     &DoorModel::FparmO,
+    &DoorModel::ProfREC, &DoorModel::FV,        &DoorModel::FparmFV,    &DoorModel::AxHorizRBloc,
+    &DoorModel::EpGC,    &DoorModel::EpMoulure, &DoorModel::EpParclose, &DoorModel::EpPetitsBois,
+    &DoorModel::EpBarreaux, &DoorModel::EpPanneau};
 
 bool writeProfileFile(Program& p) {
   std::string folder = p.platform.folders().userData;
@@ -183,13 +246,14 @@ bool writeProfileFile(Program& p) {
   return false;
 }
 
-// The values of a profile file, in the order it writes them; none when the bytes are not the two
-// lines of numbers it writes.
-std::optional<std::array<double, 8>> profileFileValues(const std::string& bytes) {
-  std::array<double, 8> values{};
+// The values of a profile file, in the order it writes them; none when the bytes are not the lines
+// of numbers it writes. A file of two lines, written before the other pieces' thicknesses, gives the
+// first eight.
+std::optional<std::vector<double>> profileFileValues(const std::string& bytes) {
+  std::array<double, kProfileValues> values{};
   size_t n = 0, line = 0, from = 0;
-  const size_t perLine[] = {3, 5};
-  while (from < bytes.size() && line < 2) {
+  const size_t perLine[] = {3, 5, 6};
+  while (from < bytes.size() && line < std::size(perLine)) {
     size_t end = bytes.find('\n', from);
     if (end == std::string::npos) end = bytes.size();
     std::string text = bytes.substr(from, end - from);
@@ -207,9 +271,9 @@ std::optional<std::array<double, 8>> profileFileValues(const std::string& bytes)
     }
     if (count != perLine[line++]) return std::nullopt;
   }
-  if (n != values.size() || bytes.find_first_not_of("\r\n", std::min(from, bytes.size())) != std::string::npos)
+  if ((n != 8 && n != values.size()) || bytes.find_first_not_of("\r\n", std::min(from, bytes.size())) != std::string::npos)
     return std::nullopt;
-  return values;
+  return std::vector<double>(values.begin(), values.begin() + n);
 }
 
 void ListAxeSerH_Click(ProfileWindow& w) {
@@ -285,9 +349,15 @@ void buildConfig(Form& f) {
   t.title("Lb_Titre", "PARAMETRES ......", {480, 480, 13725, 405}, kWhite, kTitleBack);
   t.title("LbMontantDormant", kFrame, {6180, 1620, 3585, 405}, kSectionText, kWhite);
   t.title("LbBattant", kLeaf, {6180, 4740, 3585, 405}, kSectionText, kWhite);
+  t.title("LbAutres", kOthers, {10620, 1620, 3585, 405}, kSectionText, kWhite);
+  t.title("LbVitrage", kGlass, {10620, 4740, 3585, 405}, kSectionText, kWhite);
   for (const ProfileField& pf : kFields)
     t.label(std::string("Lb") + pf.box, pf.label, {pf.labelRight - kLabelW, pf.labelTop, kLabelW, kBoxH});
   for (const ProfileField& pf : kFields) t.box(pf.box, {pf.boxLeft, pf.boxTop, 555, kBoxH});
+  for (const GlassField& g : kGlassFields) {
+    t.label(std::string("Lb") + g.box, g.label, {kGlassBoxLeft - 15 - kGlassLabelW, g.top + 15, kGlassLabelW, kBoxH});
+    t.box(g.box, {kGlassBoxLeft, g.top, kGlassBoxW, kBoxH}).align = Align::Left;
+  }
   t.list("ListAxeSerH", {9840, 7200, 615, 240});
   t.button("Cmd_Confirmer", "CONFIRMER", {2700, 9360, 1995, 405});
   t.button("Cmd_Sortir", "SORTIR", {4920, 9360, 1995, 405});
@@ -320,7 +390,9 @@ void AfficheConfig(Program& p) {
 bool Cmd_Confirmer_Click(Program& p) {
   Form& f = profileWindow(p).CONFIG;
   // What the user typed and confirmed is what the model, the main window and the file receive.
+  if (!glassReadable(p, f, "Rien n'a été confirmé ni enregistré.")) return false;
   if (!boxesToModel(p, f, "Rien n'a été confirmé ni enregistré.")) return false;
+  glassToSettings(p, f);
   char decimal = p.platform.locale().decimal;
   const std::string md = formatNumber(p.m.MD, decimal), bat = formatNumber(p.m.Bat, decimal);
   if (p.DESSIN.text("MDw") != md || p.DESSIN.text("Batw") != bat) p.config->membersConfirmed = true;
@@ -335,7 +407,9 @@ bool Cmd_Confirmer_Click(Program& p) {
 
 void Cmd_Sortir_Click(Program& p) {
   Form& f = profileWindow(p).CONFIG;
+  if (!glassReadable(p, f, "La fenêtre reste ouverte pour que vous corrigiez la valeur.")) return;
   if (!boxesToModel(p, f, "La fenêtre reste ouverte pour que vous corrigiez la valeur.")) return;
+  glassToSettings(p, f);
   const bool redraw = p.config->membersConfirmed;
   p.platform.destroyWindow(f);
   // Nothing of the window may be used after this: the reaction running now belongs to it.
@@ -354,13 +428,12 @@ std::string repriseDesProfilsConfirmes(Program& p) {
     return "Profils confirmés non repris : le fichier « " + path + " » n'a pas pu être lu (" + error +
            ") ; la conception garde les profils de la fiche par défaut.";
   if (bytes.empty()) return {};
-  const std::optional<std::array<double, 8>> v = profileFileValues(bytes);
+  const std::optional<std::vector<double>> v = profileFileValues(bytes);
   if (!v)
     return "Profils confirmés non repris : le fichier « " + path +
            " » n'est pas un fichier de profils ; la conception garde les profils de la fiche par défaut.";
   DoorModel& m = p.m;
-  double* fields[] = {&m.EP, &m.FD, &m.FparmD, &m.FparmO, &m.ProfREC, &m.FV, &m.FparmFV, &m.AxHorizRBloc};
-  for (size_t i = 0; i < v->size(); ++i) *fields[i] = (*v)[i];
+  for (size_t i = 0; i < v->size(); ++i) m.*kProfileFileFields[i] = (*v)[i];
   if (p.config) modelToBoxes(p, p.config->CONFIG);
   p.DESSIN.setText("AxHorizRBlocw", formatNumber(m.AxHorizRBloc, p.platform.locale().decimal));
   return "Profils confirmés repris de « " + path + " ».";

@@ -135,6 +135,12 @@ struct Coupes {
 struct Debits {
   std::vector<LigneDebit> lignes;
   std::string refus;
+  // The leaf's overall size (mm), from its foot to its top (the crown under an arch): what its
+  // hardware is chosen by.
+  double hauteurVantail = 0, largeurVantail = 0;
+  // What the sheet writes under its table after the curved pieces (the glazing, the hardware, the
+  // weights), worked out where the sheet is drawn while the model is in millimetres.
+  std::vector<std::string> notes;
 };
 
 // Every number of the pass by name, for checks and dumps (and, on a Geometry that is not const,

@@ -10,11 +10,15 @@ struct LigneDebit {
 
   // What the row is: a member cut from a bar of timber, a panel, or a glazing unit.
   enum class Nature { Bois, Panneau, Vitrage } nature = Nature::Bois;
-  // Thickness in mm (the profile's for frame and leaf members), 0 where the program does not know it.
+  // Thickness in mm: the profile's for frame and leaf members, the profile value of its kind for
+  // the other pieces and the panels, the unit's make-up for glass.
   double ep = 0;
+  // A glazing unit's make-up, outside to inside, and its spacer: "44.2 / 16 argon / 4 FE,
+  // intercalaire warm edge"; empty for the other rows.
+  std::string composition;
   // The short mark (A, B, C…) written beside the piece on the section sketches.
   std::string repere;
-  // Rough volume of the row's timber in dm3 (NB x DEBIT x LARG x EP), 0 for glass.
+  // Rough volume of the row's timber in dm3 (NB x DEBIT x LARG x EP), 0 for panels and glass.
   double volume = 0;
   // A curved piece (arched head or top rail, glass or panel under an arch). For a member, DEBIT x
   // LARG is its blank; for glass and panels, DEBIT is the height at the crown and LARG the width.

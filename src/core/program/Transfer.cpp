@@ -8,8 +8,8 @@
 
 namespace {
 
-// The profile window's seven boxes that are a store of the model, with the names the user knows
-// them by (the window shows them under its two section titles).
+// The profile window's boxes that are a store of the model, with the names the user knows them by
+// (the window shows them under its section titles).
 struct ProfileBox {
   const char* control;
   const char* label;
@@ -22,6 +22,12 @@ const ProfileBox kProfileBoxes[] = {
     {"FparmOw", "BATTANT, Epaisseur recouvrement [B]", &DoorModel::FparmO},
     {"ProfRECw", "BATTANT, Profondeur recouvrement [C]", &DoorModel::ProfREC},
     {"FparmFVw", "BATTANT, Hauteur feuillure [E]", &DoorModel::FparmFV},
+    {"EpGCw", "AUTRES PIECES (EPAISSEURS), Grand cadre", &DoorModel::EpGC},
+    {"EpMoulurew", "AUTRES PIECES (EPAISSEURS), Moulures", &DoorModel::EpMoulure},
+    {"EpParclosew", "AUTRES PIECES (EPAISSEURS), Parcloses", &DoorModel::EpParclose},
+    {"EpPetitsBoisw", "AUTRES PIECES (EPAISSEURS), Petits bois", &DoorModel::EpPetitsBois},
+    {"EpBarreauxw", "AUTRES PIECES (EPAISSEURS), Barreaux (profondeur)", &DoorModel::EpBarreaux},
+    {"EpPanneauw", "AUTRES PIECES (EPAISSEURS), Panneaux", &DoorModel::EpPanneau},
     {"FVw", "BATTANT, Profondeur feuillure à verre [D]", &DoorModel::FV},
 };
 

@@ -249,6 +249,8 @@ std::string planJson(const PlanDebit& plan) {
     if (v.cintre.cintre)
       o["arch"] = {{"springing", v.cintre.naissance}, {"rise", v.cintre.fleche}, {"radius", v.cintre.rayonInt}};
     o["area_m2"] = roundToDecimals(v.surface, 4);
+    o["ep"] = v.ep;
+    o["composition"] = v.composition;
     verres.push_back(std::move(o));
   }
   Json panneaux = Json::array();

@@ -12,6 +12,7 @@
 #include "elevation/Elevation.h"
 #include "fabrication/Debits.h"
 #include "fabrication/PiecesCao.h"
+#include "fabrication/Quincaillerie.h"
 #include "geometry/Cintre.h"
 #include "geometry/Dessin.h"
 #include "main_window/DessinControls.h"
@@ -55,8 +56,9 @@ void appendReportKeys(Program& p, Json& report) {
   report["sens"] = sensDessine(p.m);
   // Last, because the sheet's pass runs the rules again and rebuilds the model code: the rows the
   // fabrication sheet shows when it is opened now.
-  std::string refus;
-  const std::vector<LigneDebit> lignes = listeDebitFiche(p, &refus);
+  const Debits pieces = piecesDeLaPorte(p);
+  const std::vector<LigneDebit>& lignes = pieces.lignes;
+  const std::string& refus = pieces.refus;
   report["cut_list"] = listeDebitJson(lignes);
   // What the rows add up to, and why a design's list is refused (a piece of no length).
   const TotalDebit total = totalDebit(lignes);
@@ -64,6 +66,15 @@ void appendReportKeys(Program& p, Json& report) {
   if (!refus.empty()) report["refus"] = refus;
   // The thermal estimate with the user's settings; null for a design that has none.
   report["thermique"] = thermiqueJson(estimationThermique(p, lireReglagesThermiques(p.platform)));
+  // The hardware to order for the door as drawn, and what its parts weigh; nothing for a refused list.
+  const PoidsPorte poids = poidsDeLaPorte(pieces, p.m);
+  report["quincaillerie"] = lignes.empty() ? Json::array() : quincaillerieJson(quincaillerie(p.m, pieces, poids.vantail));
+  report["poids_vantail_kg"] = lignes.empty() ? Json(nullptr) : Json(poids.vantail);
+  report["poids_kg"] = lignes.empty() ? Json(nullptr)
+                                      : Json{{"vantail", poids.vantail},
+                                             {"dormant", poids.dormant},
+                                             {"tierce", poids.tierce},
+                                             {"imposte", poids.imposte}};
 }
 
 namespace {
@@ -179,16 +190,16 @@ int runCutList(const std::string& file, const std::string& programData, bool csv
     err << "vantora cutlist : " << file << " : " << refus << "\n";
     return 2;
   }
-  std::string refus;
-  const std::vector<LigneDebit> lignes = listeDebitFiche(h.p, &refus);
-  if (!refus.empty()) {
-    err << "vantora cutlist : " << refus << "\n";
+  const Debits pieces = piecesDeLaPorte(h.p);
+  const std::vector<LigneDebit>& lignes = pieces.lignes;
+  if (!pieces.refus.empty()) {
+    err << "vantora cutlist : " << pieces.refus << "\n";
     return 2;
   }
   if (tableur)
     out << listeDebitTableur(lignes, {h.p.m.Client, h.p.m.NomModele, tableur->date}, tableur->decimal);
   else
-    out << listeDebitTexte(lignes, csv);
+    out << listeDebitTexte(lignes, csv, notesSousLaListe(pieces, h.p.m, '.'));
   return 0;
 }
 
