@@ -750,7 +750,7 @@ TEST(CutList, PiecesUnderAnArchHaveTheirOwnShape) {
     // The pieces file draws the left light's arc about the arch's centre: on the axis, 25 right of
     // its right side (within what sides given to the tenth allow), with the glass's radius, from
     // the top of one side to the top of the other.
-    for (const CadShape& arc : contourPiece(l, "VITRAGES")) {
+    for (const CadShape& arc : contourPiece(l)) {
       if (arc.kind != CadShape::Arc) continue;
       constexpr double kDeg = 3.14159265358979 / 180;
       EXPECT_NEAR(arc.x1, l.larg + 25, 0.5);
