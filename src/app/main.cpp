@@ -259,6 +259,7 @@ int quoteCommand(int& argc, char** argv, int first) {
     std::cerr << "vantora devis : " << error << "\n";
     return 2;
   }
+  command.reglages = userSettings();
   DocumentDevis doc;
   const int code = checkedStandardOutput(runQuote(command, programDataFolder(argv[0]), std::cout, std::cerr, doc));
   if (code != 0 || command.pdf.empty()) return code;

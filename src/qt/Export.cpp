@@ -167,6 +167,7 @@ int exportOne(const ExportJob& job, ExportedDocument what, const ExportSettings&
       if (withQuote) {
         QuoteCommand quote;
         quote.sheet = job.sheet;
+        quote.reglages = settings.reglages;
         if (devisDeLaFiche(quote, settings.programData, err, devis, kPrefix) != 0) return 2;
         quotePages = pagesDevis(devis, printed);
       }

@@ -37,10 +37,13 @@ assert b["attestation"] and not a["attestation"]
 PY
 
 # The rates that are refused, with their reasons, take no number.
+# The door's Ud is its thermal estimate: over the threshold, 5.5 % is refused and says by how much.
+ud=$("$vantora" thermique "$data/demo01.des" | sed -n 's/^Ud ≈ \([0-9,]*\) W.*/\1/p')
+[ -n "$ud" ] || fail "pas d'estimation thermique de demo01"
 "$vantora" devis "$data/demo01.des" --tva 5.5 > /dev/null 2> "$out/55.err"; code=$?
-[ $code -eq 2 ] || fail "5,5 % sans Ud : code $code"
-grep -q "^vantora devis : Le taux de TVA de 5,5 % ne s'applique pas : l'estimation thermique" "$out/55.err" ||
-  fail "5,5 % sans Ud : $(cat "$out/55.err")"
+[ $code -eq 2 ] || fail "5,5 % au-dessus du seuil : code $code"
+grep -q "^vantora devis : Le taux de TVA de 5,5 % ne s'applique pas : le Ud de la porte ($ud W/m².K) dépasse le seuil" \
+  "$out/55.err" || fail "5,5 % au-dessus du seuil : $(cat "$out/55.err")"
 "$vantora" devis "$data/demo01.des" --tva 7 > /dev/null 2> "$out/7.err"; code=$?
 [ $code -eq 2 ] && grep -q "taux de TVA inconnu" "$out/7.err" || fail "taux 7 : $code $(cat "$out/7.err")"
 

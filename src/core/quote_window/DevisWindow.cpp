@@ -8,6 +8,7 @@
 #include "program/Program.h"
 #include "quote/Numerotation.h"
 #include "sheets/AtomicFile.h"
+#include "thermal/Thermique.h"
 #include "util/Numbers.h"
 
 namespace {
@@ -112,6 +113,13 @@ void redessine(Program& p) {
 // The door priced afresh from the grid, at the rate chosen; the adjustments are dropped.
 void chiffre(Program& p) {
   DevisFenetre& w = *p.devis;
+  // The door's Ud is its thermal estimate with the settings of the moment.
+  w.ud.reset();
+  if (const ReglagesThermiques r = lireReglagesThermiques(p.platform); verifieReglagesThermiques(r).empty()) {
+    const DoorModel avant = p.m;
+    if (const std::optional<EstimationThermique> e = estimationThermique(p, r)) w.ud = e->Ud;
+    p.m = avant;
+  }
   DemandeDevis demande;
   demande.taux = w.taux;
   demande.ud = w.ud;

@@ -10,6 +10,7 @@
 #include "quote/Numerotation.h"
 #include "report/Json.h"
 #include "report/Report.h"
+#include "thermal/Thermique.h"
 #include "sheets/AtomicFile.h"
 #include "sheets/SheetFormat.h"
 #include "util/Arguments.h"
@@ -89,6 +90,7 @@ int devisDeLaFiche(const QuoteCommand& c, const std::string& programData, std::o
   ScriptedPlatform platform(programData);
   platform.dirs.userData.clear();
   platform.numberLocale = NumberLocale{'.'};
+  platform.settings = c.reglages;
   Program p(platform);
   Form dessin{"DESSIN"};
   buildDessin(dessin);
@@ -112,8 +114,16 @@ int devisDeLaFiche(const QuoteCommand& c, const std::string& programData, std::o
   demande.taux = c.taux;
   demande.livraison = c.livraison;
   demande.pose = c.pose;
-  // The door's Ud comes from its thermal estimate; until there is one, 5.5 % is refused for want of it.
-  demande.ud = std::nullopt;
+  // The door's Ud is its thermal estimate with the user's settings; a design that has none (or
+  // settings out of range) leaves 5.5 % refused for want of it.
+  {
+    const ReglagesThermiques r = lireReglagesThermiques(platform);
+    if (verifieReglagesThermiques(r).empty()) {
+      const DoorModel avant = p.m;
+      if (const std::optional<EstimationThermique> e = estimationThermique(p, r)) demande.ud = e->Ud;
+      p.m = avant;
+    }
+  }
   Devis devis = devisDeLaPorte(p, reglages, demande);
   if (!devis.chiffre()) {
     if (!devis.refus.empty()) err << kPrefix << c.sheet << " : " << devis.refus << "\n";

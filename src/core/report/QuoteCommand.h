@@ -1,6 +1,7 @@
 // The command line's quote: its options, the sheet read, the quote numbered and written as text or JSON.
 #pragma once
 
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@ struct QuoteCommand {
   bool force = false;
   std::string adresseClient, adresseChantier;
   bool livraison = true, pose = true;
+  // The user's settings, for the door's thermal estimate (its Ud decides the 5.5 % rate).
+  std::map<std::string, std::string> reglages;
 };
 
 // `FICHE.des [--tva 20|10|5.5] [--json] [--pdf OUT.pdf [--force]] [--adresse TEXTE] [--chantier TEXTE]
