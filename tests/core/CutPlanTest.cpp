@@ -541,7 +541,7 @@ TEST(PlanDebit, GlassOrderAndPanelsFollowTheCutList) {
   EXPECT_EQ(plan.sections.size(), 1u);
   const std::string csv = vitragesCsv(plan);
   EXPECT_NE(csv.find("\"P1.des\",\"VITRAGE CINTRE\",\"1-W\",1,800,500,oui,380,120,700,0.4,0.4,24,"
-                     "\"4 / 16 argon / 4, intercalaire warm edge\"\n"),
+                     "\"4 / 16 argon / 4, intercalaire warm edge\",,\n"),
             std::string::npos)
       << csv;
 }
@@ -649,15 +649,15 @@ TEST(PlanDebit, SpreadsheetCsvInTheLocale) {
   EXPECT_EQ(fr.find(".5"), std::string::npos);
   const std::string verres = vitragesTableur(plan, {"P1.des", "13/12/2026"}, ',');
   EXPECT_NE(verres.find("\"P1.des\";\"VITRAGE\";\"1-V\";1;401;601;non;;;;\"0,241\";\"0,241\";\"28,8\";"
-                        "\"44.2 / 16 argon / 4 FE\"\r\n"),
+                        "\"44.2 / 16 argon / 4 FE\";;\r\n"),
             std::string::npos)
       << verres;
   const std::string en = vitragesTableur(plan, {"P1.des", "13/12/2026"}, '.');
-  EXPECT_NE(en.find("\"P1.des\",\"VITRAGE\",\"1-V\",1,401,601,non,,,,0.241,0.241,28.8,\"44.2 / 16 argon / 4 FE\"\r\n"),
+  EXPECT_NE(en.find("\"P1.des\",\"VITRAGE\",\"1-V\",1,401,601,non,,,,0.241,0.241,28.8,\"44.2 / 16 argon / 4 FE\",,\r\n"),
             std::string::npos)
       << en;
   EXPECT_EQ(vitragesCsv(plan).substr(vitragesCsv(plan).find('\n') + 1),
-            "\"P1.des\",\"VITRAGE\",\"1-V\",1,401,601,non,,,,0.241,0.241,28.8,\"44.2 / 16 argon / 4 FE\"\n");
+            "\"P1.des\",\"VITRAGE\",\"1-V\",1,401,601,non,,,,0.241,0.241,28.8,\"44.2 / 16 argon / 4 FE\",,\n");
 }
 
 // One label per piece on the bars, 24 to a sheet, each inside its 70 x 37 mm box on A4, naming the

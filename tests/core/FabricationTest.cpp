@@ -20,6 +20,7 @@
 #include "fabrication/Debits.h"
 #include "fabrication/Fiche.h"
 #include "fabrication/PiecesCao.h"
+#include "cutplan/PlanDebit.h"
 #include "profile_window/ProfileWindow.h"
 #include "commands/CustomerSheet.h"
 #include "program/Transfer.h"
@@ -747,6 +748,10 @@ TEST(CutList, PiecesUnderAnArchHaveTheirOwnShape) {
     }
     EXPECT_EQ(note.find("SYMETRIQUE") != std::string::npos, c.symetriques) << note;
     if (l.nature != LigneDebit::Nature::Vitrage || c.gauche == c.droite) continue;
+    // The glass order gives the glazier each side of the light.
+    EXPECT_EQ(cotesDuVitrage(l.cintre), ", côté gauche " + formatRounded(c.gauche, 1, ',') + ", côté droit " +
+                                            formatRounded(c.droite, 1, ',') +
+                                            (c.symetriques ? ", et son symétrique" : ""));
     // The pieces file draws the left light's arc about the arch's centre: on the axis, 25 right of
     // its right side (within what sides given to the tenth allow), with the glass's radius, from
     // the top of one side to the top of the other.

@@ -153,7 +153,8 @@ std::vector<Rang> rangs(const PlanDebit& plan, double largeur) {
                       formatRounded(v.hauteur, 1, ',') + " mm";
       if (v.cintre.cintre)
         t += ", cintré : naissance " + formatRounded(v.cintre.naissance, 1, ',') + ", flèche " +
-             formatRounded(v.cintre.fleche, 1, ',') + ", rayon " + formatRounded(v.cintre.rayonInt, 1, ',');
+             formatRounded(v.cintre.fleche, 1, ',') + ", rayon " + formatRounded(v.cintre.rayonInt, 1, ',') +
+             cotesDuVitrage(v.cintre);
       t += "   " + formatRounded(v.surface, 3, ',') + " m² l'unité   " + v.fiche + "  " + v.designation +
            (v.repere.empty() ? "" : " (" + v.repere + ")");
       ajoute(Rang::Texte, 5 * kMm, nullptr, t);

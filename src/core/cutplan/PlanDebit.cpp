@@ -543,7 +543,8 @@ constexpr const char* kColonnesPlan[] = {"ESSENCE", "EP",     "LARG",        "EP
                                          "LONGUEUR_BARRE", "FICHE", "DESIGNATION", "REPERE", "LONGUEUR", "CHUTE"};
 constexpr const char* kColonnesVitrages[] = {"FICHE",     "DESIGNATION", "REPERE", "NB",         "LARGEUR",
                                              "HAUTEUR",   "CINTRE",      "NAISSANCE", "FLECHE", "RAYON",
-                                             "SURFACE_M2", "SURFACE_TOTALE_M2", "EP", "COMPOSITION"};
+                                             "SURFACE_M2", "SURFACE_TOTALE_M2", "EP", "COMPOSITION",
+                                             "COTE_GAUCHE", "COTE_DROIT"};
 
 std::vector<Rangee> rangeesPlan(const PlanDebit& plan) {
   std::vector<Rangee> r;
@@ -569,6 +570,11 @@ std::vector<Rangee> rangeesVitrages(const PlanDebit& plan) {
       l.insert(l.end(), {{Cellule::Brut, "non"}, {Cellule::Brut, ""}, {Cellule::Brut, ""}, {Cellule::Brut, ""}});
     l.insert(l.end(), {nombre(formatRounded(v.surface, 4)), nombre(formatRounded(v.nb * v.surface, 4)),
                        nombre(formatNumber(v.ep)), texte(v.composition)});
+    // A light beside the arch's axis: the height of each of its sides.
+    if (const LigneDebit::Cintre& c = v.cintre; c.cintre && c.hauteurGauche != c.hauteurDroite)
+      l.insert(l.end(), {nombre(formatNumber(c.hauteurGauche)), nombre(formatNumber(c.hauteurDroite))});
+    else
+      l.insert(l.end(), {{Cellule::Brut, ""}, {Cellule::Brut, ""}});
     r.push_back(std::move(l));
   }
   return r;
@@ -729,7 +735,8 @@ std::string planTexte(const PlanDebit& plan) {
              formatRounded(v.hauteur, 1, ',');
       if (v.cintre.cintre)
         out += " cintré (naissance " + formatRounded(v.cintre.naissance, 1, ',') + ", flèche " +
-               formatRounded(v.cintre.fleche, 1, ',') + ", rayon " + formatRounded(v.cintre.rayonInt, 1, ',') + ")";
+               formatRounded(v.cintre.fleche, 1, ',') + ", rayon " + formatRounded(v.cintre.rayonInt, 1, ',') +
+               cotesDuVitrage(v.cintre) + ")";
       out += ", " + formatRounded(v.surface, 3, ',') + " m², " + v.fiche + ", " + v.designation +
              (v.repere.empty() ? "" : " " + v.repere);
       if (!v.composition.empty()) out += ", " + v.composition + ", ép. " + formatRounded(v.ep, 1, ',') + " mm";
@@ -744,4 +751,10 @@ std::string planTexte(const PlanDebit& plan) {
   if (plan.coutVitrage) out += "Vitrage : " + formatRounded(*plan.coutVitrage, 2, ',') + " €\n";
   if (plan.coutPanneaux) out += "Panneaux : " + formatRounded(*plan.coutPanneaux, 2, ',') + " €\n";
   return out;
+}
+
+std::string cotesDuVitrage(const LigneDebit::Cintre& c) {
+  if (!c.cintre || c.hauteurGauche == c.hauteurDroite) return {};
+  return ", côté gauche " + formatRounded(c.hauteurGauche, 1, ',') + ", côté droit " +
+         formatRounded(c.hauteurDroite, 1, ',') + (c.symetriques ? ", et son symétrique" : "");
 }

@@ -194,6 +194,9 @@ struct EnTeteCsv {
 std::string planTableur(const PlanDebit& plan, const EnTeteCsv& entete, char decimal);
 std::string vitragesTableur(const PlanDebit& plan, const EnTeteCsv& entete, char decimal);
 // Lengths as the plan lists them: "952, 1188".
+// ", côté gauche 990,8, côté droit 1041,6" for a light beside an arch's axis (", et son symétrique"
+// when its row holds the mirrored pair); nothing for any other glass.
+std::string cotesDuVitrage(const LigneDebit::Cintre& c);
 std::string longueursTexte(const std::vector<double>& longueurs);
 // What a section buys: "2 × 6000, 1 × 2500", each length with its price where known and the total
 // of several when every one has its price ("1 × 3000 à 13,50 € (4,50 €/m), 1 × 2500 à 11,25 € (4,50

@@ -247,7 +247,9 @@ std::string planJson(const PlanDebit& plan) {
     Json o = {{"sheet", v.fiche}, {"designation", v.designation}, {"repere", v.repere},
               {"count", v.nb},    {"width", v.largeur},           {"height", v.hauteur}};
     if (v.cintre.cintre)
-      o["arch"] = {{"springing", v.cintre.naissance}, {"rise", v.cintre.fleche}, {"radius", v.cintre.rayonInt}};
+      o["arch"] = {{"springing", v.cintre.naissance}, {"rise", v.cintre.fleche}, {"radius", v.cintre.rayonInt},
+                   {"left_height", v.cintre.hauteurGauche}, {"right_height", v.cintre.hauteurDroite}};
+    if (v.cintre.cintre && v.cintre.symetriques) o["arch"]["mirrored_pair"] = true;
     o["area_m2"] = roundToDecimals(v.surface, 4);
     o["ep"] = v.ep;
     o["composition"] = v.composition;
