@@ -80,6 +80,11 @@ TEST(ThermiqueFenetre, TheWindowShowsTheFigureTheTableAndTheDoorColouredByPart) 
   EXPECT_TRUE(b.dit(page, b.ligne()));
   EXPECT_TRUE(b.dit(page, "Vitrages (Ag·Ug)"));
   EXPECT_TRUE(b.dit(page, "Ud ≤ 1"));
+  // What the leaf weighs, by which its hinges are chosen, and the frame.
+  EXPECT_TRUE(b.dit(page, "Poids : vantail "));
+  bool dormant = false;
+  for (const DrawOp& op : page.ops) dormant |= op.kind == DrawOp::Text && op.text.find("dormant") != std::string::npos;
+  EXPECT_TRUE(dormant);
   int verre = 0, panneau = 0;
   for (const DrawOp& op : page.ops) {
     if (op.kind != DrawOp::FilledRectangle) continue;

@@ -126,8 +126,16 @@ void dessinePorteThermique(const GeometrieThermique& g, DrawingSurface& s, doubl
   s.role.clear();
 }
 
+std::string lignePoids(const PoidsPorte& poids, char decimal) {
+  std::string t = "Poids : vantail " + n(poids.vantail, 1, decimal) + " kg";
+  if (poids.dormant > 0) t += ", dormant " + n(poids.dormant, 1, decimal) + " kg";
+  if (poids.tierce > 0) t += ", tierce " + n(poids.tierce, 1, decimal) + " kg";
+  if (poids.imposte > 0) t += ", imposte " + n(poids.imposte, 1, decimal) + " kg";
+  return t + ".";
+}
+
 void dessineFenetreThermique(const std::optional<EstimationThermique>& e, DrawingSurface& s, double largeur,
-                             double hauteur, char decimal, const std::string& pourquoi) {
+                             double hauteur, char decimal, const std::string& pourquoi, const std::string& poids) {
   s.setScaleMode(1);
   const double m = 8 * kMm;
   texte(s, m, m, "PERFORMANCE THERMIQUE", 14, true);
@@ -147,6 +155,7 @@ void dessineFenetreThermique(const std::optional<EstimationThermique>& e, Drawin
   texte(s, m, y, "Ud ≈ " + n(e->Ud, 2, decimal) + " W/m²·K", 16, true);
   y += 9 * kMm;
   y += paragraphe(s, m, y, largeurTexte, "Estimation par la méthode simplifiée pour les portes, d'après la porte dessinée.", 9);
+  if (!poids.empty()) y += 1.5 * kMm + paragraphe(s, m, y + 1.5 * kMm, largeurTexte, poids, 9);
   y += 3 * kMm;
   // The table: term, quantity, U or Ψ, loss, share.
   const double col[] = {m, m + largeurTexte * 0.42, m + largeurTexte * 0.60, m + largeurTexte * 0.74,

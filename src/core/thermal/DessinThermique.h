@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "fabrication/Quincaillerie.h"
 #include "thermal/Thermique.h"
 
 class DrawingSurface;
@@ -19,8 +20,12 @@ void dessinePorteThermique(const GeometrieThermique& g, DrawingSurface& s, doubl
 // The window's page: title, figure, table of terms, picture and legend, thresholds, inputs; for a
 // design with no estimate, why there is none: `pourquoi` when given (settings out of range), else a
 // design the drawing refuses. `largeur` x `hauteur` twips from the canvas's corner.
+// `poids`, when given, is what the door's parts weigh ("Poids : vantail 82,3 kg, …"), under the estimate.
 void dessineFenetreThermique(const std::optional<EstimationThermique>& e, DrawingSurface& s, double largeur,
-                             double hauteur, char decimal, const std::string& pourquoi = {});
+                             double hauteur, char decimal, const std::string& pourquoi = {},
+                             const std::string& poids = {});
+// "Poids : vantail 82,3 kg, dormant 19,2 kg" (and the side part and transom when the door has them).
+std::string lignePoids(const PoidsPorte& poids, char decimal);
 
 // The block a dossier's fabrication sheet carries: the figure, the terms and the thresholds in a
 // frame at x, y, `largeur` wide; nothing when it needs more than `hauteur`.

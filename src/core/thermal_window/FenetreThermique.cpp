@@ -6,6 +6,7 @@
 
 #include "commands/Status.h"
 #include "drawing/DrawingSurface.h"
+#include "fabrication/Debits.h"
 #include "program/Program.h"
 #include "sheets/AtomicFile.h"
 #include "sheets/SheetFile.h"
@@ -173,7 +174,16 @@ void redessineFenetre(Program& p, const std::optional<EstimationThermique>& e) {
   w.canvas->Cls();
   // Settings out of range (written by hand in the settings file) say so rather than blame the door.
   const std::string reglages = verifieReglagesThermiques(lireReglagesThermiques(p.platform));
-  dessineFenetreThermique(e, *w.canvas, kLargeur, kHauteur, p.platform.locale().decimal, reglages);
+  // What the door weighs, from its pieces (the hinges are chosen by it).
+  std::string poids;
+  if (e) {
+    DrawingSurface* surface = p.m.Surface;
+    const Debits pieces = piecesDeLaPorte(p);
+    p.m.Surface = surface;
+    if (pieces.refus.empty() && !pieces.lignes.empty())
+      poids = lignePoids(poidsDeLaPorte(pieces, p.m), p.platform.locale().decimal);
+  }
+  dessineFenetreThermique(e, *w.canvas, kLargeur, kHauteur, p.platform.locale().decimal, reglages, poids);
 }
 
 // The estimate of the design shown; the window that asked goes on drawing where it drew.
