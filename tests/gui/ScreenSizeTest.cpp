@@ -112,7 +112,9 @@ void expectLaidOut(FormWindow& window, Form& form, const std::string& where) {
     EXPECT_LE(fm.height(), room.height() + 1) << where << ": " << c.name << " " << w->height() << " px";
     bool number = false;
     field->text().toDouble(&number);
-    if (number) EXPECT_LE(fm.horizontalAdvance(field->text()), room.width()) << where << ": " << c.name;
+    if (number) {
+      EXPECT_LE(fm.horizontalAdvance(field->text()), room.width()) << where << ": " << c.name;
+    }
   }
   for (const Control& c : form.controls()) {
     QWidget* w = window.widgetFor(c.name);
@@ -376,7 +378,9 @@ TEST(ScreenSize, ALongCutListScrollsDownItsWindow) {
     // A long sheet fills the width left of its scroll bar, and the bar stands against the band.
     const QRect drawn = canvas->view().mapRect(sheet->canvas().drawnPixels());
     EXPECT_LE(drawn.right(), bar->x()) << where;
-    if (c.scrolls) EXPECT_GE(drawn.right(), bar->x() - 40) << where;
+    if (c.scrolls) {
+      EXPECT_GE(drawn.right(), bar->x() - 40) << where;
+    }
     EXPECT_EQ(bar->geometry().right() + 1, bandAt.x()) << where;
     // Every row is a scroll away at most, the total line at the bottom included.
     EXPECT_LE(drawn.bottom() - bar->maximum(), canvas->height()) << where;

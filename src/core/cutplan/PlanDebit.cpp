@@ -219,7 +219,10 @@ std::optional<double> nombrePrix(std::string t) {
 
 bool lirePrix(const std::string& texte, ReglagesPlan& r, std::string& erreur) {
   ReglagesPlan lu = r;
-  for (const auto& [numero, ligne] : lignesDe(texte)) {
+  for (const auto& lue : lignesDe(texte)) {
+    // Named, not bound: a lambda below captures them.
+    const auto& numero = lue.first;
+    const std::string& ligne = lue.second;
     if (ligne[ligne.find_first_not_of(" \t")] == '#') continue;
     const std::vector<std::string> champs = champsDe(ligne, ";\t");
     const auto mauvaise = [&](const std::string& pourquoi) {
